@@ -1,0 +1,35 @@
+#include "network/console.h"
+
+#include <cstdarg>
+#include <vector>
+
+std::string strprintf(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    va_list copy;
+    va_copy(copy, args);
+    int size = std::vsnprintf(nullptr, 0, fmt, copy);
+    va_end(copy);
+    std::string out;
+    if (size > 0) {
+        std::vector<char> buffer(static_cast<std::size_t>(size) + 1);
+        std::vsnprintf(buffer.data(), buffer.size(), fmt, args);
+        out.assign(buffer.data(), static_cast<std::size_t>(size));
+    }
+    va_end(args);
+    return out;
+}
+
+void warn(const std::string& text) {
+    std::fprintf(stderr, "quelt: warning: %s\n", text.c_str());
+    std::fflush(stderr);
+}
+
+void Console::print(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    std::vfprintf(out_, fmt, args);
+    va_end(args);
+}
+
+void Console::write(const std::string& text) { std::fwrite(text.data(), 1, text.size(), out_); }

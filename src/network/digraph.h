@@ -1,0 +1,58 @@
+#pragma once
+// A directed network on n actors with every count the directed change statistics read in
+// constant time: arcs, mutual dyads, degrees, degree distributions and the three 2-path
+// matrices. Adjacency is kept twice, as out-rows and as in-rows (the transpose), in 64-bit
+// words, so that the actors tied to i or j can be visited without a walk over all n.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "network/bits.h"
+#include "network/matrix.h"
+
+class Rng;
+class Console;
+
+struct Digraph {
+    int n = 0;
+    int arcCount = 0;
+    int mutualCount = 0;
+    int rowWords = 0;                    // 64-bit words per adjacency row
+    std::vector<std::uint64_t> adj;      // row i: arcs i->j
+    std::vector<std::uint64_t> adjIn;    // row j: arcs i->j (transposed copy of adj)
+    Matrix<int> geodesic;                // 9999: no path
+    std::vector<int> inDegree;
+    std::vector<int> outDegree;
+    std::vector<int> mutualDegree;
+    std::vector<int> inDegreeDist;       // entry d: actors of in-degree d
+    std::vector<int> outDegreeDist;
+    std::vector<int> geodesicDist;
+    Matrix<std::uint16_t> sharedReceivers;  // [x][y]: w with x->w and y->w
+    Matrix<std::uint16_t> sharedSenders;    // [x][y]: w with w->x and w->y
+    Matrix<std::uint16_t> twoPaths;         // [x][y]: w with x->w->y
+    std::vector<double> stats;              // the network's statistic vector
+    std::array<int, 16> triadCensus{};      // 300, 210, 120C, 120D, 120U, 201, 111D, 111U,
+                                            // 030T, 030C, 102, 021D, 021C, 021U, 012, 003
+
+    const std::uint64_t* out_row(int i) const { return adj.data() + static_cast<std::size_t>(i) * rowWords; }
+    const std::uint64_t* in_row(int j) const { return adjIn.data() + static_cast<std::size_t>(j) * rowWords; }
+    bool has(int i, int j) const { return bit_test(out_row(i), j); }
+};
+
+Digraph digraph_create(int n, int statCount);
+// Copies everything but n and triadCensus, and the first statCount statistics.
+void digraph_copy(const Digraph& src, Digraph& dst, int statCount);
+inline int digraph_has_arc(const Digraph& g, int i, int j) { return g.has(i, j) ? 1 : 0; }
+// O(1). No-op when the arc is present.
+void digraph_add_arc(Digraph& g, int i, int j);
+// O(1). No-op when the arc is absent.
+void digraph_remove_arc(Digraph& g, int i, int j);
+// O(deg(i) + deg(j)): the 2-path matrices after a real add (adding 1) or remove (adding 0).
+void digraph_update_two_paths(Digraph& g, int i, int j, int adding);
+// Reads an n x n network matrix file; throws RunError when it cannot be opened, warns
+// (and keeps what was read) on a short file, a non-integer token or a 1 on the diagonal.
+Digraph digraph_read(const std::string& path, int n, int statCount);
+// Bernoulli random digraph; reseeds rng first.
+Digraph digraph_random(Rng& rng, int n, float density, int statCount);
+double digraph_density(const Digraph& g);

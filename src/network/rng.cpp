@@ -1,0 +1,23 @@
+#include "network/rng.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+
+void Rng::reseed() {
+    if (fixed_) {
+        seed(*fixed_);
+    } else {
+        seed(static_cast<std::uint32_t>(std::time(nullptr)));
+    }
+}
+
+std::optional<std::uint32_t> rng_seed_from_env() {
+    const char* text = std::getenv("QUELT_SEED");
+    if (text == nullptr || *text == '\0') return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long value = std::strtoull(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value > 0xffffffffull) return std::nullopt;
+    return static_cast<std::uint32_t>(value);
+}

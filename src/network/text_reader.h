@@ -1,0 +1,52 @@
+#pragma once
+// Positional reader for the engine's plain-text inputs (run configuration, network
+// matrices, attribute and covariate files).
+//
+// The file is read whole into memory. Numbers follow the C conversions "%d", "%lf" and
+// "%f": white space before them is skipped, and every token read by word(), integer(),
+// real() or real_float() also skips all white space after it (line ends and blank lines
+// included). A failed number read consumes nothing but the white space before it and
+// returns nothing, so the caller keeps its default. A carriage return before a line feed
+// is never part of a value.
+#include <cstddef>
+#include <optional>
+#include <string>
+
+class TextReader {
+public:
+    TextReader(std::string text, std::string name);
+
+    // Reads the whole file; throws RunError naming `what` and the path when it cannot be
+    // opened or read.
+    static TextReader open(const std::string& path, const std::string& what);
+
+    const std::string& name() const { return name_; }
+    bool at_end() const { return pos_ >= text_.size(); }
+    std::size_t position() const { return pos_; }
+
+    void skip_space();
+
+    // A run of characters without white space (a label or a one-word value).
+    std::optional<std::string> word();
+    std::optional<int> integer();
+    std::optional<double> real();
+    std::optional<float> real_float();
+
+    // Every character from the current position to the end of the line (line feed and a
+    // carriage return before it excluded), then all white space after it. Nothing at the
+    // end of the file.
+    std::optional<std::string> line_value();
+
+    // The whole line from the current position, nothing skipped before or after; the
+    // line feed is consumed. Nothing at the end of the file.
+    std::optional<std::string> raw_line();
+
+    // Every character up to the next character of `stops` (not included) or the end of
+    // the file; the stop character itself is consumed. Nothing at the end of the file.
+    std::optional<std::string> until_any(const char* stops);
+
+private:
+    std::string text_;
+    std::string name_;
+    std::size_t pos_ = 0;
+};
