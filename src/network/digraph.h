@@ -5,6 +5,7 @@
 // words, so that the actors tied to i or j can be visited without a walk over all n.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,11 @@ void digraph_update_two_paths(Digraph& g, int i, int j, int adding);
 // Reads an n x n network matrix file; throws RunError when it cannot be opened, warns
 // (and keeps what was read) on a short file, a non-integer token or a 1 on the diagonal.
 Digraph digraph_read(const std::string& path, int n, int statCount);
+// Reads the n x n entries of a network matrix file in row-major order and calls
+// onTie(i, j) for every entry equal to 1 off the diagonal. Throws RunError when the file
+// cannot be opened; warns once each on a short file or non-integer token (the rest of the
+// entries are no tie) and on a 1 on the diagonal (no self-tie). Shared by both readers.
+void network_matrix_read(const std::string& path, int n, const std::function<void(int, int)>& onTie);
 // Bernoulli random digraph; reseeds rng first.
 Digraph digraph_random(Rng& rng, int n, float density, int statCount);
 double digraph_density(const Digraph& g);

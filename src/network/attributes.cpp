@@ -1,0 +1,226 @@
+#include "network/attributes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "network/console.h"
+#include "network/text_reader.h"
+
+namespace {
+
+enum class Kind { Binary, Continuous, Categorical };
+
+const char* kind_file(Kind kind) {
+    switch (kind) {
+        case Kind::Binary: return "binary attribute file";
+        case Kind::Continuous: return "continuous attribute file";
+        case Kind::Categorical: return "categorical attribute file";
+    }
+    return "attribute file";
+}
+
+// Makes room for n actors and count attributes of the kind, so that a count or n larger
+// than the table was created for cannot write past the records.
+void ensure_shape(AttributeTable& table, int n, int count, Kind kind) {
+    if (static_cast<int>(table.actors.size()) < n) {
+        const int old = static_cast<int>(table.actors.size());
+        table.actors.resize(n);
+        for (int i = old; i < n; ++i) table.actors[i].index = i;
+    }
+    for (int i = 0; i < n; ++i) {
+        ActorAttributes& a = table.actors[i];
+        switch (kind) {
+            case Kind::Binary:
+                if (static_cast<int>(a.binary.size()) < count) {
+                    a.binary.resize(count, 0);
+                    a.binaryCount = count;
+                }
+                break;
+            case Kind::Continuous:
+                if (static_cast<int>(a.continuous.size()) < count) {
+                    a.continuous.resize(count, 0.0f);
+                    a.continuousCount = count;
+                }
+                break;
+            case Kind::Categorical:
+                if (static_cast<int>(a.categorical.size()) < count) a.categorical.resize(count, 0);
+                break;
+        }
+    }
+}
+
+// Warns once that a data file stopped before all its values: either it ended, or the
+// token at the reader's position is not a number (it is consumed for the message).
+void warn_short(TextReader& reader, const char* what, const std::string& path, long long read,
+                long long total, const char* expected) {
+    if (reader.at_end()) {
+        warn(strprintf("%s \"%s\": only %lld of %lld values could be read; the rest are taken as 0",
+                       what, path.c_str(), read, total));
+    } else {
+        std::string token = reader.word().value_or("");
+        warn(strprintf("%s \"%s\": only %lld of %lld values could be read (\"%s\" is not %s); "
+                       "the rest are taken as 0",
+                       what, path.c_str(), read, total, token.c_str(), expected));
+    }
+}
+
+void read_attribute_file(AttributeTable& table, int n, int count, const std::string& path,
+                         Console& console, Kind kind) {
+    const char* what = kind_file(kind);
+    TextReader reader = TextReader::open(path, what);
+    n = std::max(n, 0);
+    count = std::max(count, 0);
+    ensure_shape(table, n, count, kind);
+
+    // Header: one name per attribute, up to the next tab or line feed.
+    std::vector<std::string>& names = kind == Kind::Binary       ? table.binaryNames
+                                      : kind == Kind::Continuous ? table.continuousNames
+                                                                 : table.categoricalNames;
+    names.assign(count, std::string());
+    for (int k = 0; k < count; ++k) {
+        names[k] = reader.until_any("\t\n").value_or("");
+        console.print("%s\t", names[k].c_str());
+    }
+
+    // Values, actor-major.
+    const long long total = static_cast<long long>(n) * count;
+    long long read = 0;
+    for (int i = 0; i < n; ++i) {
+        ActorAttributes& actor = table.actors[i];
+        for (int k = 0; k < count; ++k) {
+            bool ok = false;
+            if (kind == Kind::Continuous) {
+                if (std::optional<float> v = reader.real_float()) {
+                    actor.continuous[k] = *v;
+                    ok = true;
+                }
+            } else if (std::optional<int> v = reader.integer()) {
+                (kind == Kind::Binary ? actor.binary[k] : actor.categorical[k]) = *v;
+                ok = true;
+            }
+            if (!ok) {
+                warn_short(reader, what, path, read, total,
+                           kind == Kind::Continuous ? "a number" : "an integer");
+                return;
+            }
+            ++read;
+        }
+    }
+}
+
+int continuous_count(const AttributeTable& table) {
+    return table.actors.empty() ? 0 : table.actors[0].continuousCount;
+}
+
+// One n x n matrix per continuous attribute, entry f(x_i, x_j), or 0 when either value
+// is the missing code.
+template <typename F>
+std::vector<Matrix<float>> continuous_matrices(const AttributeTable& table, int n, F f) {
+    n = std::min(std::max(n, 0), static_cast<int>(table.actors.size()));
+    const int count = continuous_count(table);
+    std::vector<Matrix<float>> out;
+    out.reserve(count);
+    for (int k = 0; k < count; ++k) {
+        Matrix<float> m = matrix_alloc_float(n, n, 0.0f);
+        for (int i = 0; i < n; ++i) {
+            const ActorAttributes& ai = table.actors[i];
+            if (k >= static_cast<int>(ai.continuous.size())) continue;
+            const float xi = ai.continuous[k];
+            if (xi == kMissingValue) continue;
+            for (int j = 0; j < n; ++j) {
+                const ActorAttributes& aj = table.actors[j];
+                if (k >= static_cast<int>(aj.continuous.size())) continue;
+                const float xj = aj.continuous[k];
+                if (xj == kMissingValue) continue;
+                m[i][j] = f(xi, xj);
+            }
+        }
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+}  // namespace
+
+AttributeTable attribute_table_create(int n, int binaryCount, int continuousCount, int categoricalCount) {
+    n = std::max(n, 0);
+    binaryCount = std::max(binaryCount, 0);
+    continuousCount = std::max(continuousCount, 0);
+    categoricalCount = std::max(categoricalCount, 0);
+    AttributeTable table;
+    table.actors.resize(n);
+    for (int i = 0; i < n; ++i) {
+        ActorAttributes& a = table.actors[i];
+        a.index = i;
+        a.continuousCount = continuousCount;
+        a.binaryCount = binaryCount;
+        a.continuous.assign(continuousCount, 0.0f);
+        a.binary.assign(binaryCount, 0);
+        a.categorical.assign(categoricalCount, 0);
+    }
+    return table;
+}
+
+void attributes_read_binary(AttributeTable& table, int n, int count, const std::string& path, Console& console) {
+    read_attribute_file(table, n, count, path, console, Kind::Binary);
+}
+
+void attributes_read_continuous(AttributeTable& table, int n, int count, const std::string& path, Console& console) {
+    read_attribute_file(table, n, count, path, console, Kind::Continuous);
+}
+
+void attributes_read_categorical(AttributeTable& table, int n, int count, const std::string& path, Console& console) {
+    read_attribute_file(table, n, count, path, console, Kind::Categorical);
+}
+
+std::vector<Matrix<float>> continuous_sum_matrices(const AttributeTable& table, int n) {
+    return continuous_matrices(table, n, [](float a, float b) { return a + b; });
+}
+
+// The difference is taken in double precision and stored in single precision.
+std::vector<Matrix<float>> continuous_difference_matrices(const AttributeTable& table, int n) {
+    return continuous_matrices(table, n, [](float a, float b) {
+        return static_cast<float>(std::fabs(static_cast<double>(a) - static_cast<double>(b)));
+    });
+}
+
+std::vector<Matrix<float>> continuous_product_matrices(const AttributeTable& table, int n) {
+    return continuous_matrices(table, n, [](float a, float b) { return a * b; });
+}
+
+std::vector<CovariateNetwork> covariates_read(int n, int count, const std::string& path, Console& console) {
+    TextReader reader = TextReader::open(path, "covariate file");
+    n = std::max(n, 0);
+    count = std::max(count, 0);
+    std::vector<CovariateNetwork> networks(count);
+    for (CovariateNetwork& net : networks) net.values = matrix_alloc_float(n, n, 0.0f);
+
+    const long long perNetwork = static_cast<long long>(n) * n;
+    const long long total = perNetwork * count;
+    long long read = 0;
+    for (int k = 0; k < count; ++k) {
+        CovariateNetwork& net = networks[k];
+        std::optional<std::string> name = reader.word();
+        if (!name) {
+            warn(strprintf("covariate file \"%s\": only %d of %d networks are present "
+                           "(%lld of %lld values read); the rest are taken as 0",
+                           path.c_str(), k, count, read, total));
+            return networks;
+        }
+        net.name = *name;
+        console.print("%s\t", net.name.c_str());
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j) {
+                std::optional<float> v = reader.real_float();
+                if (!v) {
+                    warn_short(reader, "covariate file", path, read, total, "a number");
+                    return networks;
+                }
+                net.values[i][j] = *v;
+                ++read;
+            }
+        }
+    }
+    return networks;
+}

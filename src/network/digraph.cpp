@@ -1,0 +1,224 @@
+#include "network/digraph.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+
+#include "network/console.h"
+#include "network/rng.h"
+#include "network/text_reader.h"
+
+namespace {
+
+constexpr int kNoPath = 9999;
+
+std::uint64_t* out_row_mut(Digraph& g, int i) {
+    return g.adj.data() + static_cast<std::size_t>(i) * g.rowWords;
+}
+
+std::uint64_t* in_row_mut(Digraph& g, int j) {
+    return g.adjIn.data() + static_cast<std::size_t>(j) * g.rowWords;
+}
+
+// Adds delta (+1 or -1) to a 16-bit count; the arithmetic is modulo 2^16, so the final
+// value does not depend on the order of the updates.
+inline void bump(std::uint16_t& count, int delta) {
+    count = static_cast<std::uint16_t>(count + delta);
+}
+
+}  // namespace
+
+Digraph digraph_create(int n, int statCount) {
+    if (n < 0) throw RunError(strprintf("number of actors must not be negative (got %d)", n));
+    Digraph g;
+    g.n = n;
+    g.rowWords = bit_words(n);
+    const std::size_t words = static_cast<std::size_t>(n) * static_cast<std::size_t>(g.rowWords);
+    g.adj.assign(words, 0);
+    g.adjIn.assign(words, 0);
+    g.geodesic = matrix_alloc_int(n, n, kNoPath);
+    g.inDegree.assign(n, 0);
+    g.outDegree.assign(n, 0);
+    g.mutualDegree.assign(n, 0);
+    g.inDegreeDist.assign(n, 0);
+    g.outDegreeDist.assign(n, 0);
+    if (n > 0) {
+        g.inDegreeDist[0] = n;
+        g.outDegreeDist[0] = n;
+    }
+    g.geodesicDist.assign(n, 0);
+    g.sharedReceivers = matrix_alloc_u16(n, n, 0);
+    g.sharedSenders = matrix_alloc_u16(n, n, 0);
+    g.twoPaths = matrix_alloc_u16(n, n, 0);
+    g.stats.assign(static_cast<std::size_t>(std::max(statCount, 0)), 0.0);
+    g.triadCensus.fill(0);
+    return g;
+}
+
+void digraph_copy(const Digraph& src, Digraph& dst, int statCount) {
+    // Vector assignment reuses dst's storage when the sizes agree (the same n), so a
+    // restore from a saved copy allocates nothing.
+    dst.n = src.n;
+    dst.arcCount = src.arcCount;
+    dst.rowWords = src.rowWords;
+    dst.mutualCount = src.mutualCount;
+    dst.inDegree = src.inDegree;
+    dst.outDegree = src.outDegree;
+    dst.mutualDegree = src.mutualDegree;
+    dst.outDegreeDist = src.outDegreeDist;
+    dst.inDegreeDist = src.inDegreeDist;
+    dst.geodesicDist = src.geodesicDist;
+    dst.adj = src.adj;
+    dst.adjIn = src.adjIn;
+    dst.geodesic = src.geodesic;
+    dst.sharedReceivers = src.sharedReceivers;
+    dst.sharedSenders = src.sharedSenders;
+    dst.twoPaths = src.twoPaths;
+    const std::size_t count = std::min({static_cast<std::size_t>(std::max(statCount, 0)),
+                                        src.stats.size(), dst.stats.size()});
+    std::copy_n(src.stats.begin(), count, dst.stats.begin());
+}
+
+// O(1). A self-arc (i == j) is never made: the call is a no-op like an existing arc.
+void digraph_add_arc(Digraph& g, int i, int j) {
+    if (i == j || g.has(i, j)) return;
+    ++g.arcCount;
+    bit_set(out_row_mut(g, i), j);
+    bit_set(in_row_mut(g, j), i);
+    if (g.has(j, i)) {
+        ++g.mutualCount;
+        ++g.mutualDegree[i];
+        ++g.mutualDegree[j];
+    }
+    ++g.outDegree[i];
+    ++g.inDegree[j];
+    ++g.inDegreeDist[g.inDegree[j]];
+    --g.inDegreeDist[g.inDegree[j] - 1];
+    ++g.outDegreeDist[g.outDegree[i]];
+    --g.outDegreeDist[g.outDegree[i] - 1];
+}
+
+// O(1).
+void digraph_remove_arc(Digraph& g, int i, int j) {
+    if (i == j || !g.has(i, j)) return;
+    --g.arcCount;
+    bit_clear(out_row_mut(g, i), j);
+    bit_clear(in_row_mut(g, j), i);
+    if (g.has(j, i)) {
+        --g.mutualCount;
+        --g.mutualDegree[i];
+        --g.mutualDegree[j];
+    }
+    --g.outDegree[i];
+    --g.inDegree[j];
+    ++g.inDegreeDist[g.inDegree[j]];
+    --g.inDegreeDist[g.inDegree[j] + 1];
+    ++g.outDegreeDist[g.outDegree[i]];
+    --g.outDegreeDist[g.outDegree[i] + 1];
+}
+
+// O(outdeg(i) + indeg(i) + outdeg(j) + indeg(j) + n/64). Visits only the actors k tied to
+// i or j; every other k would contribute nothing. The four cases for the arc i->j:
+//   i->k: i sends to both k and j        sharedSenders[k][j], [j][k]
+//   k->j: k and i both send to j         sharedReceivers[k][i], [i][k]
+//   k->i: the 2-path k->i->j             twoPaths[k][j]
+//   j->k: the 2-path i->j->k             twoPaths[i][k]
+// k never equals i or j, so the bit (i,j) itself does not matter.
+void digraph_update_two_paths(Digraph& g, int i, int j, int adding) {
+    const int delta = adding != 0 ? 1 : -1;
+    const int words = g.rowWords;
+    bit_for_each(g.out_row(i), words, [&](int k) {
+        if (k == i || k == j) return;
+        bump(g.sharedSenders[k][j], delta);
+        bump(g.sharedSenders[j][k], delta);
+    });
+    bit_for_each(g.in_row(j), words, [&](int k) {
+        if (k == i || k == j) return;
+        bump(g.sharedReceivers[k][i], delta);
+        bump(g.sharedReceivers[i][k], delta);
+    });
+    bit_for_each(g.in_row(i), words, [&](int k) {
+        if (k == i || k == j) return;
+        bump(g.twoPaths[k][j], delta);
+    });
+    std::uint16_t* fromI = g.twoPaths[i];
+    bit_for_each(g.out_row(j), words, [&](int k) {
+        if (k == i || k == j) return;
+        bump(fromI[k], delta);
+    });
+}
+
+void network_matrix_read(const std::string& path, int n, const std::function<void(int, int)>& onTie) {
+    TextReader reader = TextReader::open(path, "network file");
+    const long long total = static_cast<long long>(std::max(n, 0)) * std::max(n, 0);
+    long long read = 0;
+    long long diagonalOnes = 0;
+    int firstDiagonal = -1;
+    std::string badToken;
+    bool stopped = false;
+    for (int i = 0; i < n && !stopped; ++i) {
+        for (int j = 0; j < n; ++j) {
+            std::optional<int> value = reader.integer();
+            if (!value) {
+                // Either the file ended or the next token is not an integer: every entry
+                // from here on is taken as no tie.
+                if (!reader.at_end()) badToken = reader.word().value_or("");
+                stopped = true;
+                break;
+            }
+            ++read;
+            if (*value != 1) continue;
+            if (i == j) {
+                if (diagonalOnes++ == 0) firstDiagonal = i;
+                continue;
+            }
+            onTie(i, j);
+        }
+    }
+    if (stopped) {
+        if (badToken.empty()) {
+            warn(strprintf("network file \"%s\": only %lld of %lld entries could be read; "
+                           "the rest are taken as no tie",
+                           path.c_str(), read, total));
+        } else {
+            warn(strprintf("network file \"%s\": only %lld of %lld entries could be read "
+                           "(\"%s\" is not an integer); the rest are taken as no tie",
+                           path.c_str(), read, total, badToken.c_str()));
+        }
+    }
+    if (diagonalOnes > 0) {
+        warn(strprintf("network file \"%s\": %lld entr%s of 1 on the diagonal (first for actor %d) "
+                       "make%s no self-tie",
+                       path.c_str(), diagonalOnes, diagonalOnes == 1 ? "y" : "ies", firstDiagonal,
+                       diagonalOnes == 1 ? "s" : ""));
+    }
+}
+
+Digraph digraph_read(const std::string& path, int n, int statCount) {
+    Digraph g = digraph_create(n, statCount);
+    network_matrix_read(path, n, [&](int i, int j) {
+        digraph_add_arc(g, i, j);
+        digraph_update_two_paths(g, i, j, 1);
+    });
+    return g;
+}
+
+Digraph digraph_random(Rng& rng, int n, float density, int statCount) {
+    rng.reseed();
+    Digraph g = digraph_create(n, statCount);
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            if (j == i) continue;
+            if (rng_accept(rng, density)) {
+                digraph_add_arc(g, i, j);
+                digraph_update_two_paths(g, i, j, 1);
+            }
+        }
+    }
+    return g;
+}
+
+double digraph_density(const Digraph& g) {
+    if (g.n < 2) return 0.0;
+    return static_cast<double>(g.arcCount) / g.n / (g.n - 1);
+}
