@@ -3,9 +3,11 @@
 // table; per attribute or covariate family its include flags and values; the counts of
 // statistics per block and kind; the attribute and covariate file paths.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/catalogue.h"
+#include "network/attributes.h"
 
 class TextReader;
 class Console;
@@ -100,7 +102,11 @@ inline float alt_weight(int k, const AltWeights& table, int maxAltOrder) {
 void param_vector_fill(Model& model, ParamVector& vector);
 void param_vector_copy_back(Model& model, const ParamVector& vector);
 // Every effect of the catalogue into the model (goodness of fit after an estimation).
+// The three steps, structural, attributes and covariates, one after the other.
 void model_assign_all(Model& model);
+void model_assign_all_structural(Model& model);
+void model_assign_all_attributes(Model& model);
+void model_assign_all_covariates(Model& model);
 
 // One position of the parameter vector: a structural effect, or a family for one attribute.
 struct ParamEntry {
@@ -113,3 +119,15 @@ struct ParamEntry {
 
 // The parameter layout: entry p describes position p.
 std::vector<ParamEntry> param_layout(const Model& model);
+
+// The parameter-echo label of one position: the structural label, or for a family the
+// family label, a hyphen and the attribute's (covariate network's) name, e.g.
+// "Sender-A-sex".
+std::string param_entry_label(const Model& model, const ParamEntry& entry, const AttributeData& data);
+
+// The name of attribute `index` of a kind (the covariate network's name for
+// AttrKind::Covariate); empty when the data hold no such name.
+std::string_view attribute_data_name(const AttributeData& data, AttrKind kind, int index);
+
+// The number of attributes (covariate networks) of a kind in the model.
+int model_attribute_count(const Model& model, AttrKind kind);

@@ -1,0 +1,109 @@
+#include "model/update_files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "network/console.h"
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// One update file, created on construction and closed by finish(); every failure throws
+// RunError naming the file.
+class UpdateFile {
+public:
+    UpdateFile(const std::string& directory, const char* name)
+        : path_(directory.empty() ? std::string(name)
+                                  : (std::filesystem::path(directory) / name).string()) {
+        file_.reset(std::fopen(path_.c_str(), "w"));
+        if (!file_) {
+            throw RunError(strprintf("cannot create update file \"%s\": %s", path_.c_str(),
+                                     std::strerror(errno)));
+        }
+    }
+
+    void record(std::string_view label, double value) {
+        std::fprintf(file_.get(), "%.*s\n%.5f\n", static_cast<int>(label.size()), label.data(), value);
+    }
+
+    void finish() {
+        bool failed = std::ferror(file_.get()) != 0;
+        if (std::fclose(file_.release()) != 0) failed = true;
+        if (failed) throw RunError(strprintf("cannot write update file \"%s\"", path_.c_str()));
+    }
+
+private:
+    std::string path_;
+    std::unique_ptr<std::FILE, FileCloser> file_;
+};
+
+// The pattern with its "%s" replaced by the name (copied as is, '%' included).
+std::string fill_pattern(std::string_view pattern, std::string_view name) {
+    std::string out(pattern);
+    std::size_t at = out.find("%s");
+    if (at != std::string::npos) out.replace(at, 2, name);
+    return out;
+}
+
+void write_structural(const Model& model, const std::string& directory, const char* name) {
+    const Catalogue& cat = catalogue(model.kind);
+    UpdateFile file(directory, name);
+    for (int e : cat.updateOrder) file.record(cat.structural[e].updateLabel, model.structural[e].value);
+    file.finish();
+}
+
+// For each attribute of the kind, one record per family with an update label, in reading
+// order.
+void write_kind(const Model& model, const AttributeData& data, AttrKind kind,
+                const std::string& directory, const char* name) {
+    const Catalogue& cat = catalogue(model.kind);
+    UpdateFile file(directory, name);
+    const int n = model_attribute_count(model, kind);
+    for (int i = 0; i < n; ++i) {
+        std::string_view attribute = attribute_data_name(data, kind, i);
+        for (int f : cat.readingOrder[static_cast<int>(kind)]) {
+            std::string_view pattern = cat.families[f].updateLabel;
+            if (pattern.empty()) continue;
+            const std::vector<double>& values = model.families[f].value;
+            double value = i < static_cast<int>(values.size()) ? values[i] : 0.0;
+            file.record(fill_pattern(pattern, attribute), value);
+        }
+    }
+    file.finish();
+}
+
+void check_kind(const Model& model, NetworkKind kind) {
+    if (model.kind != kind) {
+        throw RunError(kind == NetworkKind::Undirected
+                           ? "update files: an undirected writer was given a directed model"
+                           : "update files: a directed writer was given an undirected model");
+    }
+}
+
+}  // namespace
+
+void update_files_write_graph(const Model& model, const AttributeData& data,
+                              const std::string& directory) {
+    check_kind(model, NetworkKind::Undirected);
+    write_structural(model, directory, "stupdate.duon");
+    write_kind(model, data, AttrKind::Binary, directory, "biupdate.duon");
+    write_kind(model, data, AttrKind::Continuous, directory, "contupdate.duon");
+    write_kind(model, data, AttrKind::Categorical, directory, "catupdate.duon");
+    write_kind(model, data, AttrKind::Covariate, directory, "covupdate.duon");
+}
+
+void update_files_write_digraph(const Model& model, const AttributeData& data,
+                                const std::string& directory) {
+    check_kind(model, NetworkKind::Directed);
+    write_structural(model, directory, "distupdate.duon");
+    write_kind(model, data, AttrKind::Binary, directory, "dibiupdate.duon");
+    write_kind(model, data, AttrKind::Continuous, directory, "dicontupdate.duon");
+    write_kind(model, data, AttrKind::Categorical, directory, "dicatupdate.duon");
+    write_kind(model, data, AttrKind::Covariate, directory, "dicovupdate.duon");
+}
