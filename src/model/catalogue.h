@@ -80,6 +80,12 @@ struct StructuralInfo {
     Block block;
     bool alternating;              // has a lambda and an AltWeights table
     std::string_view updateLabel;  // label in the parameter update file
+    // Statistic sample file and SPSS syntax.
+    std::string_view statHeader = {};    // header name with its trailing blank, e.g. "arca "
+    std::string_view statFormat = {};    // value-column format, e.g. "%.0f "
+    std::string_view spssName = {};      // SPSS variable, e.g. "arca"
+    std::string_view spssFormat = {};    // SPSS input format, e.g. "f8.0"
+    std::string_view spssPlotName = {};  // name in the graph blocks when it differs from spssName
 };
 
 struct FamilyInfo {
@@ -88,6 +94,11 @@ struct FamilyInfo {
     Block block;
     std::string_view updateLabel;  // printf pattern with one %s (the attribute name), or
                                    // empty when the family has no update record
+    // Statistic sample file and SPSS syntax; "%s" stands for the attribute name.
+    std::string_view statHeader = {};  // header name with its trailing blank, e.g. "Sender-A-%s "
+    std::string_view statFormat = {};  // value-column format, e.g. "%.0f "
+    std::string_view spssName = {};    // SPSS variable, e.g. "Sender-A-%s"
+    std::string_view spssFormat = {};  // SPSS input format, e.g. "f8.0"
 };
 
 struct Catalogue {
