@@ -33,8 +33,9 @@ struct Digraph {
     Matrix<std::uint16_t> sharedSenders;    // [x][y]: w with w->x and w->y
     Matrix<std::uint16_t> twoPaths;         // [x][y]: w with x->w->y
     std::vector<double> stats;              // the network's statistic vector
-    std::array<int, 16> triadCensus{};      // 300, 210, 120C, 120D, 120U, 201, 111D, 111U,
-                                            // 030T, 030C, 102, 021D, 021C, 021U, 012, 003
+    std::array<std::int64_t, 16> triadCensus{};  // 300, 210, 120C, 120D, 120U, 201, 111D, 111U,
+                                                 // 030T, 030C, 102, 021D, 021C, 021U, 012, 003;
+                                                 // 64-bit: 003 alone passes 2^31 above 2344 actors
 
     const std::uint64_t* out_row(int i) const { return adj.data() + static_cast<std::size_t>(i) * rowWords; }
     const std::uint64_t* in_row(int j) const { return adjIn.data() + static_cast<std::size_t>(j) * rowWords; }
