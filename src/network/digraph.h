@@ -35,7 +35,7 @@ struct Digraph {
     std::vector<double> stats;              // the network's statistic vector
     std::array<std::int64_t, 16> triadCensus{};  // 300, 210, 120C, 120D, 120U, 201, 111D, 111U,
                                                  // 030T, 030C, 102, 021D, 021C, 021U, 012, 003;
-                                                 // 64-bit: 003 alone passes 2^31 above 2344 actors
+                                                 // 64-bit: 003 alone passes 2^31 - 1 from 2346 actors on
 
     const std::uint64_t* out_row(int i) const { return adj.data() + static_cast<std::size_t>(i) * rowWords; }
     const std::uint64_t* in_row(int j) const { return adjIn.data() + static_cast<std::size_t>(j) * rowWords; }
