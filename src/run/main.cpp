@@ -1,1 +1,104 @@
-int main() { return 0; }
+// quelt: the command-line program doing the same run as the library's entry point.
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "run/driver.h"
+#include "run/stats_command.h"
+
+namespace {
+
+const char* const kUsage = "usage: quelt [--seed N] CONFIG | quelt stats [--seed N] CONFIG | quelt --help\n";
+
+void print_help() {
+    std::printf(
+        "%s"
+        "\n"
+        "Runs the simulation, estimation or goodness-of-fit task that the run configuration\n"
+        "CONFIG describes, exactly as the library's entry point does. Results go to the\n"
+        "output directory named in CONFIG; progress lines go to standard output.\n"
+        "\n"
+        "Commands:\n"
+        "  quelt CONFIG        do the run\n"
+        "  quelt stats CONFIG  for an estimation or goodness-of-fit configuration, print the\n"
+        "                      statistics of the observed networks, one line per statistic\n"
+        "                      in parameter order: label, a tab, the value (\"%%.6f\"); the\n"
+        "                      readers' progress lines go to standard error\n"
+        "\n"
+        "Options:\n"
+        "  --seed N            seed the random generator with N (0 to 4294967295) at every\n"
+        "                      point where it would otherwise take the clock, so that runs\n"
+        "                      repeat exactly\n"
+        "  -h, --help          show this text\n"
+        "\n"
+        "Environment:\n"
+        "  QUELT_SEED          the same as --seed when the option is not given\n"
+        "\n"
+        "Exit status: 0 when the run was completed, 1 when it could not be done (one line\n"
+        "\"quelt: error: ...\" on standard error), 2 for a bad command line.\n",
+        kUsage);
+}
+
+int usage_error(const std::string& problem) {
+    std::fprintf(stderr, "quelt: %s\n%s", problem.c_str(), kUsage);
+    return 2;
+}
+
+std::optional<std::uint32_t> parse_seed(const std::string& text) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    errno = 0;
+    char* end = nullptr;
+    unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value > 0xffffffffull) return std::nullopt;
+    return static_cast<std::uint32_t>(value);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::optional<std::uint32_t> seed;
+    std::vector<std::string> positional;
+    bool onlyPositional = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (onlyPositional || a.empty() || a[0] != '-' || a == "-") {
+            positional.push_back(a);
+        } else if (a == "--") {
+            onlyPositional = true;
+        } else if (a == "-h" || a == "--help") {
+            print_help();
+            return 0;
+        } else if (a == "--seed" || a.rfind("--seed=", 0) == 0) {
+            std::string value;
+            if (a == "--seed") {
+                if (i + 1 >= args.size()) return usage_error("--seed needs a value");
+                value = args[++i];
+            } else {
+                value = a.substr(7);
+            }
+            seed = parse_seed(value);
+            if (!seed) return usage_error("--seed needs a whole number from 0 to 4294967295, not \"" + value + "\"");
+        } else {
+            return usage_error("unknown option \"" + a + "\"");
+        }
+    }
+
+    bool stats = !positional.empty() && positional[0] == "stats";
+    if (stats) positional.erase(positional.begin());
+    if (positional.empty()) return usage_error("no run configuration given");
+    if (positional.size() > 1) return usage_error("only one run configuration can be given");
+
+    RunOptions options;
+    options.seed = seed ? seed : run_seed_from_env();
+    int status = stats ? run_stats_command(positional[0], options, stdout)
+                       : run_driver(positional[0], options);
+    return status == 0 ? 0 : 1;
+}

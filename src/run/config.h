@@ -1,0 +1,80 @@
+#pragma once
+// The run configuration: the header every run reads, and the settings that close the
+// simulation, estimation and goodness-of-fit sections.
+//
+// The file has no keywords: every value stands at a fixed position behind a one-word label
+// that is skipped. The readers below read their fields in file order on the open
+// configuration; the model section between the head and the tail of a task section is
+// read by the model readers (model/model.h). A field with a default keeps it when the file
+// ends before it, or (with a warning) when its token is not a number. A field without a
+// default that is missing or unreadable ends the run with a RunError naming the field.
+#include <string>
+
+class TextReader;
+
+inline constexpr int kMaxRunNameLength = 63;
+inline constexpr int kMaxPathLength = 999;
+inline constexpr int kMaxActorCount = 1000000;
+
+enum class TaskKind { Simulation = 1, Estimation = 2, GoodnessOfFit = 3 };
+
+struct RunConfig {
+    // Header.
+    std::string runName;
+    std::string outputDir;
+    int samplerVariant = 0;
+    int task = 0;          // 1 simulation, 2 estimation, 3 goodness of fit
+    int networkKind = 0;   // 1 undirected, 2 directed
+    int actorCount = 0;
+    int dyadMode = 0;      // 0 both, 1 B only, 2 A only, 3 permitted dyads
+    std::string permittedPathA;  // dyad mode 3 only
+    std::string permittedPathB;
+
+    // Simulation section head.
+    float density = 0.0f;
+    // Estimation and goodness-of-fit section head.
+    std::string observedPathA;
+    std::string observedPathB;
+
+    // Simulation and goodness-of-fit tail.
+    int ignoredSwitch = 0;
+    int writeDegreeDistributions = 0;
+    int writeGeodesicDistributions = 0;
+    int writeClustering = 0;
+    double burnIn = 0.0;
+    double proposalCount = 0.0;
+    int sampleCount = 0;
+    int sampleInterval = 0;  // trunc(proposalCount / sampleCount)
+
+    // Estimation tail.
+    int subphaseCount = 5;
+    float initialGain = 0.1f;
+    int multiplicationFactor = 2;
+    int phase3Steps = 500;
+    int estimationRuns = 1;
+    int gofAfterEstimation = 0;
+
+    // True when (task, networkKind) names one of the six task procedures.
+    bool has_task() const {
+        return task >= 1 && task <= 3 && (networkKind == 1 || networkKind == 2);
+    }
+    bool directed() const { return networkKind == 2; }
+    TaskKind task_kind() const { return static_cast<TaskKind>(task); }
+};
+
+// Header, from the run name to the permitted-dyad block of dyad mode 3; the fields are
+// checked as they are read (run name, path lengths, actor count, dyad mode).
+void config_read_header(TextReader& in, RunConfig& config);
+
+// Simulation head: the density of the random starting networks (0 to 1).
+void config_read_density(TextReader& in, RunConfig& config);
+// Estimation and goodness-of-fit head: the two observed network paths.
+void config_read_observed_paths(TextReader& in, RunConfig& config);
+// Simulation and goodness-of-fit tail: the four switches, burn-in, proposals and samples,
+// then the derived sampling interval.
+void config_read_simulation_settings(TextReader& in, RunConfig& config);
+// Estimation tail: the six estimator settings, each with its default.
+void config_read_estimation_settings(TextReader& in, RunConfig& config);
+
+// Throws RunError when a path named `field` is longer than kMaxPathLength.
+void config_check_path(const std::string& path, const char* field, const std::string& configPath);

@@ -1,0 +1,136 @@
+#include "run/driver.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <new>
+
+#include "model/model.h"
+#include "network/console.h"
+#include "network/text_reader.h"
+#include "run/tasks.h"
+
+namespace {
+
+// Model state and the samplers' work arrays belong to one run at a time.
+std::atomic<bool> g_runActive{false};
+
+class RunGuard {
+public:
+    RunGuard() : owner_(!g_runActive.exchange(true)) {}
+    ~RunGuard() {
+        if (owner_) g_runActive.store(false);
+    }
+    RunGuard(const RunGuard&) = delete;
+    RunGuard& operator=(const RunGuard&) = delete;
+    bool owner() const { return owner_; }
+
+private:
+    bool owner_;
+};
+
+void read_permitted(RunState& s) {
+    const RunConfig& c = s.config;
+    if (c.networkKind == 1) {
+        Graph a = graph_read(c.permittedPathA, c.actorCount, 0);
+        Graph b = graph_read(c.permittedPathB, c.actorCount, 0);
+        s.permittedGraphs = NetworkPair<Graph>{std::move(a), std::move(b)};
+    } else if (c.networkKind == 2) {
+        Digraph a = digraph_read(c.permittedPathA, c.actorCount, 0);
+        Digraph b = digraph_read(c.permittedPathB, c.actorCount, 0);
+        s.permittedDigraphs = NetworkPair<Digraph>{std::move(a), std::move(b)};
+    }
+}
+
+void run_dispatch(TextReader& in, RunState& s) {
+    const RunConfig& c = s.config;
+    if (!c.has_task()) {
+        warn(strprintf("run configuration \"%s\": task %d with networkKind %d names no task; "
+                       "nothing was done",
+                       s.configPath.c_str(), c.task, c.networkKind));
+        return;
+    }
+    const bool directed = c.directed();
+    switch (c.task_kind()) {
+        case TaskKind::Simulation:
+            directed ? simulation_task_digraphs(in, s) : simulation_task_graphs(in, s);
+            break;
+        case TaskKind::Estimation:
+            directed ? estimation_task_digraphs(in, s) : estimation_task_graphs(in, s);
+            break;
+        case TaskKind::GoodnessOfFit:
+            directed ? gof_task_digraphs(in, s) : gof_task_graphs(in, s);
+            break;
+    }
+}
+
+}  // namespace
+
+void run_report_error(const std::string& message) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "quelt: error: %s\n", message.c_str());
+    std::fflush(stderr);
+}
+
+std::optional<std::uint32_t> run_seed_from_env() {
+    std::optional<std::uint32_t> seed = rng_seed_from_env();
+    const char* text = std::getenv("QUELT_SEED");
+    if (!seed && text != nullptr && *text != '\0') {
+        warn(strprintf("QUELT_SEED \"%s\" is not a seed (0 to 4294967295); seeding from the clock",
+                       text));
+    }
+    return seed;
+}
+
+void run_start(TextReader& in, RunState& s) {
+    s.configPath = in.name();
+    s.config = RunConfig{};
+    s.model = model_reset(NetworkKind::Directed);
+    config_read_header(in, s.config);
+    s.names = output_names_build(s.config.outputDir, s.config.runName);
+    if (s.config.networkKind == 1) s.model = model_reset(NetworkKind::Undirected);
+    if (s.config.dyadMode == 3) read_permitted(s);
+}
+
+int run_driver(const std::string& path, const RunOptions& options) {
+    RunGuard guard;
+    if (!guard.owner()) {
+        run_report_error("another run is still in progress in this process; runs must not overlap");
+        return 2;
+    }
+    try {
+        RunState s(options);
+        TextReader in = TextReader::open(path, "run configuration");
+        run_start(in, s);
+        run_dispatch(in, s);
+        std::fflush(s.console.stream());
+        return 0;
+    } catch (const RunError& e) {
+        run_report_error(e.what());
+    } catch (const std::bad_alloc&) {
+        run_report_error(strprintf("run configuration \"%s\": out of memory", path.c_str()));
+    } catch (const std::exception& e) {
+        run_report_error(strprintf("run configuration \"%s\": %s", path.c_str(), e.what()));
+    }
+    return 1;
+}
+
+LoadedRun run_load_observed(const std::string& path, const RunOptions& options) {
+    LoadedRun run{RunState(options), std::nullopt, std::nullopt};
+    TextReader in = TextReader::open(path, "run configuration");
+    run_start(in, run.state);
+    const RunConfig& c = run.state.config;
+    if (!c.has_task() || c.task_kind() == TaskKind::Simulation) {
+        throw RunError(strprintf("run configuration \"%s\": task %d with networkKind %d has no "
+                                 "observed networks (an estimation or goodness-of-fit "
+                                 "configuration is needed)",
+                                 path.c_str(), c.task, c.networkKind));
+    }
+    if (c.directed()) {
+        run.digraphs = task_prepare<Digraph>(in, run.state);
+    } else {
+        run.graphs = task_prepare<Graph>(in, run.state);
+    }
+    return run;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The run driver: one run from a configuration path, on the calling thread.
+//
+// A run resets the model state, reads the configuration header, builds the output names,
+// reads the permitted-dyad networks of dyad mode 3 and hands over to the task procedure
+// of (task, networkKind). A combination that names no procedure ends the run after the
+// header with no file written. Runs must not overlap: a call made while another run is in
+// progress is refused.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "network/digraph.h"
+#include "network/graph.h"
+#include "run/state.h"
+
+class TextReader;
+
+// 0 when the run was completed; non-zero when it could not be done, after one line
+// "quelt: error: <message>" on standard error.
+int run_driver(const std::string& path, const RunOptions& options = {});
+
+// The start of every run on an open configuration: reset model state and defaults, the
+// header, the output names, and the permitted-dyad networks when dyadMode is 3.
+void run_start(TextReader& in, RunState& s);
+
+// The seed of QUELT_SEED; warns once and gives none when the variable is set but holds
+// no valid seed.
+std::optional<std::uint32_t> run_seed_from_env();
+
+// An estimation or goodness-of-fit configuration loaded up to its observed networks:
+// header, section (model included), attribute and covariate data, filled parameter vector
+// and networks A and B (`graphs` or `digraphs` after the network kind).
+struct LoadedRun {
+    RunState state;
+    std::optional<NetworkPair<Graph>> graphs;
+    std::optional<NetworkPair<Digraph>> digraphs;
+};
+
+// Throws RunError when the configuration cannot be read or is not of task 2 or 3.
+LoadedRun run_load_observed(const std::string& path, const RunOptions& options = {});
+
+// Prints "quelt: error: <message>" on standard error (standard output flushed first).
+void run_report_error(const std::string& message);

@@ -1,0 +1,63 @@
+#pragma once
+// Everything one run owns, from the reset at its start to its end: the configuration and
+// output names, the model, the attribute and covariate data, the parameter vector and the
+// samplers' work arrays, the cross-network statistics, the permitted-dyad networks of dyad
+// mode 3, the generator and the console. The driver creates one RunState per run and
+// hands it explicitly to the task procedure; nothing of it outlives the run.
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "model/model.h"
+#include "network/attributes.h"
+#include "network/console.h"
+#include "network/digraph.h"
+#include "network/graph.h"
+#include "network/rng.h"
+#include "run/config.h"
+#include "run/output_names.h"
+
+// Networks A and B of one run, of either kind.
+template <typename Net>
+struct NetworkPair {
+    Net A;
+    Net B;
+};
+
+struct RunOptions {
+    // Replaces the clock at every reseeding point when set (--seed N or QUELT_SEED).
+    std::optional<std::uint32_t> seed;
+    // Where the readers and tasks print their progress lines.
+    std::FILE* console = stdout;
+};
+
+struct RunState {
+    explicit RunState(const RunOptions& options) : rng(options.seed), console(options.console) {}
+
+    std::string configPath;
+    RunConfig config;
+    OutputNames names;
+    Model model;
+    AttributeData data;
+    ParamVector params;                // counts.total() entries
+    std::array<StatVector, 3> work;    // change vectors of the samplers, counts.total() each
+    std::vector<double> cross;         // block AB of the statistics, counts.nAB() entries
+    std::optional<NetworkPair<Graph>> permittedGraphs;      // dyad mode 3, undirected
+    std::optional<NetworkPair<Digraph>> permittedDigraphs;  // dyad mode 3, directed
+    Rng rng;
+    Console console;
+
+    // The permitted-dyad networks of the run's kind, or null outside dyad mode 3.
+    template <typename Net>
+    const NetworkPair<Net>* permitted() const {
+        if constexpr (std::is_same_v<Net, Graph>) {
+            return permittedGraphs ? &*permittedGraphs : nullptr;
+        } else {
+            return permittedDigraphs ? &*permittedDigraphs : nullptr;
+        }
+    }
+};

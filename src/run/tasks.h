@@ -1,0 +1,47 @@
+#pragma once
+// The six task procedures and the steps they share.
+//
+// Every procedure follows one skeleton: read the rest of its configuration section (the
+// head, the model section, the tail), load the attribute and covariate data, allocate and
+// fill the vectors, and make networks A and B (random starting networks for a simulation,
+// the observed networks otherwise). The directed and undirected forms differ only in the
+// network type and in what the readers print.
+#include "network/digraph.h"
+#include "network/graph.h"
+#include "run/state.h"
+
+class TextReader;
+
+// The whole section after the header, model section included: the simulation head and
+// tail, or the observed paths and the estimation or goodness-of-fit tail. The undirected
+// simulation prints its count line right after the structural block.
+void task_read_section(TextReader& in, RunState& s);
+// Attribute table, the files of every kind with a count above 0, the continuous sum,
+// difference and product matrices, and the covariate networks.
+void task_load_attributes(RunState& s);
+// Parameter vector and the three work arrays (total size) and the cross-network vector
+// (nAB entries), all zero.
+void task_allocate_vectors(RunState& s);
+// Networks A and B of the task: random networks of the configured density for a
+// simulation (A drawn first), the observed networks otherwise; each with its block's
+// statistic vector.
+template <typename Net>
+NetworkPair<Net> task_networks(RunState& s);
+
+// The shared skeleton: section, attributes, vectors, param_vector_fill, networks.
+template <typename Net>
+NetworkPair<Net> task_prepare(TextReader& in, RunState& s);
+
+extern template NetworkPair<Graph> task_networks<Graph>(RunState&);
+extern template NetworkPair<Digraph> task_networks<Digraph>(RunState&);
+extern template NetworkPair<Graph> task_prepare<Graph>(TextReader&, RunState&);
+extern template NetworkPair<Digraph> task_prepare<Digraph>(TextReader&, RunState&);
+
+// The task procedures, called by the driver with the configuration positioned after the
+// header.
+void simulation_task_graphs(TextReader& in, RunState& s);
+void simulation_task_digraphs(TextReader& in, RunState& s);
+void estimation_task_graphs(TextReader& in, RunState& s);
+void estimation_task_digraphs(TextReader& in, RunState& s);
+void gof_task_graphs(TextReader& in, RunState& s);
+void gof_task_digraphs(TextReader& in, RunState& s);
