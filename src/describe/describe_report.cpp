@@ -1,0 +1,191 @@
+#include "describe/describe_report.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "describe/describe.h"
+
+namespace {
+
+// Appends text to the file at path, opening and closing it around the write.
+void append_to_file(const std::string& path, const std::string& text) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "a"), &std::fclose);
+    if (!file) {
+        throw RunError(strprintf("cannot open start-statistics file \"%s\" for appending: %s", path.c_str(),
+                                 std::strerror(errno)));
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
+    const bool closed = std::fclose(file.release()) == 0;
+    if (!written || !closed) {
+        throw RunError(strprintf("cannot write start-statistics file \"%s\"", path.c_str()));
+    }
+}
+
+// The statistic of a structural effect in g's vector; 0 for an effect outside the model or
+// a slot the vector does not reach.
+int effect_slot(const Model& model, int effect) {
+    if (effect < 0 || effect >= static_cast<int>(model.structural.size())) return -1;
+    return model.structural[effect].slot;
+}
+
+double stat_at(const std::vector<double>& stats, int slot) {
+    return slot >= 0 && slot < static_cast<int>(stats.size()) ? stats[slot] : 0.0;
+}
+
+struct StatLine {
+    DEff effect;  // the A effect; the B report uses its twin
+    const char* format;
+};
+
+// Model-statistics lines of the directed report, in report order.
+constexpr StatLine kDigraphLines[] = {
+    {DEff::ArcA, "* No. of Arcs: %8.0f\n"},
+    {DEff::ReciprocityA, "* No. of mutual arcs: %8.0f\n"},
+    {DEff::InStar2A, "* No. of in-2stars: %8.1f\n"},
+    {DEff::OutStar2A, "* No. of out-2stars: %8.1f\n"},
+    {DEff::InStar3A, "* No. of in-3stars: %8.1f\n"},
+    {DEff::OutStar3A, "* No. of out-3stars: %8.1f\n"},
+    {DEff::MixedStar2A, "* No. of mixed-2-stars: %8.1f\n"},
+    {DEff::C030A, "* No. of 030C: %8.1f\n"},
+    {DEff::T030A, "* No. of 030T: %8.1f\n"},
+    {DEff::SinkA, "* No. of sinks: %8.1f\n"},
+    {DEff::SourceA, "* No. of sources: %8.1f\n"},
+    {DEff::IsoA, "* No. of isolates: %8.1f\n"},
+    {DEff::AinSA, "* No. of K-in-stars: %7.2f\n"},
+    {DEff::AoutSA, "* No. of K-out-stars: %7.2f\n"},
+    {DEff::AinAoutSA, "* No. of K-L-stars: %7.2f\n"},
+    {DEff::Ain1outSA, "* No. of K-1-stars: %7.2f\n"},
+    {DEff::OneinAoutSA, "* No. of 1-L-stars: %7.2f\n"},
+    {DEff::ATTA, "* No. of TK-triangles: %7.2f\n"},
+    {DEff::ATCA, "* No. of CK-triangles: %7.2f\n"},
+    {DEff::ATDA, "* No. of DK-triangles: %7.2f\n"},
+    {DEff::ATUA, "* No. of UK-triangles: %7.2f\n"},
+    {DEff::A2PTA, "* No. of TK-2-paths: %7.2f\n"},
+    {DEff::A2PDA, "* No. of DK-2-paths: %7.2f\n"},
+    {DEff::A2PUA, "* No. of UK-2-paths: %7.2f\n"},
+};
+
+// The B effects follow the A effects in the same order.
+constexpr int kDigraphTwin = idx(DEff::ArcB) - idx(DEff::ArcA);
+static_assert(idx(DEff::A2PUA) + kDigraphTwin == idx(DEff::UA2PB));
+
+struct GraphLine {
+    UEff effect;
+    const char* format;
+};
+
+constexpr GraphLine kGraphLines[] = {
+    {UEff::EdgeA, "No. of edges: %8.0f\n"},
+    {UEff::Star2A, "No. of 2-stars: %8.1f\n"},
+    {UEff::Star3A, "No. of 3-stars: %8.1f\n"},
+    {UEff::TriangleA, "No. of Triangles: %8.1f\n"},
+    {UEff::IsolateA, "No. of Isolates: %8.1f\n"},
+    {UEff::ASA, "No. of K-stars: %8.1f\n"},
+    {UEff::ATA, "No. of K-Triangles:%8.1f\n"},
+    {UEff::A2PA, "No. of AltTwoPaths:%8.1f\n"},
+};
+
+constexpr int kGraphTwin = idx(UEff::EdgeB) - idx(UEff::EdgeA);
+static_assert(idx(UEff::A2PA) + kGraphTwin == idx(UEff::A2PB));
+
+std::string matrix_section(const Digraph& g) {
+    std::string text = strprintf("*vertices %d\n*matrix\n", g.n);
+    text.reserve(text.size() + static_cast<std::size_t>(g.n) * (2 * static_cast<std::size_t>(g.n) + 1));
+    for (int i = 0; i < g.n; ++i) {
+        for (int j = 0; j < g.n; ++j) {
+            text += g.has(i, j) ? '1' : '0';
+            text += ' ';
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+std::string statistics_section(const Digraph& g, Block network, const Model& model) {
+    std::string text = "\n****This graph contains:****\n";
+    text += strprintf("* No. of vertices: %8d\n", g.n);
+    const int twin = network == Block::B ? kDigraphTwin : 0;
+    for (const StatLine& line : kDigraphLines) {
+        const int slot = effect_slot(model, idx(line.effect) + twin);
+        if (slot == -1) continue;
+        text += strprintf(line.format, stat_at(g.stats, slot));
+    }
+    return text;
+}
+
+void append_distribution(std::string& text, const std::vector<int>& dist) {
+    for (int count : dist) text += strprintf(" %d", count);
+    text += '\n';
+}
+
+std::string description_section(const Digraph& g) {
+    std::string text = strprintf("\n*Digraph Density:\n %.5f\n", digraph_density(g));
+
+    const Spread in = distribution_spread(g.inDegreeDist, g.n);
+    text += "\n*In-degree Distribution:(range[0..n-1])\n";
+    append_distribution(text, g.inDegreeDist);
+    text += strprintf("*Standard deviation of in-degree distribution = %f\n", in.sd);
+    text += strprintf("*Skew of in-degree distribution = %f\n\n", in.skew);
+
+    const Spread out = distribution_spread(g.outDegreeDist, g.n);
+    text += "\n*Out-degree Distribution:(range[0..n-1])\n";
+    append_distribution(text, g.outDegreeDist);
+    text += strprintf("*Standard deviation of out-degree distribution = %f\n", out.sd);
+    text += strprintf("*Skew of out-degree distribution = %f\n\n", out.skew);
+
+    text += strprintf("\n*Mean In\\Out degree = %.5f\n\n", digraph_mean_degree(g));
+
+    const DigraphClustering c = digraph_clustering(g);
+    text += "*Global Clustering Coefficients:\n";
+    text += strprintf("*Cto = %8.5f\n", c.cto);
+    text += strprintf("*Cti = %8.5f\n", c.cti);
+    text += strprintf("*Ctm = %8.5f\n", c.ctm);
+    text += strprintf("*Ccm = %8.5f\n\n", c.ccm);
+
+    text += "\n*Geodesic Distribution:(range[1..n-1,inf])\n";
+    text += "Note: geodesic = shortest path between two nodes.\nThe geodesic distribution is not based on semi-paths.\n";
+    append_distribution(text, g.geodesicDist);
+
+    text += "\n*Quartiles of the geodesic distribution.\n";
+    text += " Note: Quartiles equal to the number of nodes refer to infinite geodesics.\n";
+    append_distribution(text, geodesic_quartiles(g, 4));
+    return text;
+}
+
+std::string census_section(const Digraph& g) {
+    static constexpr const char* kLabels[16] = {"300", "210", "120C", "120D", "120U", "201", "111D", "111U",
+                                                "030T", "030C", "102", "021D", "021C", "021U", "012", "003"};
+    std::string text = "*Triad Census:\n";
+    for (int t = 0; t < 16; ++t) {
+        text += strprintf("%s(%lld) ", kLabels[t], static_cast<long long>(g.triadCensus[t]));
+    }
+    text += '\n';
+    return text;
+}
+
+}  // namespace
+
+void write_digraph_report(const Digraph& g, const std::string& path, Block network, const Model& model) {
+    append_to_file(path, matrix_section(g));
+    append_to_file(path, statistics_section(g, network, model));
+    append_to_file(path, description_section(g));
+    append_to_file(path, census_section(g));
+}
+
+void print_graph_summary(const Graph& A, const Graph& B, const Model& model, Console& console) {
+    const Graph* graphs[2] = {&A, &B};
+    const char* headers[2] = {"****Graph A contains:****\n", "****Graph B contains:****\n"};
+    for (int k = 0; k < 2; ++k) {
+        const Graph& g = *graphs[k];
+        std::string text = headers[k];
+        text += strprintf("No. of vertices: %8d\n", g.n);
+        for (const GraphLine& line : kGraphLines) {
+            const int slot = effect_slot(model, idx(line.effect) + k * kGraphTwin);
+            if (slot == -1) continue;
+            text += strprintf(line.format, stat_at(g.stats, slot));
+        }
+        console.write(text);
+    }
+}

@@ -1,0 +1,228 @@
+// The directed triad census, counted per tied dyad.
+//
+// For a tied pair {u, v} every third actor w falls into one of 16 cells by the four arcs
+// u->w, w->u, v->w, w->v. The size of every intersection of those four sets is at hand:
+// single sets and pairs from the degrees, the mutual degrees and the maintained 2-path
+// matrices, triples and the quadruple from the mutual partners of u and of v. An
+// inclusion-exclusion over the 16 intersections gives the 16 cells, and with the state of
+// the dyad itself each cell is one triad type. A triad with k tied dyads is met once from
+// each of them, so the totals are divided by k; the triads without any tie (003) are what
+// is left of C(n, 3).
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "describe/describe.h"
+#include "network/bits.h"
+
+namespace {
+
+enum Triad : int {
+    k300, k210, k120C, k120D, k120U, k201, k111D, k111U,
+    k030T, k030C, k102, k021D, k021C, k021U, k012, k003
+};
+
+// The number of tied dyads of each type, in census order.
+constexpr std::array<int, 16> kTiedDyads = {3, 3, 3, 3, 3, 2, 2, 2, 3, 3, 1, 2, 2, 2, 1, 0};
+
+// Type of the triad on actors 0, 1, 2 with arcs arc[x][y].
+constexpr int classify_triad(const std::array<std::array<bool, 3>, 3>& arc) {
+    int mutual = 0;
+    int asymmetric = 0;
+    std::array<int, 3> asymOut{};
+    std::array<int, 3> asymIn{};
+    int mutualA = -1;
+    int mutualB = -1;
+    int asymTo = -1;
+    constexpr int pairs[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+    for (const auto& p : pairs) {
+        const int x = p[0];
+        const int y = p[1];
+        if (arc[x][y] && arc[y][x]) {
+            ++mutual;
+            mutualA = x;
+            mutualB = y;
+        } else if (arc[x][y] || arc[y][x]) {
+            ++asymmetric;
+            const int from = arc[x][y] ? x : y;
+            const int to = arc[x][y] ? y : x;
+            ++asymOut[from];
+            ++asymIn[to];
+            asymTo = to;
+        }
+    }
+    const int null = 3 - mutual - asymmetric;
+    const bool someoneSendsTwo = asymOut[0] == 2 || asymOut[1] == 2 || asymOut[2] == 2;
+    const bool someoneGetsTwo = asymIn[0] == 2 || asymIn[1] == 2 || asymIn[2] == 2;
+    if (mutual == 0 && asymmetric == 0) return k003;
+    if (mutual == 0 && asymmetric == 1) return k012;
+    if (mutual == 1 && null == 2) return k102;
+    if (mutual == 0 && asymmetric == 2) return someoneSendsTwo ? k021D : someoneGetsTwo ? k021U : k021C;
+    if (mutual == 1 && asymmetric == 1) {
+        // 111D: the asymmetric arc points into the mutual pair; 111U: it leaves it.
+        return (asymTo == mutualA || asymTo == mutualB) ? k111D : k111U;
+    }
+    if (mutual == 0 && asymmetric == 3) {
+        return (asymOut[0] == 1 && asymOut[1] == 1 && asymOut[2] == 1) ? k030C : k030T;
+    }
+    if (mutual == 2 && null == 1) return k201;
+    if (mutual == 1 && asymmetric == 2) return someoneSendsTwo ? k120D : someoneGetsTwo ? k120U : k120C;
+    if (mutual == 2 && asymmetric == 1) return k210;
+    return k300;
+}
+
+// Cell bits for the third actor w of the pair (u, v).
+constexpr int kUW = 1;  // u->w
+constexpr int kWU = 2;  // w->u
+constexpr int kVW = 4;  // v->w
+constexpr int kWV = 8;  // w->v
+
+// kCellType[state][cell]: the type of the triad {u, v, w}; state 0 is u->v alone, 1 is
+// v->u alone, 2 is the mutual pair.
+constexpr std::array<std::array<std::uint8_t, 16>, 3> make_cell_types() {
+    std::array<std::array<std::uint8_t, 16>, 3> table{};
+    for (int state = 0; state < 3; ++state) {
+        for (int cell = 0; cell < 16; ++cell) {
+            std::array<std::array<bool, 3>, 3> arc{};
+            arc[0][1] = state == 0 || state == 2;
+            arc[1][0] = state == 1 || state == 2;
+            arc[0][2] = (cell & kUW) != 0;
+            arc[2][0] = (cell & kWU) != 0;
+            arc[1][2] = (cell & kVW) != 0;
+            arc[2][1] = (cell & kWV) != 0;
+            table[state][cell] = static_cast<std::uint8_t>(classify_triad(arc));
+        }
+    }
+    return table;
+}
+
+constexpr auto kCellType = make_cell_types();
+
+}  // namespace
+
+void digraph_triad_census(Digraph& g) {
+    g.triadCensus.fill(0);
+    const int n = g.n;
+    if (n < 3) return;
+    const int words = g.rowWords;
+
+    // Mutual rows (out & in) and, for actors with few mutual partners, their lists.
+    std::vector<std::uint64_t> mutualRows(static_cast<std::size_t>(n) * words);
+    std::vector<int> listStart(static_cast<std::size_t>(n) + 1, 0);
+    for (int u = 0; u < n; ++u) {
+        const std::uint64_t* out = g.out_row(u);
+        const std::uint64_t* in = g.in_row(u);
+        std::uint64_t* m = mutualRows.data() + static_cast<std::size_t>(u) * words;
+        int count = 0;
+        for (int w = 0; w < words; ++w) {
+            m[w] = out[w] & in[w];
+            count += std::popcount(m[w]);
+        }
+        listStart[u + 1] = listStart[u] + (count <= words ? count : 0);
+    }
+    std::vector<int> mutualList(static_cast<std::size_t>(listStart[n]));
+    for (int u = 0; u < n; ++u) {
+        if (listStart[u + 1] == listStart[u]) continue;
+        int at = listStart[u];
+        bit_for_each(mutualRows.data() + static_cast<std::size_t>(u) * words, words,
+                     [&](int k) { mutualList[at++] = k; });
+    }
+    auto mutual_row = [&](int u) { return mutualRows.data() + static_cast<std::size_t>(u) * words; };
+    auto listed = [&](int u) { return listStart[u + 1] > listStart[u]; };
+
+    // For actor x with mutual partners, the partners w with x->w ... counted against the
+    // rows of y: |M(x) & out(y)|, |M(x) & in(y)| and |M(x) & M(y)|.
+    struct Triple {
+        std::int64_t out = 0;
+        std::int64_t in = 0;
+        std::int64_t both = 0;
+    };
+    auto against = [&](int x, int y) {
+        Triple t;
+        const std::uint64_t* outY = g.out_row(y);
+        const std::uint64_t* inY = g.in_row(y);
+        if (listed(x)) {
+            for (int at = listStart[x]; at < listStart[x + 1]; ++at) {
+                const int w = mutualList[at];
+                const bool o = bit_test(outY, w);
+                const bool i = bit_test(inY, w);
+                t.out += o;
+                t.in += i;
+                t.both += o && i;
+            }
+        } else {
+            const std::uint64_t* mx = mutual_row(x);
+            for (int w = 0; w < words; ++w) {
+                t.out += std::popcount(mx[w] & outY[w]);
+                t.in += std::popcount(mx[w] & inY[w]);
+                t.both += std::popcount(mx[w] & outY[w] & inY[w]);
+            }
+        }
+        return t;
+    };
+
+    std::array<std::int64_t, 16> raw{};
+    for (int u = 0; u < n; ++u) {
+        const std::uint64_t* outU = g.out_row(u);
+        const std::uint64_t* inU = g.in_row(u);
+        const int firstWord = (u + 1) >> 6;
+        for (int word = firstWord; word < words; ++word) {
+            std::uint64_t bits = outU[word] | inU[word];
+            if (word == firstWord) {
+                const int shift = (u + 1) & 63;
+                bits &= ~std::uint64_t{0} << shift;
+            }
+            while (bits != 0) {
+                const int v = (word << 6) + std::countr_zero(bits);
+                bits &= bits - 1;
+                const int x = g.has(u, v) ? 1 : 0;
+                const int y = g.has(v, u) ? 1 : 0;
+                const int xy = x & y;
+
+                // Intersection sizes over the actors w other than u and v.
+                std::array<std::int64_t, 16> f{};
+                f[0] = n - 2;
+                f[kUW] = g.outDegree[u] - x;
+                f[kWU] = g.inDegree[u] - y;
+                f[kVW] = g.outDegree[v] - y;
+                f[kWV] = g.inDegree[v] - x;
+                f[kUW | kWU] = g.mutualDegree[u] - xy;
+                f[kVW | kWV] = g.mutualDegree[v] - xy;
+                f[kUW | kVW] = g.sharedReceivers[u][v];
+                f[kWU | kWV] = g.sharedSenders[u][v];
+                f[kUW | kWV] = g.twoPaths[u][v];
+                f[kVW | kWU] = g.twoPaths[v][u];
+                if (g.mutualDegree[u] - xy > 0) {
+                    const Triple t = against(u, v);
+                    f[kUW | kWU | kVW] = t.out;
+                    f[kUW | kWU | kWV] = t.in;
+                    f[15] = t.both;
+                }
+                if (g.mutualDegree[v] - xy > 0) {
+                    const Triple t = against(v, u);
+                    f[kVW | kWV | kUW] = t.out;
+                    f[kVW | kWV | kWU] = t.in;
+                }
+                // Intersections to exact cells: subtract every superset, bit by bit.
+                for (int b = 1; b < 16; b <<= 1) {
+                    for (int cell = 0; cell < 16; ++cell) {
+                        if ((cell & b) == 0) f[cell] -= f[cell | b];
+                    }
+                }
+                const auto& types = kCellType[xy ? 2 : (x ? 0 : 1)];
+                for (int cell = 0; cell < 16; ++cell) raw[types[cell]] += f[cell];
+            }
+        }
+    }
+
+    std::int64_t tied = 0;
+    for (int t = 0; t < 16; ++t) {
+        if (kTiedDyads[t] == 0) continue;
+        g.triadCensus[t] = raw[t] / kTiedDyads[t];
+        tied += g.triadCensus[t];
+    }
+    const std::int64_t all = static_cast<std::int64_t>(n) * (n - 1) * (n - 2) / 6;
+    g.triadCensus[k003] = all - tied;
+}
