@@ -1,0 +1,427 @@
+#include "changestats/graph_change_stats.h"
+
+#include <span>
+
+#include "changestats/graph_terms.h"
+
+namespace {
+
+using Term = GraphBinaryTerm;
+
+// Writes the changes and keeps the weighted sum in the order of writing.
+struct ChangeWriter {
+    double* change;
+    const double* params;
+    double sum = 0.0;
+    void put(int p, double value) {
+        change[p] = value;
+        sum += params[p] * value;
+    }
+};
+
+// The proposal as every section sees it: x is the toggled network without {i, j}, y the
+// other one, c 1 when x's shared partners still count the removed edge.
+struct Proposal {
+    const Graph& x;
+    const Graph& y;
+    int i;
+    int j;
+    int c;
+    int maxAlt;
+};
+
+// Calls f(k) for every k with a bit set in (a1 & b1) | (a2 & b2), in increasing order.
+template <typename F>
+inline void for_each_either_pair(const std::uint64_t* a1, const std::uint64_t* b1, const std::uint64_t* a2,
+                                 const std::uint64_t* b2, int words, F&& f) {
+    for (int w = 0; w < words; ++w) {
+        std::uint64_t bits = (a1[w] & b1[w]) | (a2[w] & b2[w]);
+        while (bits != 0) {
+            const int k = (w << 6) + std::countr_zero(bits);
+            bits &= bits - 1;
+            f(k);
+        }
+    }
+}
+
+// Calls f(k) for every common neighbour k of rows a and b, in increasing order.
+template <typename F>
+inline void for_each_common(const std::uint64_t* a, const std::uint64_t* b, int words, F&& f) {
+    for (int w = 0; w < words; ++w) {
+        std::uint64_t bits = a[w] & b[w];
+        while (bits != 0) {
+            const int k = (w << 6) + std::countr_zero(bits);
+            bits &= bits - 1;
+            f(k);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Structural effects of the toggled network
+
+// O(1).
+double alternating_stars(const StructuralEffect& e, const Proposal& q) {
+    const int di = q.x.degree[q.i];
+    const int dj = q.x.degree[q.j];
+    if (e.lambda > 1.0f) {
+        return static_cast<double>(e.lambda) *
+               (2.0 - graph_weight(di, e, q.maxAlt) - graph_weight(dj, e, q.maxAlt));
+    }
+    if (e.lambda == 1.0f) return static_cast<double>((di > 0) + (dj > 0));
+    return 0.0;
+}
+
+// O(n/64 + common neighbours of i and j).
+double alternating_triangles(const StructuralEffect& e, const Proposal& q) {
+    const Graph& g = q.x;
+    const int i = q.i;
+    const int j = q.j;
+    const int c = q.c;
+    const int shared = g.sharedPartners[i][j];
+    if (e.lambda > 1.0f) {
+        double value = static_cast<double>(e.lambda) * (1.0 - graph_weight(shared, e, q.maxAlt));
+        for_each_common(g.row(i), g.row(j), g.rowWords, [&](int k) {
+            value += graph_weight(g.sharedPartners[k][j] - c, e, q.maxAlt) +
+                     graph_weight(g.sharedPartners[i][k] - c, e, q.maxAlt);
+        });
+        return value;
+    }
+    if (e.lambda == 1.0f) {
+        int count = shared != 0;
+        for_each_common(g.row(i), g.row(j), g.rowWords, [&](int k) {
+            count += (g.sharedPartners[i][k] == c) + (g.sharedPartners[j][k] == c);
+        });
+        return count;
+    }
+    return 0.0;
+}
+
+// O(n/64 + deg(i) + deg(j)).
+double alternating_two_paths(const StructuralEffect& e, const Proposal& q) {
+    const Graph& g = q.x;
+    const int i = q.i;
+    const int j = q.j;
+    const int c = q.c;
+    const std::uint64_t* ri = g.row(i);
+    const std::uint64_t* rj = g.row(j);
+    if (e.lambda > 1.0f) {
+        double value = 0.0;
+        bit_for_each_union(ri, rj, g.rowWords, [&](int k) {
+            const double viaJ = bit_test(rj, k) ? graph_weight(g.sharedPartners[i][k] - c, e, q.maxAlt) : 0.0;
+            const double viaI = bit_test(ri, k) ? graph_weight(g.sharedPartners[k][j] - c, e, q.maxAlt) : 0.0;
+            value += viaJ + viaI;
+        });
+        return value;
+    }
+    if (e.lambda == 1.0f) {
+        int count = 0;
+        bit_for_each_union(ri, rj, g.rowWords, [&](int k) {
+            count += (bit_test(rj, k) && g.sharedPartners[i][k] == c) + (bit_test(ri, k) && g.sharedPartners[k][j] == c);
+        });
+        return count;
+    }
+    return 0.0;
+}
+
+// O(n/64 + deg(i) + deg(j)) when every effect is in the model.
+void structural_changes(ChangeWriter& out, const Model& m, UEff first, int offset, const Proposal& q) {
+    const StructuralEffect* e = &m.structural[idx(first)];
+    const Graph& g = q.x;
+    const int di = g.degree[q.i];
+    const int dj = g.degree[q.j];
+    if (e[0].slot >= 0) out.put(offset + e[0].slot, 1.0);
+    if (e[1].slot >= 0) out.put(offset + e[1].slot, static_cast<double>(di + dj));
+    if (e[2].slot >= 0) out.put(offset + e[2].slot, graph_binomial(di, 2) + graph_binomial(dj, 2));
+    if (e[3].slot >= 0) out.put(offset + e[3].slot, static_cast<double>(g.sharedPartners[q.i][q.j]));
+    if (e[4].slot >= 0) out.put(offset + e[4].slot, -static_cast<double>((di == 0) + (dj == 0)));
+    if (e[5].slot >= 0) out.put(offset + e[5].slot, alternating_stars(e[5], q));
+    if (e[6].slot >= 0) out.put(offset + e[6].slot, alternating_triangles(e[6], q));
+    if (e[7].slot >= 0) out.put(offset + e[7].slot, alternating_two_paths(e[7], q));
+}
+
+// ---------------------------------------------------------------------------------------
+// Attribute and covariate families of the toggled network
+//
+// The binary terms are integers; they are added up in double precision, which is exact for
+// any sum below 2^53 and cannot overflow whatever integers an attribute file holds.
+
+// O(n/64 + deg(i) + deg(j)).
+double binary_change(Term term, const Graph& g, const AttributeTable& t, int a, int i, int j) {
+    auto av = [&](int v) { return static_cast<double>(t.actors[v].binary[a]); };
+    const double ai = av(i);
+    const double aj = av(j);
+    const std::uint64_t* ri = g.row(i);
+    const std::uint64_t* rj = g.row(j);
+    double sum = 0.0;
+    switch (term) {
+        case Term::T3u:
+            if (ai == 0 || aj == 0) return 0.0;
+            for_each_common(ri, rj, g.rowWords, [&](int k) { sum += av(k) != 0; });
+            return sum;
+        case Term::T2u:
+            for_each_common(ri, rj, g.rowWords, [&](int k) { sum += (ai + aj) * av(k) + ai * aj; });
+            return sum;
+        case Term::T1u:
+            for_each_common(ri, rj, g.rowWords, [&](int k) { sum += ai + aj + av(k); });
+            return sum;
+        case Term::O3u:
+            if (ai == 0 || aj == 0) return 0.0;
+            bit_for_each_union(ri, rj, g.rowWords, [&](int k) {
+                if (av(k) != 0) sum += bit_test(ri, k) + bit_test(rj, k);
+            });
+            return sum;
+        case Term::O2au:
+            bit_for_each_union(ri, rj, g.rowWords, [&](int k) {
+                const double yi = bit_test(ri, k);
+                const double yj = bit_test(rj, k);
+                sum += (yj + yi) * ai * aj + yj * av(k) * aj + yi * ai * av(k);
+            });
+            return sum;
+        case Term::O2b:
+            bit_for_each_union(ri, rj, g.rowWords, [&](int k) {
+                sum += (bit_test(rj, k) * ai + bit_test(ri, k) * aj) * av(k);
+            });
+            return sum;
+        case Term::O1au:
+            return g.degree[j] * aj + g.degree[i] * ai;
+        case Term::O1bu:
+            bit_for_each_union(ri, rj, g.rowWords, [&](int k) {
+                sum += bit_test(ri, k) * (aj + av(k)) + bit_test(rj, k) * (ai + av(k));
+            });
+            return sum;
+        case Term::Interaction: return ai * aj;
+        case Term::Activity: return ai + aj;
+    }
+    return sum;
+}
+
+// Dyadic matrices are read at (min, max), the entry the whole-network sums read, so that
+// an asymmetric covariate matrix gives changes that add up to the recounted statistic.
+inline float dyad_value(const Matrix<float>& x, int i, int j) { return i < j ? x[i][j] : x[j][i]; }
+
+// Family by family, attribute by attribute, from position `start`.
+template <std::size_t N, typename Value>
+void put_families(ChangeWriter& out, const Model& m, const std::array<UFam, N>& families, int count, int start,
+                  Value&& value) {
+    int p = start;
+    for (std::size_t f = 0; f < N; ++f) {
+        const FamilyEffect& family = m[families[f]];
+        for (int a = 0; a < count; ++a) {
+            if (family.in(a)) out.put(p++, value(static_cast<int>(f), a));
+        }
+    }
+}
+
+struct BlockFamilies {
+    const std::array<UFam, 10>& binary;
+    const std::array<UFam, 3>& continuous;
+    const std::array<UFam, 2>& categorical;
+    UFam covariate;
+};
+
+void attribute_changes(ChangeWriter& out, const StatContext& ctx, const BlockFamilies& fam, int offset,
+                       const BlockCounts& bc, const Proposal& q) {
+    const Model& m = ctx.model;
+    const AttributeData& d = ctx.data;
+    const ModelCounts& counts = ctx.counts();
+    const GraphGroupStarts starts = graph_group_starts(bc);
+    const int i = q.i;
+    const int j = q.j;
+    if (bc.b > 0) {
+        put_families(out, m, fam.binary, counts.binaryAttributes, offset + starts.binary, [&](int f, int a) {
+            return binary_change(static_cast<Term>(f), q.x, d.table, a, i, j);
+        });
+    }
+    if (bc.c > 0) {
+        put_families(out, m, fam.continuous, counts.continuousAttributes, offset + starts.continuous,
+                     [&](int f, int a) {
+                         const Matrix<float>& x = f == 0 ? d.sum[a] : f == 1 ? d.difference[a] : d.product[a];
+                         return static_cast<double>(dyad_value(x, i, j));
+                     });
+    }
+    if (bc.k > 0) {
+        put_families(out, m, fam.categorical, counts.categoricalAttributes, offset + starts.categorical,
+                     [&](int f, int a) {
+                         const bool same = d.table.actors[i].categorical[a] == d.table.actors[j].categorical[a];
+                         return static_cast<double>(f == 0 ? same : !same);
+                     });
+    }
+    if (bc.v > 0) {
+        const std::array<UFam, 1> covariate = {fam.covariate};
+        put_families(out, m, covariate, counts.covariateNetworks, offset + starts.covariate, [&](int, int a) {
+            return static_cast<double>(dyad_value(d.covariates[a].values, i, j));
+        });
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Cross-network effects
+
+// Sum over k of yOne(i,k) x (dTwo(i) - yTwo(i,k)) + the same for j: the 3-stars centred on
+// i or j made of the new edge of `two` (the toggled network), another edge of `two` and an
+// edge of `one` to an actor other than i and j. O(n/64).
+double mixed_three_star_change(const Graph& two, const Graph& one, int i, int j) {
+    const int words = two.rowWords;
+    const int yOne = graph_has_edge(one, i, j);
+    auto centre = [&](int v) {
+        // k runs over the neighbours of v in `one` other than the other end; neither network
+        // ties v to itself and `two` does not hold {i, j}.
+        const long long ties = one.degree[v] - yOne;
+        return static_cast<long long>(two.degree[v]) * ties - graph_count_common(one.row(v), two.row(v), words);
+    };
+    return static_cast<double>(centre(i) + centre(j));
+}
+
+// Mixed 2-paths from i to j: the sum over k of yA(i,k) yB(j,k) + yB(i,k) yA(j,k). O(n/64).
+double mixed_two_paths(const Graph& A, const Graph& B, int i, int j) {
+    return graph_count_common(A.row(i), B.row(j), A.rowWords) + graph_count_common(B.row(i), A.row(j), A.rowWords);
+}
+
+// The alternating triangle with base in the untoggled network y, on a new edge of y:
+// lambda (1 - w(L2x(i,j))), where x is the 2-path network. O(1).
+double cross_base_change(const StructuralEffect& e, const Graph& paths, const Proposal& q) {
+    const int shared = paths.sharedPartners[q.i][q.j];
+    if (e.lambda > 1.0f) return static_cast<double>(e.lambda) * (1.0 - graph_weight(shared, e, q.maxAlt));
+    if (e.lambda == 1.0f) return shared != 0;
+    return 0.0;
+}
+
+// The alternating triangle with its 2-paths in the toggled network x and base in y: the new
+// edge lengthens the 2-paths i-j-k (k tied to i in y) and j-i-k (k tied to j in y).
+// O(n/64 + terms).
+double cross_path_change(const StructuralEffect& e, const Proposal& q) {
+    const Graph& x = q.x;
+    const Graph& y = q.y;
+    const int i = q.i;
+    const int j = q.j;
+    const int c = q.c;
+    const std::uint64_t* xi = x.row(i);
+    const std::uint64_t* xj = x.row(j);
+    const std::uint64_t* yi = y.row(i);
+    const std::uint64_t* yj = y.row(j);
+    if (e.lambda > 1.0f) {
+        double value = 0.0;
+        for_each_either_pair(yi, xj, xi, yj, x.rowWords, [&](int k) {
+            const double first = bit_test(yi, k) && bit_test(xj, k)
+                                     ? graph_weight(x.sharedPartners[i][k] - c, e, q.maxAlt) : 0.0;
+            const double second = bit_test(xi, k) && bit_test(yj, k)
+                                      ? graph_weight(x.sharedPartners[k][j] - c, e, q.maxAlt) : 0.0;
+            value += first + second;
+        });
+        return value;
+    }
+    if (e.lambda == 1.0f) {
+        int count = 0;
+        for_each_either_pair(yi, xj, xi, yj, x.rowWords, [&](int k) {
+            count += (bit_test(yi, k) && bit_test(xj, k) && x.sharedPartners[i][k] == c) +
+                     (bit_test(xi, k) && bit_test(yj, k) && x.sharedPartners[k][j] == c);
+        });
+        return count;
+    }
+    return 0.0;
+}
+
+// O(n/64 + deg(i) + deg(j)) when every cross-network effect is in the model.
+void cross_changes(ChangeWriter& out, const StatContext& ctx, const Graph& A, const Graph& B, bool onA,
+                   int offset, const Proposal& q) {
+    const Model& m = ctx.model;
+    const BlockCounts& bc = ctx.counts().AB;
+    const Graph& y = q.y;
+    const int i = q.i;
+    const int j = q.j;
+    const int yY = graph_has_edge(y, i, j);
+
+    if (bc.s > 0) {
+        auto slot = [&](UEff e) { return m[e].slot; };
+        if (slot(UEff::EdgeAB) >= 0) out.put(offset + slot(UEff::EdgeAB), yY);
+        if (slot(UEff::Star2AB) >= 0) {
+            out.put(offset + slot(UEff::Star2AB), static_cast<double>(y.degree[i] + y.degree[j] - 2 * yY));
+        }
+        // New ties of y's neighbours of i and j as third arms, when y is the one-tie network.
+        const double pairsOfY = static_cast<double>(graph_pairs(y.degree[i] - yY) + graph_pairs(y.degree[j] - yY));
+        if (slot(UEff::Star3AAB) >= 0) {
+            out.put(offset + slot(UEff::Star3AAB), onA ? mixed_three_star_change(A, B, i, j) : pairsOfY);
+        }
+        if (slot(UEff::Star3ABB) >= 0) {
+            out.put(offset + slot(UEff::Star3ABB), onA ? pairsOfY : mixed_three_star_change(B, A, i, j));
+        }
+        if (slot(UEff::TriangleAAB) >= 0) {
+            out.put(offset + slot(UEff::TriangleAAB),
+                    onA ? mixed_two_paths(A, B, i, j) : static_cast<double>(A.sharedPartners[i][j]));
+        }
+        if (slot(UEff::TriangleABB) >= 0) {
+            out.put(offset + slot(UEff::TriangleABB),
+                    onA ? static_cast<double>(B.sharedPartners[i][j]) : mixed_two_paths(A, B, i, j));
+        }
+        if (slot(UEff::IsolatesAB) >= 0) {
+            const int isolated = (A.degree[i] == 0 && B.degree[i] == 0) + (A.degree[j] == 0 && B.degree[j] == 0);
+            out.put(offset + slot(UEff::IsolatesAB), -static_cast<double>(isolated));
+        }
+        if (slot(UEff::ATABA) >= 0) {
+            const StructuralEffect& e = m[UEff::ATABA];
+            out.put(offset + slot(UEff::ATABA), onA ? cross_path_change(e, q) : cross_base_change(e, A, q));
+        }
+        if (slot(UEff::ATBAB) >= 0) {
+            const StructuralEffect& e = m[UEff::ATBAB];
+            out.put(offset + slot(UEff::ATBAB), onA ? cross_base_change(e, B, q) : cross_path_change(e, q));
+        }
+    }
+
+    // The cross families count multiplex dyads: 0 unless y already holds {i, j}.
+    const AttributeData& d = ctx.data;
+    const ModelCounts& counts = ctx.counts();
+    const GraphGroupStarts starts = graph_group_starts(bc);
+    if (bc.b > 0) {
+        constexpr std::array<UFam, 2> families = {UFam::InteractionAB, UFam::ActivityAB};
+        put_families(out, m, families, counts.binaryAttributes, offset + starts.binary, [&](int f, int a) {
+            if (!yY) return 0.0;
+            const int ai = d.table.actors[i].binary[a];
+            const int aj = d.table.actors[j].binary[a];
+            return f == 0 ? static_cast<double>(ai == 1 && aj == 1) : static_cast<double>(ai) + aj;
+        });
+    }
+    if (bc.c > 0) {
+        constexpr std::array<UFam, 2> families = {UFam::MsumnAB, UFam::MdiffnAB};
+        put_families(out, m, families, counts.continuousAttributes, offset + starts.continuous, [&](int f, int a) {
+            if (!yY) return 0.0;
+            return static_cast<double>(dyad_value(f == 0 ? d.sum[a] : d.difference[a], i, j));
+        });
+    }
+    if (bc.k > 0) {
+        constexpr std::array<UFam, 2> families = {UFam::MsamecnAB, UFam::MdiffcnAB};
+        put_families(out, m, families, counts.categoricalAttributes, offset + starts.categorical, [&](int f, int a) {
+            if (!yY) return 0.0;
+            const bool same = d.table.actors[i].categorical[a] == d.table.actors[j].categorical[a];
+            return static_cast<double>(f == 0 ? same : !same);
+        });
+    }
+    if (bc.v > 0) {
+        constexpr std::array<UFam, 1> families = {UFam::CovariateEdgeAB};
+        put_families(out, m, families, counts.covariateNetworks, offset + starts.covariate, [&](int, int a) {
+            if (!yY) return 0.0;
+            return static_cast<double>(dyad_value(d.covariates[a].values, i, j));
+        });
+    }
+}
+
+constexpr BlockFamilies kFamiliesA = {kGraphBinaryA, kGraphContinuousA, kGraphCategoricalA, UFam::CovariateEdgeA};
+constexpr BlockFamilies kFamiliesB = {kGraphBinaryB, kGraphContinuousB, kGraphCategoricalB, UFam::CovariateEdgeB};
+
+}  // namespace
+
+double graph_change_stats(const StatContext& ctx, const Graph& A, const Graph& B, StatVector& change,
+                          const GraphToggle& toggle) {
+    const ModelCounts& counts = ctx.counts();
+    const bool onA = toggle.inA;
+    const Proposal q{onA ? A : B, onA ? B : A, toggle.i, toggle.j, toggle.adding ? 0 : 1, ctx.model.maxAltOrder};
+    ChangeWriter out{change.data(), ctx.params.data()};
+
+    const Block block = onA ? Block::A : Block::B;
+    const BlockCounts& bc = counts.block(block);
+    const int offset = counts.offset(block);
+    if (bc.s > 0) structural_changes(out, ctx.model, onA ? UEff::EdgeA : UEff::EdgeB, offset, q);
+    if (bc.b + bc.c + bc.k + bc.v > 0) attribute_changes(out, ctx, onA ? kFamiliesA : kFamiliesB, offset, bc, q);
+    if (counts.AB.size() > 0) cross_changes(out, ctx, A, B, onA, counts.offset(Block::AB), q);
+    return out.sum;
+}

@@ -1,0 +1,395 @@
+#include "changestats/graph_stats.h"
+
+#include <algorithm>
+#include <span>
+
+#include "changestats/graph_terms.h"
+#include "network/console.h"
+
+namespace {
+
+using Term = GraphBinaryTerm;
+
+// Calls f(v) for every neighbour v of u with v > u, in increasing order.
+template <typename F>
+void for_each_later_neighbour(const Graph& g, int u, F&& f) {
+    bit_for_each(g.row(u), g.rowWords, [&](int v) {
+        if (v > u) f(v);
+    });
+}
+
+// Calls f(u, v) for every edge {u, v}, u < v, in increasing order of u and then v.
+template <typename F>
+void for_each_edge(const Graph& g, F&& f) {
+    for (int u = 0; u < g.n; ++u) for_each_later_neighbour(g, u, [&](int v) { f(u, v); });
+}
+
+// Calls f(u, v) for every multiplex dyad {u, v} (an edge of both networks), u < v.
+template <typename F>
+void for_each_multiplex(const Graph& A, const Graph& B, F&& f) {
+    for (int u = 0; u < A.n; ++u) {
+        const std::uint64_t* a = A.row(u);
+        const std::uint64_t* b = B.row(u);
+        for (int w = 0; w < A.rowWords; ++w) {
+            std::uint64_t bits = a[w] & b[w];
+            while (bits != 0) {
+                const int v = (w << 6) + std::countr_zero(bits);
+                bits &= bits - 1;
+                if (v > u) f(u, v);
+            }
+        }
+    }
+}
+
+// Calls f(u, v, w) for every triangle u < v < w.
+template <typename F>
+void for_each_triangle(const Graph& g, F&& f) {
+    for_each_edge(g, [&](int u, int v) {
+        const std::uint64_t* ru = g.row(u);
+        const std::uint64_t* rv = g.row(v);
+        for (int word = v >> 6; word < g.rowWords; ++word) {
+            std::uint64_t bits = ru[word] & rv[word];
+            while (bits != 0) {
+                const int w = (word << 6) + std::countr_zero(bits);
+                bits &= bits - 1;
+                if (w > v) f(u, v, w);
+            }
+        }
+    });
+}
+
+// ---------------------------------------------------------------------------------------
+// Structural effects of one network
+
+double alternating_stars(const StructuralEffect& e, const Graph& g, int maxAlt) {
+    if (e.lambda > 1.0f) {
+        const double lambda = e.lambda;
+        double t = 0.0;
+        for (int v = 0; v < g.n; ++v) {
+            const int d = g.degree[v];
+            t = (t - 1.0) + graph_weight(d, e, maxAlt) + d / lambda;
+        }
+        return lambda * lambda * t;
+    }
+    if (e.lambda == 1.0f) {
+        const int isolates = static_cast<int>(std::count(g.degree.begin(), g.degree.end(), 0));
+        return 2.0 * g.edgeCount - g.n + isolates;
+    }
+    return 0.0;
+}
+
+// lambda x the sum of (1 - w(L2(u,v))) over the pairs u < v that `pair` admits, or with
+// lambda 1 the number of those pairs with L2 not 0. `pairs` visits the pairs.
+template <typename Visit>
+double alternating_pairs(const StructuralEffect& e, const Graph& partners, int maxAlt, Visit&& pairs) {
+    if (e.lambda > 1.0f) {
+        double sum = 0.0;
+        pairs([&](int u, int v) { sum += 1.0 - graph_weight(partners.sharedPartners[u][v], e, maxAlt); });
+        return static_cast<double>(e.lambda) * sum;
+    }
+    if (e.lambda == 1.0f) {
+        long long count = 0;
+        pairs([&](int u, int v) { count += partners.sharedPartners[u][v] != 0; });
+        return static_cast<double>(count);
+    }
+    return 0.0;
+}
+
+void structural_block(const Model& m, Graph& g, UEff first) {
+    const StructuralEffect* e = &m.structural[idx(first)];
+    const int maxAlt = m.maxAltOrder;
+    std::vector<double>& s = g.stats;
+    if (e[0].slot >= 0) s[e[0].slot] = g.edgeCount;
+    if (e[1].slot >= 0) {
+        double sum = 0.0;
+        for (int d : g.degree) sum += graph_binomial(d, 2);
+        s[e[1].slot] = sum;
+    }
+    if (e[2].slot >= 0) {
+        double sum = 0.0;
+        for (int d : g.degree) sum += graph_binomial(d, 3);
+        s[e[2].slot] = sum;
+    }
+    if (e[3].slot >= 0) {
+        long long triangles = 0;
+        for_each_triangle(g, [&](int, int, int) { ++triangles; });
+        s[e[3].slot] = static_cast<double>(triangles);
+    }
+    if (e[4].slot >= 0) s[e[4].slot] = static_cast<double>(std::count(g.degree.begin(), g.degree.end(), 0));
+    if (e[5].slot >= 0) s[e[5].slot] = alternating_stars(e[5], g, maxAlt);
+    if (e[6].slot >= 0) {
+        s[e[6].slot] = alternating_pairs(e[6], g, maxAlt, [&](auto&& f) { for_each_edge(g, f); });
+    }
+    if (e[7].slot >= 0) {
+        s[e[7].slot] = alternating_pairs(e[7], g, maxAlt, [&](auto&& f) {
+            for (int u = 0; u < g.n; ++u)
+                for (int v = u + 1; v < g.n; ++v) f(u, v);
+        });
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Binary-attribute families of one network
+
+int binary_value(const AttributeTable& t, int v, int a) { return t.actors[v].binary[a]; }
+
+// Sum over actors c of C(h(c), 2), h(c) being the number of neighbours of c with a = 1;
+// only actors with a(c) = 1 when `centreMustHold`.
+double two_stars_between_holders(const Graph& g, const AttributeTable& t, int a, bool centreMustHold) {
+    double sum = 0.0;
+    for (int c = 0; c < g.n; ++c) {
+        if (centreMustHold && binary_value(t, c, a) != 1) continue;
+        int h = 0;
+        bit_for_each(g.row(c), g.rowWords, [&](int u) { h += binary_value(t, u, a) == 1; });
+        sum += graph_binomial(h, 2);
+    }
+    return sum;
+}
+
+// Sum over 2-stars (c; u, w) of weight(c) x (a(u) + a(w)): every neighbour u of c ends
+// d(c) - 1 of the 2-stars centred on c.
+template <typename Weight>
+double two_star_ends(const Graph& g, const AttributeTable& t, int a, Weight&& weight) {
+    double sum = 0.0;
+    for (int c = 0; c < g.n; ++c) {
+        const double wc = weight(c);
+        if (wc == 0.0 || g.degree[c] < 2) continue;
+        double ends = 0.0;
+        bit_for_each(g.row(c), g.rowWords, [&](int u) { ends += binary_value(t, u, a); });
+        sum += wc * (g.degree[c] - 1) * ends;
+    }
+    return sum;
+}
+
+double binary_family(Term term, const Graph& g, const AttributeTable& t, int a) {
+    auto av = [&](int v) { return static_cast<double>(binary_value(t, v, a)); };
+    double sum = 0.0;
+    switch (term) {
+        case Term::T3u:
+            for_each_triangle(g, [&](int u, int v, int w) {
+                sum += binary_value(t, u, a) == 1 && binary_value(t, v, a) == 1 && binary_value(t, w, a) == 1;
+            });
+            return sum;
+        case Term::T2u:
+            for_each_triangle(g, [&](int u, int v, int w) {
+                sum += av(u) * av(v) + av(u) * av(w) + av(v) * av(w);
+            });
+            return sum;
+        case Term::T1u:
+            for_each_triangle(g, [&](int u, int v, int w) { sum += av(u) + av(v) + av(w); });
+            return sum;
+        case Term::O3u: return two_stars_between_holders(g, t, a, true);
+        case Term::O2au: return two_star_ends(g, t, a, av);
+        case Term::O2b: return two_stars_between_holders(g, t, a, false);
+        case Term::O1au:
+            for (int c = 0; c < g.n; ++c) {
+                if (binary_value(t, c, a) == 1) sum += graph_binomial(g.degree[c], 2);
+            }
+            return sum;
+        case Term::O1bu: return two_star_ends(g, t, a, [](int) { return 1.0; });
+        case Term::Interaction:
+            for_each_edge(g, [&](int u, int v) { sum += binary_value(t, u, a) != 0 && binary_value(t, v, a) != 0; });
+            return sum;
+        case Term::Activity:
+            for_each_edge(g, [&](int u, int v) { sum += av(u) + av(v); });
+            return sum;
+    }
+    return sum;
+}
+
+// Family by family, attribute by attribute: out[p++] = value(family, attribute).
+template <typename Value>
+void fill_families(const Model& m, std::span<const UFam> families, int count, std::vector<double>& out,
+                   int start, Value&& value) {
+    int p = start;
+    for (std::size_t f = 0; f < families.size(); ++f) {
+        const FamilyEffect& family = m[families[f]];
+        for (int a = 0; a < count; ++a) {
+            if (family.in(a)) out[p++] = value(static_cast<int>(f), a);
+        }
+    }
+}
+
+void print_adjacency(const Graph& g, Console& console) {
+    for (int r = 0; r < g.n; ++r) {
+        console.print("%2d:", r);
+        for (int c = 0; c < g.n; ++c) console.print(" %2d", graph_has_edge(g, r, c));
+        console.print("\n");
+    }
+}
+
+// Single-precision dyad values summed into a double, pair by pair in increasing order.
+template <typename Pairs>
+double dyad_sum(const Matrix<float>& x, Pairs&& pairs) {
+    double sum = 0.0;
+    pairs([&](int u, int v) { sum += x[u][v]; });
+    return sum;
+}
+
+}  // namespace
+
+void graph_structural_stats(const StatContext& ctx, Graph& A, Graph& B) {
+    structural_block(ctx.model, A, UEff::EdgeA);
+    structural_block(ctx.model, B, UEff::EdgeB);
+}
+
+void graph_cross_structural_stats(const StatContext& ctx, const Graph& A, const Graph& B,
+                                  std::vector<double>& cross) {
+    const Model& m = ctx.model;
+    const int n = A.n;
+    const int words = A.rowWords;
+    auto slot = [&](UEff e) { return m[e].slot; };
+
+    if (slot(UEff::EdgeAB) >= 0) {
+        long long count = 0;
+        for_each_multiplex(A, B, [&](int, int) { ++count; });
+        cross[slot(UEff::EdgeAB)] = static_cast<double>(count);
+    }
+    if (slot(UEff::Star2AB) >= 0) {
+        long long sum = 0;
+        for (int v = 0; v < n; ++v) {
+            sum += static_cast<long long>(A.degree[v]) * B.degree[v] -
+                   graph_count_common(A.row(v), B.row(v), words);
+        }
+        cross[slot(UEff::Star2AB)] = static_cast<double>(sum);
+    }
+    // Centre v, one tie of `one` to k, two ties of `two` to actors other than k.
+    auto mixed_three_stars = [&](const Graph& two, const Graph& one) {
+        long long sum = 0;
+        for (int v = 0; v < n; ++v) {
+            bit_for_each(one.row(v), words, [&](int k) {
+                sum += graph_pairs(two.degree[v] - graph_has_edge(two, v, k));
+            });
+        }
+        return static_cast<double>(sum);
+    };
+    if (slot(UEff::Star3AAB) >= 0) cross[slot(UEff::Star3AAB)] = mixed_three_stars(A, B);
+    if (slot(UEff::Star3ABB) >= 0) cross[slot(UEff::Star3ABB)] = mixed_three_stars(B, A);
+    // Over the edges of `base`, the shared partners in `paths`.
+    auto partners_over = [&](const Graph& base, const Graph& paths) {
+        long long sum = 0;
+        for_each_edge(base, [&](int u, int v) { sum += paths.sharedPartners[u][v]; });
+        return static_cast<double>(sum);
+    };
+    if (slot(UEff::TriangleAAB) >= 0) cross[slot(UEff::TriangleAAB)] = partners_over(B, A);
+    if (slot(UEff::TriangleABB) >= 0) cross[slot(UEff::TriangleABB)] = partners_over(A, B);
+    if (slot(UEff::IsolatesAB) >= 0) {
+        int count = 0;
+        for (int v = 0; v < n; ++v) count += A.degree[v] == 0 && B.degree[v] == 0;
+        cross[slot(UEff::IsolatesAB)] = count;
+    }
+    if (slot(UEff::ATABA) >= 0) {
+        cross[slot(UEff::ATABA)] =
+            alternating_pairs(m[UEff::ATABA], A, m.maxAltOrder, [&](auto&& f) { for_each_edge(B, f); });
+    }
+    if (slot(UEff::ATBAB) >= 0) {
+        cross[slot(UEff::ATBAB)] =
+            alternating_pairs(m[UEff::ATBAB], B, m.maxAltOrder, [&](auto&& f) { for_each_edge(A, f); });
+    }
+}
+
+void graph_binary_attribute_stats(const StatContext& ctx, Graph& A, Graph& B,
+                                  std::vector<double>& cross, Console& console) {
+    const Model& m = ctx.model;
+    const AttributeTable& t = ctx.data.table;
+    const int count = ctx.counts().binaryAttributes;
+    const ModelCounts& c = ctx.counts();
+
+    print_adjacency(B, console);
+    fill_families(m, kGraphBinaryA, count, A.stats, graph_group_starts(c.A).binary,
+                  [&](int f, int a) { return binary_family(static_cast<Term>(f), A, t, a); });
+    print_adjacency(B, console);
+    fill_families(m, kGraphBinaryB, count, B.stats, graph_group_starts(c.B).binary,
+                  [&](int f, int a) { return binary_family(static_cast<Term>(f), B, t, a); });
+    print_adjacency(B, console);
+    constexpr std::array<UFam, 2> cross_families = {UFam::InteractionAB, UFam::ActivityAB};
+    fill_families(m, cross_families, count, cross, graph_group_starts(c.AB).binary, [&](int f, int a) {
+        double sum = 0.0;
+        for_each_multiplex(A, B, [&](int u, int v) {
+            const int au = binary_value(t, u, a);
+            const int av = binary_value(t, v, a);
+            sum += f == 0 ? static_cast<double>(au == 1 && av == 1) : static_cast<double>(au) + av;
+        });
+        return sum;
+    });
+    console.print("here B is again!!\n");
+    print_adjacency(B, console);
+}
+
+void graph_continuous_attribute_stats(const StatContext& ctx, Graph& A, Graph& B,
+                                      std::vector<double>& cross) {
+    const Model& m = ctx.model;
+    const AttributeData& d = ctx.data;
+    const ModelCounts& c = ctx.counts();
+    const int count = c.continuousAttributes;
+    // Family f of a block reads the sum (0), difference (1) or product (2) matrices.
+    auto matrix = [&](int f, int a) -> const Matrix<float>& {
+        return f == 0 ? d.sum[a] : f == 1 ? d.difference[a] : d.product[a];
+    };
+    fill_families(m, kGraphContinuousA, count, A.stats, graph_group_starts(c.A).continuous, [&](int f, int a) {
+        return dyad_sum(matrix(f, a), [&](auto&& g) { for_each_edge(A, g); });
+    });
+    fill_families(m, kGraphContinuousB, count, B.stats, graph_group_starts(c.B).continuous, [&](int f, int a) {
+        return dyad_sum(matrix(f, a), [&](auto&& g) { for_each_edge(B, g); });
+    });
+    constexpr std::array<UFam, 2> cross_families = {UFam::MsumnAB, UFam::MdiffnAB};
+    fill_families(m, cross_families, count, cross, graph_group_starts(c.AB).continuous, [&](int f, int a) {
+        return dyad_sum(matrix(f, a), [&](auto&& g) { for_each_multiplex(A, B, g); });
+    });
+}
+
+void graph_categorical_attribute_stats(const StatContext& ctx, Graph& A, Graph& B,
+                                       std::vector<double>& cross) {
+    const Model& m = ctx.model;
+    const AttributeTable& t = ctx.data.table;
+    const ModelCounts& c = ctx.counts();
+    const int count = c.categoricalAttributes;
+    // Family 0 counts the pairs of equal categories, family 1 those of different ones.
+    auto count_pairs = [&](int f, int a, auto&& pairs) {
+        long long sum = 0;
+        pairs([&](int u, int v) {
+            const bool same = t.actors[u].categorical[a] == t.actors[v].categorical[a];
+            sum += f == 0 ? same : !same;
+        });
+        return static_cast<double>(sum);
+    };
+    fill_families(m, kGraphCategoricalA, count, A.stats, graph_group_starts(c.A).categorical,
+                  [&](int f, int a) { return count_pairs(f, a, [&](auto&& g) { for_each_edge(A, g); }); });
+    fill_families(m, kGraphCategoricalB, count, B.stats, graph_group_starts(c.B).categorical,
+                  [&](int f, int a) { return count_pairs(f, a, [&](auto&& g) { for_each_edge(B, g); }); });
+    constexpr std::array<UFam, 2> cross_families = {UFam::MsamecnAB, UFam::MdiffcnAB};
+    fill_families(m, cross_families, count, cross, graph_group_starts(c.AB).categorical, [&](int f, int a) {
+        return count_pairs(f, a, [&](auto&& g) { for_each_multiplex(A, B, g); });
+    });
+}
+
+// Reads X(u, v) with u < v, the entry the covariate changes read as well.
+void graph_covariate_stats(const StatContext& ctx, Graph& A, Graph& B, std::vector<double>& cross) {
+    const Model& m = ctx.model;
+    const std::vector<CovariateNetwork>& x = ctx.data.covariates;
+    const ModelCounts& c = ctx.counts();
+    const int count = c.covariateNetworks;
+    constexpr std::array<UFam, 1> familyA = {UFam::CovariateEdgeA};
+    constexpr std::array<UFam, 1> familyB = {UFam::CovariateEdgeB};
+    constexpr std::array<UFam, 1> familyAB = {UFam::CovariateEdgeAB};
+    fill_families(m, familyA, count, A.stats, graph_group_starts(c.A).covariate, [&](int, int a) {
+        return dyad_sum(x[a].values, [&](auto&& g) { for_each_edge(A, g); });
+    });
+    fill_families(m, familyB, count, B.stats, graph_group_starts(c.B).covariate, [&](int, int a) {
+        return dyad_sum(x[a].values, [&](auto&& g) { for_each_edge(B, g); });
+    });
+    fill_families(m, familyAB, count, cross, graph_group_starts(c.AB).covariate, [&](int, int a) {
+        return dyad_sum(x[a].values, [&](auto&& g) { for_each_multiplex(A, B, g); });
+    });
+}
+
+void graph_stats_all(const StatContext& ctx, Graph& A, Graph& B, std::vector<double>& cross,
+                     Console& console) {
+    const ModelCounts& c = ctx.counts();
+    graph_structural_stats(ctx, A, B);
+    graph_cross_structural_stats(ctx, A, B, cross);
+    if (c.binaryAttributes > 0) graph_binary_attribute_stats(ctx, A, B, cross, console);
+    if (c.continuousAttributes > 0) graph_continuous_attribute_stats(ctx, A, B, cross);
+    if (c.categoricalAttributes > 0) graph_categorical_attribute_stats(ctx, A, B, cross);
+    if (c.covariateNetworks > 0) graph_covariate_stats(ctx, A, B, cross);
+}

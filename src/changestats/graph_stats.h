@@ -1,0 +1,39 @@
+#pragma once
+// Whole-network statistics of the undirected model, counted from scratch.
+//
+// Block A goes into A's `stats`, block B into B's, block AB into the cross-network vector,
+// each indexed from 0 within its block: structural effects at their slot, attribute and
+// covariate families from the start of their group (binary after the structural effects,
+// then continuous, categorical, covariate), family by family in vector order and, within
+// a family, over the attributes whose include flag is 1. Effects outside the model are
+// not touched. The samplers never call these routines: they keep the vectors current by
+// adding change statistics, which are the differences of the definitions counted here.
+//
+// Every routine walks all pairs (and the triangles) of the networks: O(n^2 + n E / 64).
+#include <vector>
+
+#include "changestats/context.h"
+#include "network/graph.h"
+
+class Console;
+
+// Structural effects of A into A's `stats`, then those of B into B's.
+void graph_structural_stats(const StatContext& ctx, Graph& A, Graph& B);
+// Structural cross-network effects into `cross`.
+void graph_cross_structural_stats(const StatContext& ctx, const Graph& A, const Graph& B,
+                                  std::vector<double>& cross);
+// Binary-attribute families of A, of B, then the two cross-network binary families. Prints
+// B's adjacency matrix to the console before A's families, between A's and B's, between
+// B's and the cross families, and after the line "here B is again!!" at the end.
+void graph_binary_attribute_stats(const StatContext& ctx, Graph& A, Graph& B,
+                                  std::vector<double>& cross, Console& console);
+void graph_continuous_attribute_stats(const StatContext& ctx, Graph& A, Graph& B,
+                                      std::vector<double>& cross);
+void graph_categorical_attribute_stats(const StatContext& ctx, Graph& A, Graph& B,
+                                       std::vector<double>& cross);
+void graph_covariate_stats(const StatContext& ctx, Graph& A, Graph& B, std::vector<double>& cross);
+
+// All of the above in their order; the four attribute and covariate routines only when
+// the run has at least one attribute (covariate network) of their kind.
+void graph_stats_all(const StatContext& ctx, Graph& A, Graph& B, std::vector<double>& cross,
+                     Console& console);
