@@ -1,0 +1,302 @@
+// Actor attribute files, the continuous sum / difference / product matrices and the
+// covariate network file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "network/attributes.h"
+#include "network/console.h"
+#include "test_util.h"
+
+using nettest::MemoryConsole;
+using nettest::TempFile;
+
+namespace {
+
+enum class Kind { Binary, Continuous, Categorical };
+
+void read_kind(Kind kind, AttributeTable& table, int n, int count, const std::string& path, Console& console) {
+    switch (kind) {
+        case Kind::Binary: attributes_read_binary(table, n, count, path, console); break;
+        case Kind::Continuous: attributes_read_continuous(table, n, count, path, console); break;
+        case Kind::Categorical: attributes_read_categorical(table, n, count, path, console); break;
+    }
+}
+
+const std::vector<std::string>& names_of(Kind kind, const AttributeTable& t) {
+    return kind == Kind::Binary ? t.binaryNames : kind == Kind::Continuous ? t.continuousNames : t.categoricalNames;
+}
+
+double value_of(Kind kind, const AttributeTable& t, int actor, int k) {
+    const ActorAttributes& a = t.actors[actor];
+    return kind == Kind::Binary ? a.binary[k] : kind == Kind::Continuous ? a.continuous[k] : a.categorical[k];
+}
+
+TEST(AttributeTableCreate, EveryValueZeroAndNoNames) {
+    AttributeTable t = attribute_table_create(4, 2, 3, 1);
+    ASSERT_EQ(t.actors.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        const ActorAttributes& a = t.actors[i];
+        EXPECT_EQ(a.index, i);
+        EXPECT_EQ(a.binaryCount, 2);
+        EXPECT_EQ(a.continuousCount, 3);
+        EXPECT_EQ(a.binary, (std::vector<int>{0, 0}));
+        EXPECT_EQ(a.continuous, (std::vector<float>{0.0f, 0.0f, 0.0f}));
+        EXPECT_EQ(a.categorical, (std::vector<int>{0}));
+    }
+    EXPECT_TRUE(t.binaryNames.empty());
+    EXPECT_TRUE(t.continuousNames.empty());
+    EXPECT_TRUE(t.categoricalNames.empty());
+}
+
+TEST(AttributeRead, BinaryFileOfThreeActors) {
+    AttributeTable t = attribute_table_create(3, 2, 0, 0);
+    MemoryConsole out;
+    attributes_read_binary(t, 3, 2, nettest::data_path("binary_three_actors.txt"), out.console());
+    EXPECT_EQ(t.binaryNames, (std::vector<std::string>{"sex", "club"}));
+    EXPECT_EQ(out.text(), "sex\tclub\t");
+    EXPECT_EQ(t.actors[0].binary, (std::vector<int>{1, 0}));
+    EXPECT_EQ(t.actors[1].binary, (std::vector<int>{0, 0}));
+    EXPECT_EQ(t.actors[2].binary, (std::vector<int>{1, 1}));
+}
+
+struct ReadCase {
+    const char* name;
+    Kind kind;
+    int n, count;
+    std::string content;
+    std::vector<std::string> names;
+    std::vector<double> values;  // actor-major
+    std::string warning;         // empty: no warning expected
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+class AttributeReadTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(AttributeReadTest, NamesValuesAndWarnings) {
+    const ReadCase& c = GetParam();
+    AttributeTable t = attribute_table_create(c.n, c.count, c.count, c.count);
+    TempFile file(c.content, "attributes");
+    MemoryConsole out;
+    ::testing::internal::CaptureStderr();
+    read_kind(c.kind, t, c.n, c.count, file.path(), out.console());
+    const std::string err = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(names_of(c.kind, t), c.names);
+    std::string echoed;
+    for (const std::string& name : c.names) echoed += name + "\t";
+    EXPECT_EQ(out.text(), echoed);
+    ASSERT_EQ(c.values.size(), static_cast<std::size_t>(c.n * c.count));
+    for (int i = 0; i < c.n; ++i)
+        for (int k = 0; k < c.count; ++k)
+            EXPECT_FLOAT_EQ(value_of(c.kind, t, i, k), c.values[i * c.count + k]) << "actor " << i << " attribute " << k;
+
+    if (c.warning.empty()) {
+        EXPECT_EQ(nettest::warning_lines(err), 0) << err;
+    } else {
+        EXPECT_EQ(nettest::warning_lines(err), 1) << err;
+        EXPECT_NE(err.find(c.warning), std::string::npos) << err;
+        EXPECT_NE(err.find(file.path()), std::string::npos) << err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, AttributeReadTest,
+    ::testing::Values(
+        ReadCase{"SingleNameNoTab", Kind::Binary, 3, 1, "sex\n1\n0\n1\n", {"sex"}, {1, 0, 1}, ""},
+        ReadCase{"ValuesIgnoreLines", Kind::Binary, 3, 2, "a\tb\n1 0 0\n1\n1 1\n", {"a", "b"}, {1, 0, 0, 1, 1, 1}, ""},
+        ReadCase{"AnyIntegerKept", Kind::Binary, 2, 1, "x\n5\n-3\n", {"x"}, {5, -3}, ""},
+        ReadCase{"NamesWithSpaces", Kind::Categorical, 2, 2, "home town\tage group\n3\t1\n-2\t7\n",
+                 {"home town", "age group"}, {3, 1, -2, 7}, ""},
+        ReadCase{"ContinuousReals", Kind::Continuous, 3, 2, "age\theight\n20.5\t1.8\n9999\t1.75\n-4e1\t0\n",
+                 {"age", "height"}, {20.5, 1.8, 9999, 1.75, -40, 0}, ""},
+        ReadCase{"CarriageReturns", Kind::Continuous, 2, 2, "a\tb\r\n1\t2\r\n3\t4\r\n", {"a", "b"}, {1, 2, 3, 4}, ""},
+        ReadCase{"LongNameKeptWhole", Kind::Categorical, 1, 1, std::string(150, 'n') + "\n4\n",
+                 {std::string(150, 'n')}, {4}, ""},
+        ReadCase{"ShortFile", Kind::Binary, 3, 2, "a\tb\n1\t0\n1", {"a", "b"}, {1, 0, 1, 0, 0, 0},
+                 "only 3 of 6 values could be read; the rest are taken as 0"},
+        ReadCase{"HeaderOnly", Kind::Categorical, 2, 1, "g\n", {"g"}, {0, 0}, "only 0 of 2 values could be read"},
+        ReadCase{"BadTokenStops", Kind::Binary, 3, 1, "a\n1\nx\n1\n", {"a"}, {1, 0, 0},
+                 "only 1 of 3 values could be read (\"x\" is not an integer); the rest are taken as 0"},
+        ReadCase{"ContinuousBadToken", Kind::Continuous, 2, 2, "a\tb\n1.5\tNA\n2\t3\n", {"a", "b"}, {1.5, 0, 0, 0},
+                 "(\"NA\" is not a number)"}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+TEST(AttributeRead, MissingFileIsARunErrorNamingThePath) {
+    const std::string path = "/nonexistent/quelt/attributes.txt";
+    for (Kind kind : {Kind::Binary, Kind::Continuous, Kind::Categorical}) {
+        AttributeTable t = attribute_table_create(2, 1, 1, 1);
+        MemoryConsole out;
+        try {
+            read_kind(kind, t, 2, 1, path, out.console());
+            FAIL() << "no error";
+        } catch (const RunError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(path), std::string::npos) << what;
+            EXPECT_NE(what.find("attribute file"), std::string::npos) << what;
+        }
+    }
+}
+
+// A count larger than the table was made for grows the records instead of writing past them.
+TEST(AttributeRead, CountBeyondTableGrowsRecords) {
+    AttributeTable t = attribute_table_create(2, 0, 0, 0);
+    TempFile file("a\tb\n1 2 3 4\n", "attributes");
+    MemoryConsole out;
+    attributes_read_continuous(t, 2, 2, file.path(), out.console());
+    EXPECT_EQ(t.actors[1].continuous, (std::vector<float>{3.0f, 4.0f}));
+    EXPECT_EQ(t.actors[1].continuousCount, 2);
+}
+
+// ---- Continuous dyadic matrices --------------------------------------------------------
+
+AttributeTable continuous_table(const std::vector<std::vector<float>>& byAttribute) {
+    const int count = static_cast<int>(byAttribute.size());
+    const int n = static_cast<int>(byAttribute[0].size());
+    AttributeTable t = attribute_table_create(n, 0, count, 0);
+    for (int k = 0; k < count; ++k)
+        for (int i = 0; i < n; ++i) t.actors[i].continuous[k] = byAttribute[k][i];
+    return t;
+}
+
+TEST(ContinuousMatrices, EntriesPerAttribute) {
+    const std::vector<std::vector<float>> x = {{1.5f, -2.0f, 4.0f, 0.0f}, {10.0f, 3.0f, 0.5f, 7.0f}};
+    AttributeTable t = continuous_table(x);
+    auto S = continuous_sum_matrices(t, 4);
+    auto D = continuous_difference_matrices(t, 4);
+    auto P = continuous_product_matrices(t, 4);
+    ASSERT_EQ(S.size(), 2u);
+    ASSERT_EQ(D.size(), 2u);
+    ASSERT_EQ(P.size(), 2u);
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_EQ(S[k].rows(), 4);
+        ASSERT_EQ(S[k].cols(), 4);
+        for (int i = 0; i < 4; ++i) {
+            for (int j = 0; j < 4; ++j) {
+                SCOPED_TRACE("k=" + std::to_string(k) + " i=" + std::to_string(i) + " j=" + std::to_string(j));
+                EXPECT_EQ(S[k][i][j], x[k][i] + x[k][j]);
+                EXPECT_EQ(D[k][i][j], std::fabs(x[k][i] - x[k][j]));
+                EXPECT_EQ(P[k][i][j], x[k][i] * x[k][j]);
+            }
+        }
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(S[k][i][i], 2 * x[k][i]);
+            EXPECT_EQ(P[k][i][i], x[k][i] * x[k][i]);
+            EXPECT_EQ(D[k][i][i], 0.0f);
+        }
+    }
+}
+
+TEST(ContinuousMatrices, MissingValueZeroesRowAndColumn) {
+    AttributeTable t = continuous_table({{2.0f, 3.0f, 9999.0f, 5.0f}, {1.0f, 1.0f, 1.0f, 9999.0f}});
+    auto S = continuous_sum_matrices(t, 4);
+    auto D = continuous_difference_matrices(t, 4);
+    auto P = continuous_product_matrices(t, 4);
+    for (const auto* family : {&S, &D, &P}) {
+        for (int j = 0; j < 4; ++j) {
+            EXPECT_EQ((*family)[0][2][j], 0.0f);
+            EXPECT_EQ((*family)[0][j][2], 0.0f);
+            EXPECT_EQ((*family)[1][3][j], 0.0f);
+            EXPECT_EQ((*family)[1][j][3], 0.0f);
+        }
+    }
+    // Other entries are untouched by another attribute's missing value.
+    EXPECT_EQ(S[1][2][0], 2.0f);
+    EXPECT_EQ(S[0][3][1], 8.0f);
+    EXPECT_EQ(D[0][3][0], 3.0f);
+    EXPECT_EQ(P[0][1][3], 15.0f);
+}
+
+TEST(ContinuousMatrices, NoContinuousAttributesGiveNoMatrices) {
+    AttributeTable t = attribute_table_create(3, 1, 0, 1);
+    EXPECT_TRUE(continuous_sum_matrices(t, 3).empty());
+    EXPECT_TRUE(continuous_difference_matrices(t, 3).empty());
+    EXPECT_TRUE(continuous_product_matrices(t, 3).empty());
+}
+
+// ---- Covariate networks ----------------------------------------------------------------
+
+TEST(CovariateRead, TwoNetworksOnFourActors) {
+    MemoryConsole out;
+    auto nets = covariates_read(4, 2, nettest::data_path("covariates_two_networks.txt"), out.console());
+    ASSERT_EQ(nets.size(), 2u);
+    EXPECT_EQ(nets[0].name, "distance");
+    EXPECT_EQ(nets[1].name, "kin");
+    EXPECT_EQ(out.text(), "distance\tkin\t");
+    const float distance[4][4] = {{0, 1.5f, 2, 0}, {1.5f, 0, 0.25f, 3}, {2, 0.25f, 0, -1}, {0, 3, -1, 0}};
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            EXPECT_EQ(nets[0].values[i][j], distance[i][j]) << i << "," << j;
+            EXPECT_EQ(nets[1].values[i][j], static_cast<float>((i + j) % 2)) << i << "," << j;
+        }
+    }
+}
+
+struct CovariateCase {
+    const char* name;
+    std::string content;
+    std::vector<std::string> names;
+    std::vector<float> values;  // network-major, then row-major; 2 networks on 2 actors
+    std::string warning;
+};
+
+void PrintTo(const CovariateCase& c, std::ostream* os) { *os << c.name; }
+
+class CovariateReadTest : public ::testing::TestWithParam<CovariateCase> {};
+
+TEST_P(CovariateReadTest, ShortAndBadFiles) {
+    const CovariateCase& c = GetParam();
+    TempFile file(c.content, "covariates");
+    MemoryConsole out;
+    ::testing::internal::CaptureStderr();
+    auto nets = covariates_read(2, 2, file.path(), out.console());
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(nets.size(), 2u);
+    std::string echoed;
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(nets[k].name, c.names[k]);
+        if (!c.names[k].empty()) echoed += c.names[k] + "\t";
+        ASSERT_EQ(nets[k].values.rows(), 2);
+        for (int i = 0; i < 2; ++i)
+            for (int j = 0; j < 2; ++j)
+                EXPECT_EQ(nets[k].values[i][j], c.values[k * 4 + i * 2 + j]) << k << ":" << i << "," << j;
+    }
+    EXPECT_EQ(out.text(), echoed);
+    if (c.warning.empty()) {
+        EXPECT_EQ(nettest::warning_lines(err), 0) << err;
+    } else {
+        EXPECT_EQ(nettest::warning_lines(err), 1) << err;
+        EXPECT_NE(err.find(c.warning), std::string::npos) << err;
+        EXPECT_NE(err.find(file.path()), std::string::npos) << err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CovariateReadTest,
+    ::testing::Values(
+        CovariateCase{"Complete", "a\n1\t2\n3\t4\nb\n5 6 7 8\n", {"a", "b"}, {1, 2, 3, 4, 5, 6, 7, 8}, ""},
+        CovariateCase{"SecondNetworkShort", "a\n1\t2\n3\t4\nb\n5\t6\n", {"a", "b"}, {1, 2, 3, 4, 5, 6, 0, 0},
+                      "only 6 of 8 values could be read; the rest are taken as 0"},
+        CovariateCase{"SecondNetworkMissing", "a\n1\t2\n3\t4\n", {"a", ""}, {1, 2, 3, 4, 0, 0, 0, 0},
+                      "only 1 of 2 networks are present"},
+        CovariateCase{"BadToken", "a\n1\t2\n-\t4\nb\n5 6 7 8\n", {"a", ""}, {1, 2, 0, 0, 0, 0, 0, 0},
+                      "only 2 of 8 values could be read (\"-\" is not a number)"}),
+    [](const ::testing::TestParamInfo<CovariateCase>& info) { return std::string(info.param.name); });
+
+TEST(CovariateRead, MissingFileIsARunErrorNamingThePath) {
+    MemoryConsole out;
+    const std::string path = "/nonexistent/quelt/covariates.txt";
+    try {
+        covariates_read(3, 1, path, out.console());
+        FAIL() << "no error";
+    } catch (const RunError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find(path), std::string::npos) << what;
+        EXPECT_NE(what.find("covariate file"), std::string::npos) << what;
+    }
+}
+
+}  // namespace
