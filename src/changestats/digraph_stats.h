@@ -1,0 +1,43 @@
+#pragma once
+// Whole-network statistics of a directed model, computed from scratch.
+//
+// Block A goes to A's `stats`, block B to B's `stats` and block AB to the cross-network
+// vector, each indexed from 0 within its block: structural effects at their slot, then the
+// binary, continuous, categorical and covariate groups, family by family in vector order and
+// attribute by attribute within a family (only attributes whose flag is 1). Effects outside
+// the model are not touched. These run once per task or per recorded sample, never per
+// proposal; the samplers keep the vectors current with the change statistics.
+#include <vector>
+
+#include "changestats/context.h"
+#include "network/digraph.h"
+
+// The structural effects of A into A's stats, then those of B into B's stats.
+void digraph_structural_stats(const StatContext& ctx, Digraph& A, Digraph& B);
+// The structural cross-network effects into cross.
+void digraph_cross_structural_stats(const StatContext& ctx, const Digraph& A, const Digraph& B,
+                                    std::vector<double>& cross);
+// Attribute and covariate effects of A, of B and of AB, each routine for its own kind.
+void digraph_binary_attribute_stats(const StatContext& ctx, Digraph& A, Digraph& B,
+                                    std::vector<double>& cross);
+void digraph_continuous_attribute_stats(const StatContext& ctx, Digraph& A, Digraph& B,
+                                        std::vector<double>& cross);
+void digraph_categorical_attribute_stats(const StatContext& ctx, Digraph& A, Digraph& B,
+                                         std::vector<double>& cross);
+void digraph_covariate_stats(const StatContext& ctx, Digraph& A, Digraph& B, std::vector<double>& cross);
+
+// All of the above in order, the four attribute and covariate routines only when their kind
+// of data exists. Grows A's and B's stats and cross to their block sizes when shorter.
+void digraph_stats_all(const StatContext& ctx, Digraph& A, Digraph& B, std::vector<double>& cross);
+
+// C(d, k) as the directed statistics use it: 0 when d < k, else d (d-1) ... (d-k+1) / k!.
+inline double digraph_binomial(int d, int k) {
+    if (d < k) return 0.0;
+    double num = 1.0;
+    double fact = 1.0;
+    for (int t = 0; t < k; ++t) {
+        num *= static_cast<double>(d - t);
+        fact *= static_cast<double>(t + 1);
+    }
+    return num / fact;
+}
