@@ -44,7 +44,7 @@ TEST(DigraphCreate, EmptyStateForSeveralSizes) {
         ASSERT_EQ(g.geodesic.rows(), n);
         for (int v : g.geodesic.data()) EXPECT_EQ(v, 9999);
         EXPECT_EQ(g.stats, std::vector<double>(5, 0.0));
-        for (int v : g.triadCensus) EXPECT_EQ(v, 0);
+        for (auto v : g.triadCensus) EXPECT_EQ(v, 0);
         nettest::expect_digraph_consistent(g);
     }
 }
