@@ -22,3 +22,111 @@ struct SamplerContext {
     int dyadMode;                 // 0 both, 1 B only, 2 A only, 3 permitted dyads
     Rng& rng;
 };
+
+// ---------------------------------------------------------------------------------------
+// Pieces of a step that do not depend on the network kind: the dyad draws and the update
+// of the statistic vectors. Net needs `n`, `has(i, j)` and `stats`.
+
+// A drawn dyad: network A or B, row i, column j.
+struct SamplerDyad {
+    bool inA = true;
+    int i = 0;
+    int j = 0;
+};
+
+// Two dyads of the same network for a swap: (i, j) and (v, w).
+struct SamplerDyadPair {
+    bool inA = true;
+    int i = 0;
+    int j = 0;
+    int v = 0;
+    int w = 0;
+};
+
+template <typename Net>
+Net& sampler_network(const SamplerContext<Net>& s, bool inA) { return inA ? s.A : s.B; }
+
+template <typename Net>
+const Net* sampler_permitted(const SamplerContext<Net>& s, bool inA) { return inA ? s.permittedA : s.permittedB; }
+
+// The dyad of a toggle. A row index x in 0 to 2n - 1 stands for row x of A when x < n and
+// row x - n of B otherwise. Mode 0: x = r % 2n, y = r % n; mode 1: x = n + r % n; mode 2:
+// x = r % n; mode 3: as mode 0, until the dyad is permitted in the chosen network. Every
+// mode draws again while the row equals the column. A mode outside 0 to 3 draws as mode 0.
+// O(1) per draw; the caller makes sure that a draw can succeed.
+template <typename Net>
+SamplerDyad sampler_draw_toggle(const SamplerContext<Net>& s) {
+    const int n = s.A.n;
+    Rng& rng = s.rng;
+    for (;;) {
+        int x = 0;
+        switch (s.dyadMode) {
+            case 1: x = n + rng_mod(rng, n); break;
+            case 2: x = rng_mod(rng, n); break;
+            default: x = rng_mod(rng, 2 * n); break;
+        }
+        const int y = rng_mod(rng, n);
+        const bool inA = x < n;
+        const int i = inA ? x : x - n;
+        if (i == y) continue;
+        if (s.dyadMode == 3 && !sampler_permitted(s, inA)->has(i, y)) continue;
+        return {inA, i, y};
+    }
+}
+
+// The two dyads of a swap, drawn x, y, v, w in this order: x as for a toggle except in mode
+// 1, where it is n + the integer part of draw / 32768 x n; y, v, w = r % n. All four are
+// drawn again while a dyad is a self-tie, the two dyads of the chosen network are in the
+// same state, or (mode 3) one of them is not permitted. O(1) per draw.
+template <typename Net>
+SamplerDyadPair sampler_draw_swap(const SamplerContext<Net>& s) {
+    const int n = s.A.n;
+    Rng& rng = s.rng;
+    for (;;) {
+        int x = 0;
+        switch (s.dyadMode) {
+            case 1: x = n + rng_scaled(rng, n); break;
+            case 2: x = rng_mod(rng, n); break;
+            default: x = rng_mod(rng, 2 * n); break;
+        }
+        const int y = rng_mod(rng, n);
+        const int v = rng_mod(rng, n);
+        const int w = rng_mod(rng, n);
+        const bool inA = x < n;
+        const int i = inA ? x : x - n;
+        if (i == y || v == w) continue;
+        const Net& g = sampler_network(s, inA);
+        if (g.has(i, y) == g.has(v, w)) continue;
+        if (s.dyadMode == 3) {
+            const Net* p = sampler_permitted(s, inA);
+            if (!p->has(i, y) || !p->has(v, w)) continue;
+        }
+        return {inA, i, y, v, w};
+    }
+}
+
+// Adds sign x `change` over the chosen network's block to its `stats` and over the AB
+// block to the cross vector. O(nA or nB + nAB).
+template <typename Net>
+void sampler_apply_change(const SamplerContext<Net>& s, bool inA, const StatVector& change, double sign) {
+    const ModelCounts& counts = s.stats.counts();
+    Net& g = sampler_network(s, inA);
+    const int offset = inA ? 0 : counts.nA();
+    const int size = inA ? counts.nA() : counts.nB();
+    for (int k = 0; k < size; ++k) g.stats[k] += sign * change[offset + k];
+    const int offsetAB = counts.nA() + counts.nB();
+    for (int k = 0; k < counts.nAB(); ++k) s.cross[k] += sign * change[offsetAB + k];
+}
+
+// Adds change2 - change (the edge put in less the edge taken away) over the same blocks.
+// O(nA or nB + nAB).
+template <typename Net>
+void sampler_apply_difference(const SamplerContext<Net>& s, bool inA) {
+    const ModelCounts& counts = s.stats.counts();
+    Net& g = sampler_network(s, inA);
+    const int offset = inA ? 0 : counts.nA();
+    const int size = inA ? counts.nA() : counts.nB();
+    for (int k = 0; k < size; ++k) g.stats[k] += s.change2[offset + k] - s.change[offset + k];
+    const int offsetAB = counts.nA() + counts.nB();
+    for (int k = 0; k < counts.nAB(); ++k) s.cross[k] += s.change2[offsetAB + k] - s.change[offsetAB + k];
+}

@@ -1,0 +1,135 @@
+#include "sampler/graph_sampler.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "changestats/graph_change_stats.h"
+#include "network/console.h"
+
+namespace {
+
+double change_stats(const SamplerContext<Graph>& s, StatVector& change, int i, int j, bool inA, bool adding) {
+    return graph_change_stats(s.stats, s.A, s.B, change, GraphToggle{i, j, inA, adding});
+}
+
+// Takes the edge {a, b} away and puts {c, e} in its place when accepted; the change of the
+// new edge is computed on the network without {a, b}. O(n/64 + degrees).
+int move_edge(const SamplerContext<Graph>& s, bool inA, int a, int b, int c, int e) {
+    Graph& g = sampler_network(s, inA);
+    graph_remove_edge(g, a, b);
+    const double t1 = change_stats(s, s.change, a, b, inA, false);
+    graph_update_shared_partners(g, a, b, 0);
+    const double t2 = change_stats(s, s.change2, c, e, inA, true);
+    if (!rng_accept(s.rng, std::exp(t2 - t1))) {
+        graph_add_edge(g, a, b);
+        graph_update_shared_partners(g, a, b, 1);
+        return 0;
+    }
+    sampler_apply_difference(s, inA);
+    graph_add_edge(g, c, e);
+    graph_update_shared_partners(g, c, e, 1);
+    return 1;
+}
+
+// Edges of g among the edges of `permitted`, each counted once. O(n^2 / 64).
+long long edges_within(const Graph& g, const Graph& permitted) {
+    long long twice = 0;
+    for (int u = 0; u < g.n; ++u) {
+        const std::uint64_t* a = g.row(u);
+        const std::uint64_t* p = permitted.row(u);
+        for (int w = 0; w < g.rowWords; ++w) twice += std::popcount(a[w] & p[w]);
+    }
+    return twice / 2;
+}
+
+// Whether a swap in g can find an edge and an empty dyad among its usable dyads: all
+// dyads, or the edges of `permitted` when given.
+bool swappable(const Graph& g, const Graph* permitted) {
+    const long long usable = permitted != nullptr ? permitted->edgeCount
+                                                  : static_cast<long long>(g.n) * (g.n - 1) / 2;
+    const long long held = permitted != nullptr ? edges_within(g, *permitted) : g.edgeCount;
+    return held > 0 && held < usable;
+}
+
+}  // namespace
+
+// O(n/64 + deg(i) + deg(j)).
+int graph_toggle_step(const SamplerContext<Graph>& s) {
+    const SamplerDyad d = sampler_draw_toggle(s);
+    Graph& g = sampler_network(s, d.inA);
+    if (!g.has(d.i, d.j)) {
+        const double t = change_stats(s, s.change, d.i, d.j, d.inA, true);
+        if (!rng_accept(s.rng, std::exp(t))) return 0;
+        sampler_apply_change(s, d.inA, s.change, 1.0);
+        graph_add_edge(g, d.i, d.j);
+        graph_update_shared_partners(g, d.i, d.j, 1);
+        return 1;
+    }
+    // The shared partners keep the edge while its change is computed (adding false) and
+    // lose it only when the removal is accepted.
+    graph_remove_edge(g, d.i, d.j);
+    const double t = change_stats(s, s.change, d.i, d.j, d.inA, false);
+    if (!rng_accept(s.rng, std::exp(-t))) {
+        graph_add_edge(g, d.i, d.j);
+        return 0;
+    }
+    sampler_apply_change(s, d.inA, s.change, -1.0);
+    graph_update_shared_partners(g, d.i, d.j, 0);
+    return 1;
+}
+
+// O(n/64 + degrees of the four actors).
+int graph_swap_step(const SamplerContext<Graph>& s) {
+    const SamplerDyadPair d = sampler_draw_swap(s);
+    // The first dyad is the one taken away when it holds the edge, else the second.
+    if (sampler_network(s, d.inA).has(d.i, d.j)) return move_edge(s, d.inA, d.i, d.j, d.v, d.w);
+    return move_edge(s, d.inA, d.v, d.w, d.i, d.j);
+}
+
+int graph_sampler_step(const SamplerContext<Graph>& s, SamplerVariant variant) {
+    if (variant == SamplerVariant::Swap) return graph_swap_step(s);
+    return graph_toggle_step(s);
+}
+
+SamplerVariant graph_sampler_variant(int selector) {
+    return selector == 1 ? SamplerVariant::Swap : SamplerVariant::Toggle;
+}
+
+void graph_sampler_check(const SamplerContext<Graph>& s, SamplerVariant variant) {
+    const int n = s.A.n;
+    const int mode = s.dyadMode;
+    if (n < 2) {
+        throw RunError(strprintf("actorCount is %d: the sampler needs at least 2 actors to propose a dyad", n));
+    }
+    if (mode < 0 || mode > 3) {
+        throw RunError(strprintf("dyadMode is %d: it must be 0 (both networks), 1 (B only), "
+                                 "2 (A only) or 3 (permitted dyads)", mode));
+    }
+    if (mode == 3) {
+        if (s.permittedA == nullptr || s.permittedB == nullptr) {
+            throw RunError("dyadMode is 3 but the permitted-dyad networks (permittedPathA, "
+                           "permittedPathB) were not given");
+        }
+        if (s.permittedA->n != n || s.permittedB->n != n) {
+            throw RunError(strprintf("dyadMode is 3 but the permitted-dyad networks have %d and %d "
+                                     "actors instead of %d", s.permittedA->n, s.permittedB->n, n));
+        }
+        if (s.permittedA->edgeCount == 0 && s.permittedB->edgeCount == 0) {
+            throw RunError("dyadMode is 3 but neither permitted-dyad network (permittedPathA, "
+                           "permittedPathB) holds an edge: no dyad may change");
+        }
+    }
+    if (variant != SamplerVariant::Swap) return;
+
+    const bool usesA = mode != 1;
+    const bool usesB = mode != 2;
+    const Graph* pA = mode == 3 ? s.permittedA : nullptr;
+    const Graph* pB = mode == 3 ? s.permittedB : nullptr;
+    if ((usesA && swappable(s.A, pA)) || (usesB && swappable(s.B, pB))) return;
+    const char* where = mode == 1   ? "network B is"
+                        : mode == 2 ? "network A is"
+                                    : "networks A and B are";
+    throw RunError(strprintf("samplerVariant 1 (edge swap) with dyadMode %d: %s empty or complete%s, so "
+                             "no edge can be moved", mode, where,
+                             mode == 3 ? " within the permitted dyads" : ""));
+}
