@@ -32,6 +32,8 @@ void write_parameter_echo_graph(const std::string& path, const ReportModel& rm,
 void write_statistic_header_digraph(const std::string& path, const ReportModel& rm);
 void write_statistic_header_graph(const std::string& path, const ReportModel& rm);
 
+// O(number of statistics) per call, plus one open and close of the file; called once per
+// sample point, never per proposal.
 // Appends one sample line: the sample point, then A's statistics, B's statistics and the
 // cross-network statistics of the model, one column per header name.
 void write_statistic_line_digraph(const std::string& path, const ReportModel& rm,

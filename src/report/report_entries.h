@@ -25,6 +25,7 @@ struct ReportEntry {
     std::string_view name;   // attribute or covariate-network name (families only)
 };
 
+// O(catalogue rows x attributes) per call.
 // `structuralOrder` lists structural effect ids; each block takes its own effects in that
 // order. Throws RunError when slots or flags disagree with the model's counts.
 std::vector<ReportEntry> report_entries(const Model& model, const AttributeData& data,
