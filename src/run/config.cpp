@@ -74,11 +74,17 @@ void defaulted_field(TextReader& in, const char* field, T& target) {
     }
 }
 
+void check_path(const TextReader& in, const std::string& path, const char* field) {
+    if (static_cast<int>(path.size()) > kMaxPathLength) {
+        fail(in, strprintf("%s is longer than %d characters", field, kMaxPathLength));
+    }
+}
+
 std::string required_line(TextReader& in, const char* field) {
     skip_label(in);
     std::optional<std::string> value = in.line_value();
     if (!value) fail(in, strprintf("%s is missing (the file ends before it)", field));
-    config_check_path(*value, field, in.name());
+    check_path(in, *value, field);
     return *value;
 }
 
@@ -88,7 +94,7 @@ std::string permitted_path(TextReader& in, const char* field) {
     std::optional<std::string> label = in.raw_line();
     std::optional<std::string> path = label ? in.raw_line() : std::nullopt;
     if (!path) fail(in, strprintf("%s is missing (the file ends before it)", field));
-    config_check_path(*path, field, in.name());
+    check_path(in, *path, field);
     return *path;
 }
 
@@ -106,13 +112,6 @@ void check_run_name(const TextReader& in, const std::string& name) {
 }
 
 }  // namespace
-
-void config_check_path(const std::string& path, const char* field, const std::string& configPath) {
-    if (static_cast<int>(path.size()) > kMaxPathLength) {
-        throw RunError(strprintf("run configuration \"%s\": %s is longer than %d characters",
-                                 configPath.c_str(), field, kMaxPathLength));
-    }
-}
 
 void config_read_header(TextReader& in, RunConfig& config) {
     skip_label(in);

@@ -60,6 +60,8 @@ struct RunConfig {
     }
     bool directed() const { return networkKind == 2; }
     TaskKind task_kind() const { return static_cast<TaskKind>(task); }
+
+    bool operator==(const RunConfig&) const = default;
 };
 
 // Header, from the run name to the permitted-dyad block of dyad mode 3; the fields are
@@ -75,6 +77,3 @@ void config_read_observed_paths(TextReader& in, RunConfig& config);
 void config_read_simulation_settings(TextReader& in, RunConfig& config);
 // Estimation tail: the six estimator settings, each with its default.
 void config_read_estimation_settings(TextReader& in, RunConfig& config);
-
-// Throws RunError when a path named `field` is longer than kMaxPathLength.
-void config_check_path(const std::string& path, const char* field, const std::string& configPath);

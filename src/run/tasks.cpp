@@ -21,24 +21,6 @@ void read_model_section(TextReader& in, RunState& s) {
     }
     model_read_attributes(in, s.model, s.console);
     model_read_covariates(in, s.model, s.console);
-
-    const ModelCounts& c = s.model.counts;
-    const AttributePaths& p = s.model.paths;
-    if (c.binaryAttributes > 0) config_check_path(p.binary, "binary attribute path", in.name());
-    if (c.continuousAttributes > 0) {
-        config_check_path(p.continuous, "continuous attribute path", in.name());
-    }
-    if (c.categoricalAttributes > 0) {
-        config_check_path(p.categorical, "categorical attribute path", in.name());
-    }
-    if (c.covariateNetworks > 0) config_check_path(p.covariate, "covariate path", in.name());
-}
-
-void check_count(const RunState& s, int count, const char* what) {
-    if (count < 0) {
-        throw RunError(strprintf("run configuration \"%s\": %s %d is below 0",
-                                 s.configPath.c_str(), what, count));
-    }
 }
 
 // The undirected starting networks ask for trunc(n(n-1)/2 x density) edges each.
@@ -76,11 +58,6 @@ void task_load_attributes(RunState& s) {
     const ModelCounts& c = s.model.counts;
     const AttributePaths& p = s.model.paths;
     const int n = s.config.actorCount;
-    check_count(s, c.binaryAttributes, "binary attribute count");
-    check_count(s, c.continuousAttributes, "continuous attribute count");
-    check_count(s, c.categoricalAttributes, "categorical attribute count");
-    check_count(s, c.covariateNetworks, "covariate network count");
-
     AttributeData& d = s.data;
     d.table = attribute_table_create(n, c.binaryAttributes, c.continuousAttributes,
                                      c.categoricalAttributes);
