@@ -1,0 +1,212 @@
+#pragma once
+// Builders and brute-force references for the descriptive-statistics tests: small networks
+// from arc lists, seeded random networks, Floyd-Warshall geodesics and a triad census by
+// canonical form over all triples.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "describe/describe.h"
+#include "network/console.h"
+#include "network/digraph.h"
+#include "network/graph.h"
+#include "network/rng.h"
+
+namespace desctest {
+
+using Ties = std::vector<std::pair<int, int>>;
+
+inline Digraph make_digraph(int n, const Ties& arcs, int statCount = 0) {
+    Digraph g = digraph_create(n, statCount);
+    for (auto [i, j] : arcs) {
+        digraph_add_arc(g, i, j);
+        digraph_update_two_paths(g, i, j, 1);
+    }
+    return g;
+}
+
+inline Graph make_graph(int n, const Ties& edges, int statCount = 0) {
+    Graph g = graph_create(n, statCount);
+    for (auto [i, j] : edges) {
+        if (g.has(i, j)) continue;
+        graph_add_edge(g, i, j);
+        graph_update_shared_partners(g, i, j, 1);
+    }
+    return g;
+}
+
+// A random digraph in which every actor sends with its own probability (so sparse and
+// dense rows mix) and every arc is returned with probability `reciprocity`.
+inline Digraph random_digraph(std::uint32_t seed, int n, double density, double reciprocity) {
+    Rng rng;
+    rng.seed(seed);
+    Digraph g = digraph_create(n, 0);
+    for (int i = 0; i < n; ++i) {
+        const double own = density * 2.0 * rng_uniform(rng);
+        for (int j = 0; j < n; ++j) {
+            if (i == j || !rng_accept(rng, own)) continue;
+            if (!g.has(i, j)) {
+                digraph_add_arc(g, i, j);
+                digraph_update_two_paths(g, i, j, 1);
+            }
+            if (rng_accept(rng, reciprocity) && !g.has(j, i)) {
+                digraph_add_arc(g, j, i);
+                digraph_update_two_paths(g, j, i, 1);
+            }
+        }
+    }
+    return g;
+}
+
+inline Graph random_graph(std::uint32_t seed, int n, double density) {
+    Rng rng;
+    rng.seed(seed);
+    Graph g = graph_create(n, 0);
+    for (int i = 0; i < n; ++i) {
+        const double own = density * 2.0 * rng_uniform(rng);
+        for (int j = i + 1; j < n; ++j) {
+            if (!rng_accept(rng, own)) continue;
+            graph_add_edge(g, i, j);
+            graph_update_shared_partners(g, i, j, 1);
+        }
+    }
+    return g;
+}
+
+// Floyd-Warshall over the adjacency test `tie(i, j)`, 9999 for no path.
+template <typename Tie>
+std::vector<std::vector<int>> floyd_warshall(int n, Tie tie) {
+    std::vector<std::vector<int>> d(n, std::vector<int>(n, kNoGeodesic));
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            if (i == j) d[i][j] = 0;
+            else if (tie(i, j)) d[i][j] = 1;
+        }
+    }
+    for (int k = 0; k < n; ++k)
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                if (d[i][j] > d[i][k] + d[k][j]) d[i][j] = d[i][k] + d[k][j];
+    return d;
+}
+
+// Triad types in census order, each by one arc list on actors A = 0, B = 1, C = 2.
+inline const std::array<Ties, 16>& triad_patterns() {
+    static const std::array<Ties, 16> patterns = {{
+        {{0, 1}, {1, 0}, {1, 2}, {2, 1}, {0, 2}, {2, 0}},  // 300
+        {{0, 1}, {1, 2}, {2, 1}, {0, 2}, {2, 0}},          // 210: A->B, B<->C, A<->C
+        {{0, 1}, {1, 2}, {0, 2}, {2, 0}},                  // 120C: A->B->C, A<->C
+        {{1, 0}, {1, 2}, {0, 2}, {2, 0}},                  // 120D: A<-B->C, A<->C
+        {{0, 1}, {2, 1}, {0, 2}, {2, 0}},                  // 120U: A->B<-C, A<->C
+        {{0, 1}, {1, 0}, {1, 2}, {2, 1}},                  // 201: A<->B<->C
+        {{0, 1}, {1, 0}, {2, 1}},                          // 111D: A<->B<-C
+        {{0, 1}, {1, 0}, {1, 2}},                          // 111U: A<->B->C
+        {{0, 1}, {2, 1}, {0, 2}},                          // 030T: A->B<-C, A->C
+        {{1, 0}, {2, 1}, {0, 2}},                          // 030C: A<-B<-C, A->C
+        {{0, 1}, {1, 0}},                                  // 102
+        {{1, 0}, {1, 2}},                                  // 021D: A<-B->C
+        {{0, 1}, {1, 2}},                                  // 021C: A->B->C
+        {{0, 1}, {2, 1}},                                  // 021U: A->B<-C
+        {{0, 1}},                                          // 012
+        {},                                                // 003
+    }};
+    return patterns;
+}
+
+// The smallest 6-bit arc code of a triad over the six orderings of its actors.
+template <typename Tie>
+int canonical_triad_code(int a, int b, int c, Tie tie) {
+    std::array<int, 3> v = {a, b, c};
+    std::sort(v.begin(), v.end());
+    int best = 64;
+    do {
+        const int code = (tie(v[0], v[1]) << 0) | (tie(v[1], v[0]) << 1) | (tie(v[0], v[2]) << 2) |
+                         (tie(v[2], v[0]) << 3) | (tie(v[1], v[2]) << 4) | (tie(v[2], v[1]) << 5);
+        best = std::min(best, code);
+    } while (std::next_permutation(v.begin(), v.end()));
+    return best;
+}
+
+// Census by visiting every triple.
+inline std::array<std::int64_t, 16> brute_triad_census(const Digraph& g) {
+    std::array<int, 64> typeOf;
+    typeOf.fill(-1);
+    for (int t = 0; t < 16; ++t) {
+        const Ties& arcs = triad_patterns()[t];
+        auto tie = [&](int x, int y) {
+            return std::find(arcs.begin(), arcs.end(), std::pair{x, y}) != arcs.end() ? 1 : 0;
+        };
+        typeOf[canonical_triad_code(0, 1, 2, tie)] = t;
+    }
+    std::array<std::int64_t, 16> census{};
+    auto tie = [&](int x, int y) { return g.has(x, y) ? 1 : 0; };
+    for (int a = 0; a < g.n; ++a)
+        for (int b = a + 1; b < g.n; ++b)
+            for (int c = b + 1; c < g.n; ++c) ++census[typeOf[canonical_triad_code(a, b, c, tie)]];
+    return census;
+}
+
+// A fresh directory for output files, removed with the object.
+class TempDir {
+public:
+    TempDir() {
+        static int counter = 0;
+        path_ = std::filesystem::path(QUELT_BUILD_DIR) / "describe-test-output" /
+                (std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// A Console whose output can be read back.
+class MemoryConsole {
+public:
+    MemoryConsole() : file_(std::tmpfile()), console_(file_) {}
+    ~MemoryConsole() {
+        if (file_ != nullptr) std::fclose(file_);
+    }
+    MemoryConsole(const MemoryConsole&) = delete;
+    MemoryConsole& operator=(const MemoryConsole&) = delete;
+    Console& console() { return console_; }
+    std::string text() {
+        std::fflush(file_);
+        std::rewind(file_);
+        std::string out;
+        int c;
+        while ((c = std::fgetc(file_)) != EOF) out.push_back(static_cast<char>(c));
+        return out;
+    }
+
+private:
+    std::FILE* file_;
+    Console console_;
+};
+
+}  // namespace desctest
