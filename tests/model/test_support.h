@@ -1,0 +1,92 @@
+#pragma once
+// Shared pieces of the model tests: a console that records what is printed, a whole
+// model-section builder, and running the three readers on a text.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "model/model.h"
+#include "network/console.h"
+#include "network/text_reader.h"
+#include "section_text.h"
+
+// A Console writing into memory.
+class CapturedConsole {
+public:
+    CapturedConsole() : file_(open_memstream(&buffer_, &size_)), console_(file_) {}
+    ~CapturedConsole() {
+        std::fclose(file_);
+        std::free(buffer_);
+    }
+    CapturedConsole(const CapturedConsole&) = delete;
+    CapturedConsole& operator=(const CapturedConsole&) = delete;
+
+    Console& console() { return console_; }
+    std::string text() {
+        std::fflush(file_);
+        return std::string(buffer_, size_);
+    }
+
+private:
+    char* buffer_ = nullptr;
+    std::size_t size_ = 0;
+    std::FILE* file_;
+    Console console_;
+};
+
+// The whole model section: structural, attribute and covariate blocks.
+struct SectionSpec {
+    bool structuralOn = true;
+    std::vector<section_text::Entry> structural;  // one per structural effect, or empty = all out
+    bool attributesOn = true;
+    bool binaryOn = false, continuousOn = false, categoricalOn = false;
+    std::vector<std::vector<section_text::Entry>> binary, continuous, categorical;
+    bool covariatesOn = false;
+    std::vector<std::vector<section_text::Entry>> covariates;
+    std::string covariatePath = "cov.txt";
+};
+
+inline std::string section(NetworkKind kind, const SectionSpec& s) {
+    using namespace section_text;
+    std::string out;
+    if (s.structuralOn) {
+        std::vector<Entry> entries = s.structural;
+        entries.resize(catalogue(kind).structural.size());
+        out += structural(kind, entries);
+    } else {
+        out += "Structural 0\n";
+    }
+    out += std::string("Attributes ") + (s.attributesOn ? "1" : "0") + "\n";
+    if (s.attributesOn) {
+        out += attribute_kind(kind, AttrKind::Binary, s.binaryOn, s.binary, "bin attr.txt");
+        out += attribute_kind(kind, AttrKind::Continuous, s.continuousOn, s.continuous, "cont.txt");
+        out += attribute_kind(kind, AttrKind::Categorical, s.categoricalOn, s.categorical, "cat.txt");
+    }
+    out += std::string("Covariates ") + (s.covariatesOn ? "1" : "0") + "\n";
+    if (s.covariatesOn) {
+        out += std::to_string(s.covariates.size()) + "\n";
+        out += "File " + s.covariatePath + "\n";
+        out += kind_entries(kind, AttrKind::Covariate, s.covariates);
+    }
+    return out;
+}
+
+// Runs the three readers on `text` and returns the model.
+inline Model read_section(NetworkKind kind, TextReader& in, Console& console) {
+    Model model = model_reset(kind);
+    model_read_structural(in, model, console);
+    model_read_attributes(in, model, console);
+    model_read_covariates(in, model, console);
+    return model;
+}
+
+inline Model read_section(NetworkKind kind, const std::string& text) {
+    TextReader in(text, "config");
+    CapturedConsole console;
+    return read_section(kind, in, console.console());
+}
+
+// An entry with flag 1 and the given value.
+inline section_text::Entry on(double value, float lambda = 2.0f) { return {1, value, lambda}; }
+inline section_text::Entry off(double value = 0.0, float lambda = 2.0f) { return {0, value, lambda}; }
