@@ -1,0 +1,140 @@
+// The command-line program, run as a subprocess of the built build/quelt.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include "run/run_test_util.h"
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) {
+        if (c == '\'') q += "'\\''";
+        else q += c;
+    }
+    return q + "'";
+}
+
+class CliTest : public TempDirTest {
+protected:
+    // Runs build/quelt with the arguments (each quoted) and QUELT_SEED as given (unset when
+    // empty), from the test's directory.
+    Result run(const std::vector<std::string>& args, const std::string& seedEnv = "") const {
+        std::string cmd = "cd ";
+        cmd += quote(dir().string());
+        if (seedEnv.empty()) {
+            cmd += " && env -u QUELT_SEED ";
+        } else {
+            cmd += " && env QUELT_SEED=";
+            cmd += quote(seedEnv);
+            cmd += ' ';
+        }
+        cmd += quote(std::string(QUELT_BUILD_DIR) + "/quelt");
+        for (const std::string& a : args) {
+            cmd += ' ';
+            cmd += quote(a);
+        }
+        cmd += " >";
+        cmd += quote((dir() / "stdout.txt").string());
+        cmd += " 2>";
+        cmd += quote((dir() / "stderr.txt").string());
+        cmd += " </dev/null";
+        int status = std::system(cmd.c_str());
+        Result r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = read_file(dir() / "stdout.txt");
+        r.err = read_file(dir() / "stderr.txt");
+        return r;
+    }
+
+    std::string task4() const {
+        return write("task4.txt", "RunName t\nOutputDirectory " + out_dir().string() +
+                                      "\nSampler 0\nTask 4 2\nActors 10\nDyadMode 0\n")
+            .string();
+    }
+};
+
+TEST_F(CliTest, Help) {
+    for (const char* flag : {"--help", "-h"}) {
+        SCOPED_TRACE(flag);
+        Result r = run({flag});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.out.rfind("usage: quelt [--seed N] CONFIG", 0), 0u) << r.out;
+        for (const char* word : {"--seed N", "QUELT_SEED", "quelt stats CONFIG", "Exit status"}) {
+            EXPECT_NE(r.out.find(word), std::string::npos) << word;
+        }
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+// A bad command line: exit 2, the problem and the usage line on standard error.
+TEST_F(CliTest, BadCommandLine) {
+    const std::string cfg = task4();
+    struct Case {
+        std::vector<std::string> args;
+        const char* problem;
+    } cases[] = {
+        {{}, "no run configuration given"},
+        {{"stats"}, "no run configuration given"},
+        {{"--verbose", cfg}, "unknown option \"--verbose\""},
+        {{cfg, "--seed"}, "--seed needs a value"},
+        {{"--seed", "abc", cfg}, "--seed needs a whole number"},
+        {{"--seed=-3", cfg}, "--seed needs a whole number"},
+        {{"--seed", "4294967296", cfg}, "--seed needs a whole number"},
+        {{cfg, cfg}, "only one run configuration can be given"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        Result r = run(c.args);
+        EXPECT_EQ(r.exitCode, 2);
+        std::vector<std::string> lines = split_lines(r.err);
+        ASSERT_EQ(lines.size(), 2u) << r.err;
+        EXPECT_NE(lines[0].find(c.problem), std::string::npos) << lines[0];
+        EXPECT_EQ(lines[1].rfind("usage: quelt", 0), 0u);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(CliTest, ExitStatusOfRuns) {
+    const std::string cfg = task4();
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string seedEnv;
+        int exitCode;
+        const char* err;  // the one line on standard error starts with it
+    } cases[] = {
+        {"task without a procedure", {cfg}, "", 0, "quelt: warning: "},
+        {"--seed N", {"--seed", "12345", cfg}, "", 0, "quelt: warning: "},
+        {"--seed=N", {"--seed=0", cfg}, "", 0, "quelt: warning: "},
+        {"-- before a configuration", {"--", cfg}, "", 0, "quelt: warning: "},
+        {"configuration that does not exist", {"absent.txt"}, "", 1,
+         "quelt: error: cannot open run configuration \"absent.txt\""},
+        {"bad QUELT_SEED", {"absent.txt"}, "x1", 1, "quelt: warning: QUELT_SEED \"x1\" is not a seed"},
+        {"stats of a simulation", {"stats", "--seed", "3", (dir() / "sim.txt").string()}, "", 1,
+         "quelt: error: run configuration"},
+    };
+    write("sim.txt", "RunName s\nOutputDirectory " + out_dir().string() +
+                         "\nSampler 0\nTask 1 2\nActors 4\nDyadMode 0\nDensity 0.5\n" + kEmptyModel +
+                         "I 0 D 0 G 0 C 0 BurnIn 1 Proposals 1 Samples 1\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Result r = run(c.args, c.seedEnv);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
+        EXPECT_TRUE(output_files().empty());
+    }
+}
+
+}  // namespace
