@@ -1,9 +1,67 @@
 #include "run/stats_command.h"
 
+#include <exception>
+#include <new>
+#include <vector>
+
+#include "changestats/context.h"
+#include "changestats/digraph_stats.h"
+#include "changestats/graph_stats.h"
+#include "model/model.h"
+#include "network/console.h"
 #include "run/driver.h"
 
-int run_stats_command(const std::string& path, const RunOptions& /*options*/, std::FILE* /*out*/) {
-    run_report_error("run configuration \"" + path +
-                     "\": the stats command is not available yet in this build");
+namespace {
+
+// The statistics of the model in parameter order: block A from A's vector, block B from
+// B's, block AB from the cross-network vector.
+template <typename Net>
+std::vector<double> parameter_order(const ModelCounts& c, const NetworkPair<Net>& nets,
+                                    const std::vector<double>& cross) {
+    std::vector<double> out;
+    out.reserve(static_cast<std::size_t>(c.total()));
+    auto append = [&out](const std::vector<double>& block, int size) {
+        for (int i = 0; i < size; ++i) {
+            out.push_back(i < static_cast<int>(block.size()) ? block[static_cast<std::size_t>(i)]
+                                                             : 0.0);
+        }
+    };
+    append(nets.A.stats, c.nA());
+    append(nets.B.stats, c.nB());
+    append(cross, c.nAB());
+    return out;
+}
+
+}  // namespace
+
+int run_stats_command(const std::string& path, const RunOptions& options, std::FILE* out) {
+    try {
+        RunOptions quiet = options;
+        quiet.console = stderr;
+        LoadedRun run = run_load_observed(path, quiet);
+        RunState& s = run.state;
+        StatContext ctx{s.model, s.data, s.params};
+        std::vector<double> values;
+        if (run.digraphs) {
+            digraph_stats_all(ctx, run.digraphs->A, run.digraphs->B, s.cross);
+            values = parameter_order(s.model.counts, *run.digraphs, s.cross);
+        } else {
+            graph_stats_all(ctx, run.graphs->A, run.graphs->B, s.cross, s.console);
+            values = parameter_order(s.model.counts, *run.graphs, s.cross);
+        }
+        std::vector<ParamEntry> layout = param_layout(s.model);
+        for (std::size_t p = 0; p < layout.size() && p < values.size(); ++p) {
+            std::string label = param_entry_label(s.model, layout[p], s.data);
+            std::fprintf(out, "%s\t%.6f\n", label.c_str(), values[p]);
+        }
+        std::fflush(out);
+        return 0;
+    } catch (const RunError& e) {
+        run_report_error(e.what());
+    } catch (const std::bad_alloc&) {
+        run_report_error(strprintf("run configuration \"%s\": out of memory", path.c_str()));
+    } catch (const std::exception& e) {
+        run_report_error(strprintf("run configuration \"%s\": %s", path.c_str(), e.what()));
+    }
     return 1;
 }

@@ -137,4 +137,27 @@ TEST_F(CliTest, ExitStatusOfRuns) {
     }
 }
 
+// `quelt stats`: the statistics of the observed networks, one "label<TAB>%.6f" line per
+// statistic in parameter order, and nothing else on standard output.
+TEST_F(CliTest, StatsTablesMatchTheGoldenFiles) {
+    const fs::path data = fs::path(QUELT_TEST_DATA) / "run" / "data" / "stats";
+    const fs::path golden = fs::path(QUELT_TEST_DATA) / "run" / "golden";
+    for (const char* name : {"directed", "undirected"}) {
+        SCOPED_TRACE(name);
+        std::string text = read_file(data / (std::string(name) + ".txt"));
+        for (const auto& [from, to] : {std::pair<std::string, std::string>{"@DATA@", data.string()},
+                                       {"@OUT@", out_dir().string()}}) {
+            for (std::size_t p = 0; (p = text.find(from, p)) != std::string::npos; p += to.size()) {
+                text.replace(p, from.size(), to);
+            }
+        }
+        std::string cfg = write(std::string(name) + ".txt", text).string();
+        Result r = run({"stats", cfg});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, read_file(golden / ("stats-" + std::string(name) + ".txt")));
+        EXPECT_EQ(r.err.find("quelt: "), std::string::npos) << r.err;
+        EXPECT_TRUE(output_files().empty());
+    }
+}
+
 }  // namespace
