@@ -137,22 +137,40 @@ int canonical_triad_code(int a, int b, int c, Tie tie) {
     return best;
 }
 
-// Census by visiting every triple.
+// Census by visiting every triple: the arc code of each triple, looked up in a table that
+// gives every one of the 64 codes the type of its canonical form.
 inline std::array<std::int64_t, 16> brute_triad_census(const Digraph& g) {
-    std::array<int, 64> typeOf;
-    typeOf.fill(-1);
-    for (int t = 0; t < 16; ++t) {
-        const Ties& arcs = triad_patterns()[t];
-        auto tie = [&](int x, int y) {
-            return std::find(arcs.begin(), arcs.end(), std::pair{x, y}) != arcs.end() ? 1 : 0;
-        };
-        typeOf[canonical_triad_code(0, 1, 2, tie)] = t;
-    }
+    static const std::array<int, 64> typeOfCode = [] {
+        std::array<int, 64> typeOfCanonical;
+        typeOfCanonical.fill(-1);
+        for (int t = 0; t < 16; ++t) {
+            const Ties& arcs = triad_patterns()[t];
+            auto tie = [&](int x, int y) {
+                return std::find(arcs.begin(), arcs.end(), std::pair{x, y}) != arcs.end() ? 1 : 0;
+            };
+            typeOfCanonical[canonical_triad_code(0, 1, 2, tie)] = t;
+        }
+        std::array<int, 64> table{};
+        for (int code = 0; code < 64; ++code) {
+            auto tie = [&](int x, int y) {
+                const int bit = x == 0 ? (y == 1 ? 0 : 2) : x == 1 ? (y == 0 ? 1 : 4) : (y == 0 ? 3 : 5);
+                return (code >> bit) & 1;
+            };
+            table[code] = typeOfCanonical[canonical_triad_code(0, 1, 2, tie)];
+        }
+        return table;
+    }();
     std::array<std::int64_t, 16> census{};
     auto tie = [&](int x, int y) { return g.has(x, y) ? 1 : 0; };
-    for (int a = 0; a < g.n; ++a)
-        for (int b = a + 1; b < g.n; ++b)
-            for (int c = b + 1; c < g.n; ++c) ++census[typeOf[canonical_triad_code(a, b, c, tie)]];
+    for (int a = 0; a < g.n; ++a) {
+        for (int b = a + 1; b < g.n; ++b) {
+            const int ab = tie(a, b) | (tie(b, a) << 1);
+            for (int c = b + 1; c < g.n; ++c) {
+                const int code = ab | (tie(a, c) << 2) | (tie(c, a) << 3) | (tie(b, c) << 4) | (tie(c, b) << 5);
+                ++census[typeOfCode[code]];
+            }
+        }
+    }
     return census;
 }
 

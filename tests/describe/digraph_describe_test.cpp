@@ -1,6 +1,7 @@
 #include <cctype>
 #include <cmath>
 #include <initializer_list>
+#include <set>
 #include <string>
 
 #include "describe_fixtures.h"
@@ -166,6 +167,23 @@ TEST(DigraphDegreeDistributions, RecountFromTheDegreeArrays) {
     digraph_degree_distributions(g);
     EXPECT_EQ(g.inDegreeDist, (std::vector<int>{2, 1, 1, 0}));
     EXPECT_EQ(g.outDegreeDist, (std::vector<int>{2, 1, 1, 0}));
+}
+
+// The reference patterns of the brute-force census are 16 different triads, one for each
+// type, and every one of them is counted under its own type.
+TEST(DigraphTriadCensus, ReferencePatternsAreTheSixteenTypes) {
+    std::set<int> codes;
+    for (int t = 0; t < 16; ++t) {
+        const Ties& arcs = triad_patterns()[t];
+        Digraph g = make_digraph(3, arcs);
+        codes.insert(canonical_triad_code(0, 1, 2, [&](int x, int y) { return g.has(x, y) ? 1 : 0; }));
+        digraph_triad_census(g);
+        std::array<std::int64_t, 16> expected{};
+        expected[t] = 1;
+        EXPECT_EQ(g.triadCensus, expected) << kTriadLabels[t];
+        EXPECT_EQ(brute_triad_census(g), expected) << kTriadLabels[t];
+    }
+    EXPECT_EQ(codes.size(), 16u);
 }
 
 // ---- Properties over random digraphs ------------------------------------------------------
