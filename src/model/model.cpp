@@ -227,11 +227,21 @@ float to_float(double v) {
     return static_cast<float>(v);
 }
 
+// The model state must have one record per catalogue row (as model_reset makes it);
+// indexing a default-constructed Model would read past its arrays.
+void check_shape(const Model& model) {
+    const Catalogue& cat = catalogue(model.kind);
+    if (model.structural.size() != cat.structural.size() || model.families.size() != cat.families.size()) {
+        throw RunError("model: the model state does not match its catalogue (model_reset was not called)");
+    }
+}
+
 // Walks the parameter layout in vector order, calling fn(position, entry). Positions are
 // checked against the counts, so slots or flags that disagree with them end the run
 // instead of writing outside the vector.
 template <typename Fn>
 void walk_layout(const Model& model, Fn&& fn) {
+    check_shape(model);
     const Catalogue& cat = catalogue(model.kind);
     const ModelCounts& counts = model.counts;
     for (Block b : kBlocks) {
@@ -292,6 +302,7 @@ Model model_reset(NetworkKind kind) {
 }
 
 void model_read_structural(TextReader& in, Model& model, Console& /*console*/) {
+    check_shape(model);
     SectionReader r(in);
     r.label();
     if (!r.on("structural")) return;
@@ -305,6 +316,7 @@ void model_read_structural(TextReader& in, Model& model, Console& /*console*/) {
 }
 
 void model_read_attributes(TextReader& in, Model& model, Console& console) {
+    check_shape(model);
     SectionReader r(in);
     r.label();
     if (!r.on("attribute")) return;
@@ -314,6 +326,7 @@ void model_read_attributes(TextReader& in, Model& model, Console& console) {
 }
 
 void model_read_covariates(TextReader& in, Model& model, Console& /*console*/) {
+    check_shape(model);
     SectionReader r(in);
     r.label();
     if (!r.on("covariate")) return;
@@ -381,6 +394,7 @@ std::vector<ParamEntry> param_layout(const Model& model) {
 }
 
 void model_assign_all_structural(Model& model) {
+    check_shape(model);
     const Catalogue& cat = catalogue(model.kind);
     for (Block b : kBlocks) model.counts.block(b).s = 0;
     for (int e = 0; e < static_cast<int>(cat.structural.size()); ++e) {
@@ -395,6 +409,7 @@ void model_assign_all_structural(Model& model) {
 }
 
 void model_assign_all_attributes(Model& model) {
+    check_shape(model);
     const Catalogue& cat = catalogue(model.kind);
     for (AttrKind kind : {AttrKind::Binary, AttrKind::Continuous, AttrKind::Categorical}) {
         const int n = model_attribute_count(model, kind);
@@ -410,6 +425,7 @@ void model_assign_all_attributes(Model& model) {
 }
 
 void model_assign_all_covariates(Model& model) {
+    check_shape(model);
     const Catalogue& cat = catalogue(model.kind);
     const int n = model.counts.covariateNetworks;
     if (n < 1) return;
@@ -446,6 +462,10 @@ std::string_view attribute_data_name(const AttributeData& data, AttrKind kind, i
 
 std::string param_entry_label(const Model& model, const ParamEntry& entry, const AttributeData& data) {
     const Catalogue& cat = catalogue(model.kind);
+    if (entry.effect < 0 ||
+        entry.effect >= static_cast<int>(entry.structural ? cat.structural.size() : cat.families.size())) {
+        throw RunError(strprintf("model: no effect %d in the catalogue", entry.effect));
+    }
     if (entry.structural) return std::string(cat.structural[entry.effect].label);
     std::string out(cat.families[entry.effect].label);
     out += '-';

@@ -26,6 +26,7 @@ struct StructuralEffect {
 struct FamilyEffect {
     std::vector<int> include;    // per attribute (covariate network); 1 = in the model
     std::vector<double> value;   // per attribute
+    // O(1).
     bool in(int a) const { return a < static_cast<int>(include.size()) && include[a] == 1; }
 };
 
@@ -91,6 +92,7 @@ void model_read_covariates(TextReader& in, Model& model, Console& console);
 
 AltWeights alt_weights_create(float lambda, int m);
 // 1.0 for k = 0 (and below), the entry maxAltOrder above it, the entry k otherwise.
+// O(1).
 inline float alt_weight(int k, const AltWeights& table, int maxAltOrder) {
     if (k <= 0) return 1.0f;
     if (k > maxAltOrder) return table[maxAltOrder];

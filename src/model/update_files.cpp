@@ -84,6 +84,10 @@ void check_kind(const Model& model, NetworkKind kind) {
                            ? "update files: an undirected writer was given a directed model"
                            : "update files: a directed writer was given an undirected model");
     }
+    const Catalogue& cat = catalogue(kind);
+    if (model.structural.size() != cat.structural.size() || model.families.size() != cat.families.size()) {
+        throw RunError("update files: the model state does not match its catalogue");
+    }
 }
 
 }  // namespace

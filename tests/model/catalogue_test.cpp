@@ -120,6 +120,10 @@ struct FamilyCase {
     Labels vectorOrder;
 };
 
+void PrintTo(const FamilyCase& c, std::ostream* os) {
+    *os << (c.vectorOrder.empty() ? std::string("none") : c.vectorOrder.front());
+}
+
 class FamilyVectorOrder : public ::testing::TestWithParam<FamilyCase> {};
 
 TEST_P(FamilyVectorOrder, LabelsOfBlock) {

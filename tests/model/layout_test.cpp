@@ -556,3 +556,20 @@ TEST(ModelProperty, RandomSectionsReadBackAndLayOutConsistently) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ModelShape, StateThatWasNeverResetIsRejected) {
+    Model blank;  // no records: every operation must refuse it rather than index past them
+    TextReader in("Structural 1\nArcA 1 0.5\n", "config");
+    CapturedConsole console;
+    EXPECT_THROW(model_read_structural(in, blank, console.console()), RunError);
+    EXPECT_THROW(param_layout(blank), RunError);
+    ParamVector v;
+    EXPECT_THROW(param_vector_fill(blank, v), RunError);
+    EXPECT_THROW(model_assign_all(blank), RunError);
+    EXPECT_THROW(param_entry_label(model_reset(NetworkKind::Undirected), ParamEntry{true, 25}, AttributeData{}),
+                 RunError);
+}
+
+}  // namespace

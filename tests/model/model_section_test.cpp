@@ -24,6 +24,8 @@ struct SectionCase {
     std::function<void(const Model&)> check = [](const Model&) {};
 };
 
+void PrintTo(const SectionCase& c, std::ostream* os) { *os << c.name; }
+
 void expect_counts(const BlockCounts& got, const Counts& want, const char* block) {
     EXPECT_EQ(got.s, want.s) << "s" << block;
     EXPECT_EQ(got.b, want.b) << "b" << block;

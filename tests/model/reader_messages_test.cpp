@@ -18,6 +18,8 @@ struct ConsoleCase {
     std::string expected;
 };
 
+void PrintTo(const ConsoleCase& c, std::ostream* os) { *os << c.name; }
+
 class ReaderConsole : public ::testing::TestWithParam<ConsoleCase> {};
 
 TEST_P(ReaderConsole, PrintsExactLines) {
@@ -77,6 +79,8 @@ struct MalformedCase {
     std::string warnings;
     std::function<void(const Model&)> check;
 };
+
+void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
 
 class MalformedSection : public ::testing::TestWithParam<MalformedCase> {};
 
@@ -195,6 +199,8 @@ struct FatalCase {
     std::string text;
     std::string message;
 };
+
+void PrintTo(const FatalCase& c, std::ostream* os) { *os << c.name; }
 
 class FatalSection : public ::testing::TestWithParam<FatalCase> {};
 

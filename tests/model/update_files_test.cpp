@@ -1,6 +1,7 @@
 // The parameter update files, written into a temporary directory.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -257,6 +258,64 @@ TEST_F(UpdateFiles, FileThatCannotBeCreatedIsNamed) {
 TEST_F(UpdateFiles, WrongKindIsRejected) {
     EXPECT_THROW(update_files_write_graph(model_reset(NetworkKind::Directed), AttributeData{}, dir()), RunError);
     EXPECT_THROW(update_files_write_digraph(model_reset(NetworkKind::Undirected), AttributeData{}, dir()), RunError);
+    EXPECT_THROW(update_files_write_digraph(Model{}, AttributeData{}, dir()), RunError);
+}
+
+}  // namespace
+
+namespace {
+
+// Every update file of both kinds, byte for byte, for a model with two binary attributes
+// and one attribute of every other kind and one covariate network, each effect with its
+// own value. Set QUELT_REGENERATE_GOLDEN=1 to rewrite the files under tests/model/golden.
+class UpdateFilesGolden : public UpdateFiles {};
+
+Model golden_model(NetworkKind kind) {
+    Model m = model_reset(kind);
+    m.counts.binaryAttributes = 2;
+    m.counts.continuousAttributes = 1;
+    m.counts.categoricalAttributes = 1;
+    m.counts.covariateNetworks = 1;
+    model_assign_all_attributes(m);
+    model_assign_all_covariates(m);
+    for (std::size_t e = 0; e < m.structural.size(); ++e) m.structural[e].value = 0.03125 * static_cast<double>(e) - 1.0;
+    for (std::size_t f = 0; f < m.families.size(); ++f) {
+        for (std::size_t i = 0; i < m.families[f].value.size(); ++i) {
+            m.families[f].value[i] = static_cast<double>(f) + static_cast<double>(i) / 8.0 - 10.0 / 3.0;
+        }
+    }
+    return m;
+}
+
+AttributeData golden_names() {
+    AttributeData data;
+    data.table.binaryNames = {"sex", "club"};
+    data.table.continuousNames = {"age"};
+    data.table.categoricalNames = {"dept"};
+    data.covariates.resize(1);
+    data.covariates[0].name = "distance";
+    return data;
+}
+
+TEST_F(UpdateFilesGolden, BothKinds) {
+    update_files_write_graph(golden_model(NetworkKind::Undirected), golden_names(), dir());
+    update_files_write_digraph(golden_model(NetworkKind::Directed), golden_names(), dir());
+    const fs::path golden = fs::path(QUELT_TEST_DATA) / "model" / "golden";
+    const bool regenerate = std::getenv("QUELT_REGENERATE_GOLDEN") != nullptr;
+    for (const char* name : {"stupdate.duon", "biupdate.duon", "contupdate.duon", "catupdate.duon", "covupdate.duon",
+                             "distupdate.duon", "dibiupdate.duon", "dicontupdate.duon", "dicatupdate.duon",
+                             "dicovupdate.duon"}) {
+        if (regenerate) {
+            fs::create_directories(golden);
+            fs::copy_file(dir_ / name, golden / name, fs::copy_options::overwrite_existing);
+            continue;
+        }
+        std::ifstream in(golden / name, std::ios::binary);
+        ASSERT_TRUE(in.good()) << "missing golden file " << name;
+        std::ostringstream want;
+        want << in.rdbuf();
+        EXPECT_EQ(content(name), want.str()) << name;
+    }
 }
 
 }  // namespace
