@@ -27,7 +27,7 @@ struct FamilyEffect {
     std::vector<int> include;    // per attribute (covariate network); 1 = in the model
     std::vector<double> value;   // per attribute
     // O(1).
-    bool in(int a) const { return a < static_cast<int>(include.size()) && include[a] == 1; }
+    bool in(int a) const { return a >= 0 && a < static_cast<int>(include.size()) && include[a] == 1; }
 };
 
 struct BlockCounts {
@@ -100,7 +100,9 @@ inline float alt_weight(int k, const AltWeights& table, int maxAltOrder) {
 }
 
 // Writes every value into its position and creates the weights table of every
-// alternating effect in the model. `vector` must have counts.total() entries.
+// alternating effect in the model. `vector` must have counts.total() entries, and the
+// slots and flags must agree with the counts (as the readers leave them); otherwise
+// RunError. The copy back visits the same positions.
 void param_vector_fill(Model& model, ParamVector& vector);
 void param_vector_copy_back(Model& model, const ParamVector& vector);
 // Every effect of the catalogue into the model (goodness of fit after an estimation).
