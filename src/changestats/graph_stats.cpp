@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
 
 #include "changestats/graph_terms.h"
 #include "network/console.h"
@@ -210,11 +211,15 @@ void fill_families(const Model& m, std::span<const UFam> families, int count, st
     }
 }
 
+// Row by row: "%2d:" with the row number, " %2d" for each entry, a line feed. An entry is
+// 0 or 1, so " %2d" always reads "  0" or "  1".
 void print_adjacency(const Graph& g, Console& console) {
+    std::string line;
     for (int r = 0; r < g.n; ++r) {
-        console.print("%2d:", r);
-        for (int c = 0; c < g.n; ++c) console.print(" %2d", graph_has_edge(g, r, c));
-        console.print("\n");
+        line = strprintf("%2d:", r);
+        for (int c = 0; c < g.n; ++c) line += g.has(r, c) ? "  1" : "  0";
+        line += '\n';
+        console.write(line);
     }
 }
 
