@@ -1,13 +1,25 @@
 # Loads build/libquelt.so into a real JVM and calls the native method quelt(String):
 #  - a configuration whose header gives task 4 returns 0 and writes no file;
 #  - a configuration that does not exist, and a null path, return 0 without ending the JVM.
-# The command-line program is run on the same configuration for comparison.
-# Arguments: JAVA, JAVAC, LIB_DIR, CLI, SRC, WORK.
+# The command-line program is run on the same configuration for comparison, and when NM is
+# given the library is checked to export Java_Quelt_quelt and nothing else.
+# Arguments: JAVA, JAVAC, LIB_DIR, CLI, SRC, WORK; optional NM.
 foreach(var JAVA JAVAC LIB_DIR CLI SRC WORK)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "run_jvm_test.cmake: ${var} is not set")
   endif()
 endforeach()
+
+if(NM)
+  execute_process(COMMAND "${NM}" -D --defined-only "${LIB_DIR}/libquelt.so"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE symbols ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "nm failed (${rc}): ${err}")
+  endif()
+  if(NOT symbols MATCHES "^[0-9a-f]+ T Java_Quelt_quelt\n$")
+    message(FATAL_ERROR "libquelt.so must export Java_Quelt_quelt alone, it exports:\n${symbols}")
+  endif()
+endif()
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/classes" "${WORK}/out")
