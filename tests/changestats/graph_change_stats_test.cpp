@@ -13,76 +13,6 @@
 namespace {
 
 using namespace graph_test;
-using Edges = std::vector<std::pair<int, int>>;
-
-// A model holding exactly the listed effects (value 1, the given lambda) and families
-// (value 1, every attribute), on n actors with one attribute of each kind.
-struct Small {
-    AttributeData data;
-    Model model = model_reset(NetworkKind::Undirected);
-    ParamVector params;
-    Graph A;
-    Graph B;
-    std::vector<double> change;
-
-    Small(int n, const Edges& a, const Edges& b, const std::vector<UEff>& effects,
-          const std::vector<UFam>& families = {}, float lambda = 2.0f, int maxAltOrder = kDefaultMaxAltOrder) {
-        const Catalogue& cat = catalogue(NetworkKind::Undirected);
-        data.table = attribute_table_create(n, 1, 1, 1);
-        data.covariates.push_back({"x", matrix_alloc_float(n, n, 0.0f)});
-        model.maxAltOrder = maxAltOrder;
-        model.counts.binaryAttributes = 1;
-        model.counts.continuousAttributes = 1;
-        model.counts.categoricalAttributes = 1;
-        model.counts.covariateNetworks = 1;
-        for (UEff e : effects) {
-            StructuralEffect& eff = model[e];
-            eff.slot = model.counts.block(cat.structural[idx(e)].block).s++;
-            eff.value = 1.0;
-            eff.lambda = lambda;
-        }
-        for (int f = 0; f < idx(UFam::Count); ++f) {
-            model.families[f].include.assign(1, 0);
-            model.families[f].value.assign(1, 0.0);
-        }
-        for (UFam f : families) {
-            model[f].include[0] = 1;
-            model[f].value[0] = 1.0;
-            const FamilyInfo& info = cat.families[idx(f)];
-            ++kind_count(model.counts.block(info.block), info.kind);
-        }
-        params = model_params(model);
-        A = graph_from_edges(n, a, model.counts.nA());
-        B = graph_from_edges(n, b, model.counts.nB());
-        change.assign(static_cast<std::size_t>(model.counts.total()), std::numeric_limits<double>::quiet_NaN());
-    }
-
-    void set_binary(std::vector<int> values) {
-        for (std::size_t v = 0; v < values.size(); ++v) data.table.actors[v].binary[0] = values[v];
-    }
-    void set_continuous(std::vector<float> values) {
-        for (std::size_t v = 0; v < values.size(); ++v) data.table.actors[v].continuous[0] = values[v];
-        data.sum = continuous_sum_matrices(data.table, A.n);
-        data.difference = continuous_difference_matrices(data.table, A.n);
-        data.product = continuous_product_matrices(data.table, A.n);
-    }
-
-    double run(int i, int j, bool inA, bool adding = true) {
-        return graph_change_stats(StatContext{model, data, params}, A, B, change, GraphToggle{i, j, inA, adding});
-    }
-    double at(UEff e) const {
-        const Block b = catalogue(NetworkKind::Undirected).structural[idx(e)].block;
-        return change[model.counts.offset(b) + model[e].slot];
-    }
-    // The position of a family switched on for attribute 0.
-    int position(UFam f) const {
-        const std::vector<ParamEntry> layout = param_layout(model);
-        for (std::size_t p = 0; p < layout.size(); ++p) {
-            if (!layout[p].structural && layout[p].effect == idx(f)) return static_cast<int>(p);
-        }
-        return -1;
-    }
-};
 
 double w(float lambda, int k) { return std::pow(1.0 - 1.0 / lambda, k); }
 
@@ -108,7 +38,7 @@ class GraphStructuralChange : public ::testing::TestWithParam<StructuralCase> {}
 
 TEST_P(GraphStructuralChange, MatchesHandCount) {
     const StructuralCase& c = GetParam();
-    Small s(c.n, c.a, c.b, {c.effect}, {}, c.lambda);
+    SmallWorld s(c.n, c.a, c.b, {c.effect}, {}, c.lambda);
     const double sum = s.run(c.i, c.j, c.inA);
     EXPECT_NEAR(s.at(c.effect), c.expected, 1e-6);
     EXPECT_NEAR(sum, c.expected, 1e-6) << "value 1: the sum is the change";
@@ -185,7 +115,7 @@ class GraphIsolatesABChange : public ::testing::TestWithParam<IsolatesCase> {};
 TEST_P(GraphIsolatesABChange, CountsEndsIsolatedInBoth) {
     const IsolatesCase& c = GetParam();
     for (bool inA : {true, false}) {
-        Small s(5, c.a, c.b, {UEff::IsolatesAB});
+        SmallWorld s(5, c.a, c.b, {UEff::IsolatesAB});
         s.run(0, 1, inA);
         EXPECT_EQ(s.at(UEff::IsolatesAB), c.expected) << (inA ? "toggling A" : "toggling B");
     }
@@ -205,7 +135,7 @@ TEST(GraphBinaryChange, OneCommonNeighbourAllHolding) {
         {UFam::O2bA, 2}, {UFam::O1auA, 2}, {UFam::O1buA, 4}, {UFam::InteractionA, 1}, {UFam::ActivityA, 2}};
     std::vector<UFam> families;
     for (auto [f, v] : expected) families.push_back(f);
-    Small s(3, kPathThrough2, {}, {}, families);
+    SmallWorld s(3, kPathThrough2, {}, {}, families);
     s.set_binary({1, 1, 1});
     const double sum = s.run(0, 1, true);
     double total = 0.0;
@@ -223,7 +153,7 @@ TEST(GraphBinaryChange, OneCommonNeighbourOnB) {
         {UFam::O2bB, 2}, {UFam::O1auB, 2}, {UFam::O1buB, 4}, {UFam::InteractionB, 1}, {UFam::ActivityB, 2}};
     std::vector<UFam> families;
     for (auto [f, v] : expected) families.push_back(f);
-    Small s(3, {}, kPathThrough2, {}, families);
+    SmallWorld s(3, {}, kPathThrough2, {}, families);
     s.set_binary({1, 1, 1});
     s.run(1, 0, false);
     for (auto [f, v] : expected) {
@@ -236,7 +166,7 @@ TEST(GraphBinaryChange, FamiliesNeedingBothEndsGiveZeroWhenOneLacks) {
     Rng rng;
     rng.seed(3);
     for (int trial = 0; trial < 20; ++trial) {
-        Small s(8, {}, {}, {}, {UFam::T3uA, UFam::O3uA, UFam::InteractionA});
+        SmallWorld s(8, {}, {}, {}, {UFam::T3uA, UFam::O3uA, UFam::InteractionA});
         s.A = random_graph(rng, 8, uniform(rng), s.model.counts.nA());
         std::vector<int> values(8);
         for (int& v : values) v = rng_mod(rng, 2);
@@ -258,7 +188,7 @@ TEST(GraphDyadChange, ContinuousCategoricalAndCrossFamilies) {
                                         UFam::ActivityAB,    UFam::MsumnAB,     UFam::MdiffnAB,
                                         UFam::MsamecnAB,     UFam::MdiffcnAB};
     for (bool multiplex : {false, true}) {
-        Small s(3, {}, multiplex ? Edges{{0, 1}} : Edges{}, {}, families);
+        SmallWorld s(3, {}, multiplex ? Edges{{0, 1}} : Edges{}, {}, families);
         s.set_binary({1, 1, 0});
         s.set_continuous({2.5f, -1.0f, 4.0f});
         s.data.table.actors[0].categorical[0] = 7;
@@ -283,7 +213,7 @@ TEST(GraphDyadChange, ContinuousCategoricalAndCrossFamilies) {
 // comes in, the entry the whole-network statistic sums.
 TEST(GraphDyadChange, AsymmetricCovariateReadsTheUpperEntryInBothOrders) {
     for (bool inA : {true, false}) {
-        Small s(3, {}, {}, {}, {inA ? UFam::CovariateEdgeA : UFam::CovariateEdgeB, UFam::CovariateEdgeAB});
+        SmallWorld s(3, {}, {}, {}, {inA ? UFam::CovariateEdgeA : UFam::CovariateEdgeB, UFam::CovariateEdgeAB});
         s.data.covariates[0].values[0][2] = 5.0f;
         s.data.covariates[0].values[2][0] = 7.0f;
         add(inA ? s.B : s.A, 0, 2);  // the cross family needs the other network's tie
@@ -297,7 +227,7 @@ TEST(GraphDyadChange, AsymmetricCovariateReadsTheUpperEntryInBothOrders) {
 
 // A family switched off for an attribute takes no position: the next pair moves up.
 TEST(GraphChangeLayout, SwitchedOffAttributeTakesNoPosition) {
-    Small s(3, kPathThrough2, {}, {UEff::EdgeA}, {UFam::ActivityA});
+    SmallWorld s(3, kPathThrough2, {}, {UEff::EdgeA}, {UFam::ActivityA});
     s.set_binary({1, 1, 0});
     // Only ActivityA is on: it sits right after EdgeA although eight binary families come
     // before it in vector order.
@@ -309,7 +239,7 @@ TEST(GraphChangeLayout, SwitchedOffAttributeTakesNoPosition) {
 
 // Degrees above MaxAltOrder take the weight of MaxAltOrder.
 TEST(GraphAlternatingChange, DegreesAboveMaxAltOrderUseTheLastWeight) {
-    Small s(9, kDegrees3And4, {}, {UEff::ASA}, {}, 2.0f, 2);
+    SmallWorld s(9, kDegrees3And4, {}, {UEff::ASA}, {}, 2.0f, 2);
     s.run(0, 1, true);
     EXPECT_DOUBLE_EQ(s.at(UEff::ASA), 2.0 * (2.0 - 0.25 - 0.25));
 }
@@ -317,8 +247,8 @@ TEST(GraphAlternatingChange, DegreesAboveMaxAltOrderUseTheLastWeight) {
 // lambda exactly 1 counts the ends with a degree; lambda just above 1 comes close.
 TEST(GraphAlternatingChange, LambdaOneIsTheLimitOfLambdaAboveOne) {
     for (const Edges& edges : {Edges{}, Edges{{1, 5}}, kDegrees3And4}) {
-        Small exact(9, edges, {}, {UEff::ASA, UEff::ATA, UEff::A2PA}, {}, 1.0f);
-        Small near(9, edges, {}, {UEff::ASA, UEff::ATA, UEff::A2PA}, {}, 1.0001f);
+        SmallWorld exact(9, edges, {}, {UEff::ASA, UEff::ATA, UEff::A2PA}, {}, 1.0f);
+        SmallWorld near(9, edges, {}, {UEff::ASA, UEff::ATA, UEff::A2PA}, {}, 1.0001f);
         exact.run(0, 1, true);
         near.run(0, 1, true);
         for (UEff e : {UEff::ASA, UEff::ATA, UEff::A2PA}) EXPECT_NEAR(exact.at(e), near.at(e), 1e-3);
@@ -331,11 +261,11 @@ TEST(GraphAlternatingChange, RemovalWithStalePartnersEqualsFreshNetwork) {
     const Edges base = {{0, 2}, {1, 2}, {0, 3}, {1, 3}, {2, 3}, {1, 4}, {4, 5}, {0, 5}};
     const std::vector<UEff> effects = {UEff::TriangleA, UEff::ASA, UEff::ATA, UEff::A2PA, UEff::TriangleAAB,
                                        UEff::ATABA, UEff::ATBAB};
-    Small fresh(6, base, base, effects);
+    SmallWorld fresh(6, base, base, effects);
     const double freshSum = fresh.run(0, 1, true);
     Edges withEdge = base;
     withEdge.push_back({0, 1});
-    Small stale(6, withEdge, base, effects);
+    SmallWorld stale(6, withEdge, base, effects);
     graph_remove_edge(stale.A, 0, 1);
     const double staleSum = stale.run(0, 1, true, false);
     for (int p = 0; p < fresh.model.counts.total(); ++p) EXPECT_EQ(stale.change[p], fresh.change[p]) << p;

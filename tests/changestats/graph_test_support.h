@@ -3,10 +3,14 @@
 // every kind, two covariate networks (the second asymmetric) and a model built directly on
 // the model state, with its parameter vector filled.
 #include <cstdio>
+#include <limits>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "changestats/context.h"
+#include "changestats/graph_change_stats.h"
 #include "changestats/graph_stats.h"
 #include "model/catalogue.h"
 #include "model/model.h"
@@ -16,6 +20,8 @@
 #include "network/rng.h"
 
 namespace graph_test {
+
+using Edges = std::vector<std::pair<int, int>>;
 
 inline constexpr float kLambdas[] = {0.5f, 1.0f, 1.5f, 2.0f, 3.0f};
 
@@ -198,5 +204,84 @@ inline std::vector<bool> loose_positions(const Model& m) {
     }
     return loose;
 }
+
+// A model holding exactly the listed effects (value 1, the given lambda) and families
+// (value 1, every attribute), on n actors with one attribute of each kind.
+struct SmallWorld {
+    AttributeData data;
+    Model model = model_reset(NetworkKind::Undirected);
+    ParamVector params;
+    Graph A;
+    Graph B;
+    std::vector<double> change;
+
+    SmallWorld(int n, const Edges& a, const Edges& b, const std::vector<UEff>& effects,
+               const std::vector<UFam>& families = {}, float lambda = 2.0f,
+               int maxAltOrder = kDefaultMaxAltOrder) {
+        const Catalogue& cat = catalogue(NetworkKind::Undirected);
+        data.table = attribute_table_create(n, 1, 1, 1);
+        data.sum = continuous_sum_matrices(data.table, n);
+        data.difference = continuous_difference_matrices(data.table, n);
+        data.product = continuous_product_matrices(data.table, n);
+        data.covariates.push_back({"x", matrix_alloc_float(n, n, 0.0f)});
+        model.maxAltOrder = maxAltOrder;
+        model.counts.binaryAttributes = 1;
+        model.counts.continuousAttributes = 1;
+        model.counts.categoricalAttributes = 1;
+        model.counts.covariateNetworks = 1;
+        for (UEff e : effects) {
+            StructuralEffect& eff = model[e];
+            eff.slot = model.counts.block(cat.structural[idx(e)].block).s++;
+            eff.value = 1.0;
+            eff.lambda = lambda;
+        }
+        for (int f = 0; f < idx(UFam::Count); ++f) {
+            model.families[f].include.assign(1, 0);
+            model.families[f].value.assign(1, 0.0);
+        }
+        for (UFam f : families) {
+            model[f].include[0] = 1;
+            model[f].value[0] = 1.0;
+            const FamilyInfo& info = cat.families[idx(f)];
+            ++kind_count(model.counts.block(info.block), info.kind);
+        }
+        params = model_params(model);
+        A = graph_from_edges(n, a, model.counts.nA());
+        B = graph_from_edges(n, b, model.counts.nB());
+        change.assign(static_cast<std::size_t>(model.counts.total()), std::numeric_limits<double>::quiet_NaN());
+    }
+
+    void set_binary(std::vector<int> values) {
+        for (std::size_t v = 0; v < values.size(); ++v) data.table.actors[v].binary[0] = values[v];
+        data.table.binaryNames = {"b"};
+    }
+    void set_continuous(std::vector<float> values) {
+        for (std::size_t v = 0; v < values.size(); ++v) data.table.actors[v].continuous[0] = values[v];
+        data.sum = continuous_sum_matrices(data.table, A.n);
+        data.difference = continuous_difference_matrices(data.table, A.n);
+        data.product = continuous_product_matrices(data.table, A.n);
+    }
+
+    StatContext ctx() const { return StatContext{model, data, params}; }
+    // Every statistic counted from scratch, in parameter-vector layout.
+    std::vector<double> whole() { return whole_stats(ctx(), A, B); }
+
+    double run(int i, int j, bool inA, bool adding = true) {
+        return graph_change_stats(StatContext{model, data, params}, A, B, change, GraphToggle{i, j, inA, adding});
+    }
+    int position(UEff e) const {
+        const Block b = catalogue(NetworkKind::Undirected).structural[idx(e)].block;
+        return model.counts.offset(b) + model[e].slot;
+    }
+    double at(UEff e) const { return change[position(e)]; }
+    // The position of a family switched on for attribute 0.
+    int position(UFam f) const {
+        const std::vector<ParamEntry> layout = param_layout(model);
+        for (std::size_t p = 0; p < layout.size(); ++p) {
+            if (!layout[p].structural && layout[p].effect == idx(f)) return static_cast<int>(p);
+        }
+        return -1;
+    }
+};
 
 }  // namespace graph_test
