@@ -5,7 +5,9 @@
 // head, the model section, the tail), load the attribute and covariate data, allocate and
 // fill the vectors, and make networks A and B (random starting networks for a simulation,
 // the observed networks otherwise). The directed and undirected forms differ only in the
-// network type and in what the readers print.
+// network type and in what the readers print. The section is read whole, and every input
+// file loaded, before anything is written, so a bad field or file ends the run with no
+// output file touched.
 #include "network/digraph.h"
 #include "network/graph.h"
 #include "run/state.h"
