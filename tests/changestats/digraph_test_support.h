@@ -148,8 +148,7 @@ struct World {
         B.stats.assign(model.counts.nB(), 0.0);
         recount();
     }
-    World(const World&) = delete;
-    World& operator=(const World&) = delete;
+    World(World&&) = default;  // contexts are made on demand by ctx(), never kept across a move
 
     StatContext ctx() const { return StatContext{model, data, params}; }
     void recount() {
