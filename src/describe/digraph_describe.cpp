@@ -12,7 +12,7 @@ void digraph_describe(Digraph& g) {
     digraph_triad_census(g);
 }
 
-void digraph_geodesics(Digraph& g) { geodesic_search(g.n, g.rowWords, g.adj.data(), g.geodesic); }
+void digraph_geodesics(Digraph& g) { geodesic_search(g.n, g.rowWords, g.adj.data(), g.adjIn.data(), g.geodesic); }
 
 // A distance outside 1..n-1 cannot come from digraph_geodesics; should the matrix hold
 // one anyway it counts as no path, so the index stays inside the distribution.

@@ -5,13 +5,14 @@
 
 #include "describe/describe.h"
 #include "describe/geodesic_search.h"
+#include "describe/popcount_clones.h"
 #include "network/bits.h"
 
 namespace {
 
 // Adjacent pairs among the neighbours of i: every neighbour j shares |N(i) & N(j)| of
-// them with i, and each pair is met from both of its ends.
-std::int64_t closed_pairs(const Graph& g, int i) {
+// them with i, and each pair is met from both of its ends. O(degree(i) x n/64).
+QUELT_POPCOUNT_CLONES std::int64_t closed_pairs(const Graph& g, int i) {
     const std::uint64_t* ri = g.row(i);
     const int words = g.rowWords;
     std::int64_t twice = 0;
@@ -41,7 +42,7 @@ void graph_local_clustering(Graph& g) {
     }
 }
 
-void graph_geodesics(Graph& g) { geodesic_search(g.n, g.rowWords, g.adj.data(), g.geodesic); }
+void graph_geodesics(Graph& g) { geodesic_search(g.n, g.rowWords, g.adj.data(), g.adj.data(), g.geodesic); }
 
 void graph_geodesic_distribution(Graph& g) {
     const int n = g.n;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "describe/describe.h"
+#include "describe/popcount_clones.h"
 #include "network/bits.h"
 
 namespace {
@@ -100,80 +101,86 @@ constexpr std::array<std::array<std::uint8_t, 16>, 3> make_cell_types() {
 
 constexpr auto kCellType = make_cell_types();
 
-}  // namespace
+// The mutual rows (out & in) of every actor and, for actors with at most `words` mutual
+// partners, their lists.
+struct MutualTies {
+    int words = 0;
+    std::vector<std::uint64_t> rows;
+    std::vector<int> listStart;
+    std::vector<int> list;
 
-void digraph_triad_census(Digraph& g) {
-    g.triadCensus.fill(0);
+    const std::uint64_t* row(int u) const { return rows.data() + static_cast<std::size_t>(u) * words; }
+    bool listed(int u) const { return listStart[u + 1] > listStart[u]; }
+};
+
+MutualTies mutual_ties(const Digraph& g) {
     const int n = g.n;
-    if (n < 3) return;
-    const int words = g.rowWords;
-
-    // Mutual rows (out & in) and, for actors with few mutual partners, their lists.
-    std::vector<std::uint64_t> mutualRows(static_cast<std::size_t>(n) * words);
-    std::vector<int> listStart(static_cast<std::size_t>(n) + 1, 0);
+    MutualTies m;
+    m.words = g.rowWords;
+    m.rows.assign(static_cast<std::size_t>(n) * m.words, 0);
+    m.listStart.assign(static_cast<std::size_t>(n) + 1, 0);
     for (int u = 0; u < n; ++u) {
         const std::uint64_t* out = g.out_row(u);
         const std::uint64_t* in = g.in_row(u);
-        std::uint64_t* m = mutualRows.data() + static_cast<std::size_t>(u) * words;
-        int count = 0;
-        for (int w = 0; w < words; ++w) {
-            m[w] = out[w] & in[w];
-            count += std::popcount(m[w]);
-        }
-        listStart[u + 1] = listStart[u] + (count <= words ? count : 0);
+        std::uint64_t* row = m.rows.data() + static_cast<std::size_t>(u) * m.words;
+        for (int w = 0; w < m.words; ++w) row[w] = out[w] & in[w];
+        const int count = bit_count(row, m.words);
+        m.listStart[u + 1] = m.listStart[u] + (count <= m.words ? count : 0);
     }
-    std::vector<int> mutualList(static_cast<std::size_t>(listStart[n]));
+    m.list.assign(static_cast<std::size_t>(m.listStart[n]), 0);
     for (int u = 0; u < n; ++u) {
-        if (listStart[u + 1] == listStart[u]) continue;
-        int at = listStart[u];
-        bit_for_each(mutualRows.data() + static_cast<std::size_t>(u) * words, words,
-                     [&](int k) { mutualList[at++] = k; });
+        if (!m.listed(u)) continue;
+        int at = m.listStart[u];
+        bit_for_each(m.row(u), m.words, [&](int k) { m.list[at++] = k; });
     }
-    auto mutual_row = [&](int u) { return mutualRows.data() + static_cast<std::size_t>(u) * words; };
-    auto listed = [&](int u) { return listStart[u + 1] > listStart[u]; };
+    return m;
+}
 
-    // For actor x with mutual partners, the partners w with x->w ... counted against the
-    // rows of y: |M(x) & out(y)|, |M(x) & in(y)| and |M(x) & M(y)|.
-    struct Triple {
-        std::int64_t out = 0;
-        std::int64_t in = 0;
-        std::int64_t both = 0;
-    };
-    auto against = [&](int x, int y) {
-        Triple t;
-        const std::uint64_t* outY = g.out_row(y);
-        const std::uint64_t* inY = g.in_row(y);
-        if (listed(x)) {
-            for (int at = listStart[x]; at < listStart[x + 1]; ++at) {
-                const int w = mutualList[at];
-                const bool o = bit_test(outY, w);
-                const bool i = bit_test(inY, w);
-                t.out += o;
-                t.in += i;
-                t.both += o && i;
-            }
-        } else {
-            const std::uint64_t* mx = mutual_row(x);
-            for (int w = 0; w < words; ++w) {
-                t.out += std::popcount(mx[w] & outY[w]);
-                t.in += std::popcount(mx[w] & inY[w]);
-                t.both += std::popcount(mx[w] & outY[w] & inY[w]);
-            }
+// Among the mutual partners w of x: how many y sends to, how many send to y, and how many
+// are mutual partners of y. O(min(mutual degree of x, n/64)).
+struct Triple {
+    std::int64_t out = 0;
+    std::int64_t in = 0;
+    std::int64_t both = 0;
+};
+
+inline Triple mutual_against(const Digraph& g, const MutualTies& m, int x, int y) {
+    Triple t;
+    const std::uint64_t* outY = g.out_row(y);
+    const std::uint64_t* inY = g.in_row(y);
+    if (m.listed(x)) {
+        for (int at = m.listStart[x]; at < m.listStart[x + 1]; ++at) {
+            const int w = m.list[at];
+            const bool o = bit_test(outY, w);
+            const bool i = bit_test(inY, w);
+            t.out += o;
+            t.in += i;
+            t.both += o && i;
         }
-        return t;
-    };
+    } else {
+        const std::uint64_t* mx = m.row(x);
+        for (int w = 0; w < m.words; ++w) {
+            t.out += std::popcount(mx[w] & outY[w]);
+            t.in += std::popcount(mx[w] & inY[w]);
+            t.both += std::popcount(mx[w] & outY[w] & inY[w]);
+        }
+    }
+    return t;
+}
 
+// The type counts over every tied pair u < v and every third actor, a triad with k tied
+// dyads counted k times. O(sum over tied pairs of (1 + min(mutual degrees, n/64))).
+QUELT_POPCOUNT_CLONES std::array<std::int64_t, 16> count_from_tied_pairs(const Digraph& g, const MutualTies& m) {
     std::array<std::int64_t, 16> raw{};
+    const int n = g.n;
+    const int words = g.rowWords;
     for (int u = 0; u < n; ++u) {
         const std::uint64_t* outU = g.out_row(u);
         const std::uint64_t* inU = g.in_row(u);
         const int firstWord = (u + 1) >> 6;
         for (int word = firstWord; word < words; ++word) {
             std::uint64_t bits = outU[word] | inU[word];
-            if (word == firstWord) {
-                const int shift = (u + 1) & 63;
-                bits &= ~std::uint64_t{0} << shift;
-            }
+            if (word == firstWord) bits &= ~std::uint64_t{0} << ((u + 1) & 63);
             while (bits != 0) {
                 const int v = (word << 6) + std::countr_zero(bits);
                 bits &= bits - 1;
@@ -195,13 +202,13 @@ void digraph_triad_census(Digraph& g) {
                 f[kUW | kWV] = g.twoPaths[u][v];
                 f[kVW | kWU] = g.twoPaths[v][u];
                 if (g.mutualDegree[u] - xy > 0) {
-                    const Triple t = against(u, v);
+                    const Triple t = mutual_against(g, m, u, v);
                     f[kUW | kWU | kVW] = t.out;
                     f[kUW | kWU | kWV] = t.in;
                     f[15] = t.both;
                 }
                 if (g.mutualDegree[v] - xy > 0) {
-                    const Triple t = against(v, u);
+                    const Triple t = mutual_against(g, m, v, u);
                     f[kVW | kWV | kUW] = t.out;
                     f[kVW | kWV | kWU] = t.in;
                 }
@@ -216,7 +223,16 @@ void digraph_triad_census(Digraph& g) {
             }
         }
     }
+    return raw;
+}
 
+}  // namespace
+
+void digraph_triad_census(Digraph& g) {
+    g.triadCensus.fill(0);
+    const int n = g.n;
+    if (n < 3) return;
+    const std::array<std::int64_t, 16> raw = count_from_tied_pairs(g, mutual_ties(g));
     std::int64_t tied = 0;
     for (int t = 0; t < 16; ++t) {
         if (kTiedDyads[t] == 0) continue;
