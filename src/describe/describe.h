@@ -52,8 +52,9 @@ struct DigraphClusteringCounts {
 
 // Geodesics, geodesic distribution, degree distributions and triad census, in that order.
 void digraph_describe(Digraph& g);
-// O(n * (sum over actors of min(out-degree, n/64) + n)): a breadth-first search from every
-// actor along arc directions. Fills `geodesic` (0 on the diagonal, kNoGeodesic without a path).
+// O(n * (sum over actors of min(out-degree, n/64) + n)) at most: a breadth-first search from
+// every actor along arc directions, each level run forward over the out-rows or backward
+// over the in-rows. Fills `geodesic` (0 on the diagonal, kNoGeodesic without a path).
 void digraph_geodesics(Digraph& g);
 // O(n^2). Entry d - 1 of `geodesicDist` counts the ordered pairs at distance d; the last
 // entry (index n - 1) the pairs without a path.

@@ -8,8 +8,8 @@
 #include "network/bits.h"
 
 // Each level of a search runs in one of two directions, whichever looks cheaper:
-//   - forward: every frontier actor hands on its ties; one with few ties by its neighbour
-//     list, one with many by OR-ing its whole row, so each costs min(ties, words / 4);
+//   - forward: every frontier actor hands on its ties; one with at most words / 4 ties by
+//     its neighbour list, one with more by OR-ing its whole row into the next frontier;
 //   - backward: every actor not yet reached looks for one tie from the frontier in its
 //     in-row, stopping at the first word that has one. This wins once the frontier is wide,
 //     as on the second level of a dense network.
