@@ -6,6 +6,7 @@
 //
 // Each writer opens its file, writes and closes it. A file that cannot be opened or
 // written throws RunError naming the file.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,14 +35,15 @@ void write_statistic_header_graph(const std::string& path, const ReportModel& rm
 
 // O(number of statistics) per call, plus one open and close of the file; called once per
 // sample point, never per proposal.
-// Appends one sample line: the sample point, then A's statistics, B's statistics and the
+// Appends one sample line: the sample point (the undirected one a whole number, "%d " for
+// every value an int holds), then A's statistics, B's statistics and the
 // cross-network statistics of the model, one column per header name.
 void write_statistic_line_digraph(const std::string& path, const ReportModel& rm,
                                   const Digraph& A, const Digraph& B,
                                   const std::vector<double>& cross, double samplePoint);
 void write_statistic_line_graph(const std::string& path, const ReportModel& rm,
                                 const Graph& A, const Graph& B,
-                                const std::vector<double>& cross, int samplePoint);
+                                const std::vector<double>& cross, std::int64_t samplePoint);
 
 // Truncates the syntax file and writes the whole SPSS syntax reading `dataPath` (the
 // statistic file): one variable per column, then a histogram and a scatter plot of each.

@@ -121,9 +121,9 @@ void write_statistic_line_digraph(const std::string& path, const ReportModel& rm
 }
 
 void write_statistic_line_graph(const std::string& path, const ReportModel& rm, const Graph& A,
-                                const Graph& B, const std::vector<double>& cross, int samplePoint) {
+                                const Graph& B, const std::vector<double>& cross, std::int64_t samplePoint) {
     report_require_kind(path, rm.model, NetworkKind::Undirected);
-    std::string text = strprintf("%d ", samplePoint);
+    std::string text = strprintf("%lld ", static_cast<long long>(samplePoint));
     append_values(text, path, rm, A.stats, B.stats, cross);
     report_write_file(path, FileMode::Append, text);
 }

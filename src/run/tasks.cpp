@@ -5,11 +5,19 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "changestats/digraph_stats.h"
+#include "changestats/graph_stats.h"
+#include "describe/describe.h"
+#include "describe/describe_report.h"
 #include "model/model.h"
 #include "network/attributes.h"
 #include "network/console.h"
 #include "network/text_reader.h"
+#include "report/report.h"
 #include "run/config.h"
+#include "sampler/digraph_sampler.h"
+#include "sampler/graph_sampler.h"
+#include "simulation/simulation.h"
 
 namespace {
 
@@ -128,15 +136,108 @@ template NetworkPair<Digraph> task_networks<Digraph>(RunState&);
 template NetworkPair<Graph> task_prepare<Graph>(TextReader&, RunState&);
 template NetworkPair<Digraph> task_prepare<Digraph>(TextReader&, RunState&);
 
-// The statistics of A and B, the sampling runs and the reports of each task follow the
-// shared setup; until they are in place a procedure ends once its networks are made.
+namespace {
+
+// The result files of a simulation run, from the run's output names.
+SimulationFiles simulation_files(const OutputNames& n) {
+    return {n.parameter,
+            n.accept,
+            n.simulation,
+            n.degreeDistributionA,
+            n.degreeDistributionB,
+            n.geodesicDistributionA,
+            n.geodesicDistributionB,
+            n.clusterGiantA,
+            n.clusterGiantB};
+}
+
+SimulationSettings simulation_settings(const RunConfig& c) {
+    return {c.proposalCount, c.sampleInterval, c.samplerVariant,
+            simulation_outputs(c.writeDegreeDistributions, c.writeGeodesicDistributions,
+                               c.writeClustering)};
+}
+
+// The sampler's view of the run: the pair, the permitted-dyad networks of dyad mode 3, the
+// cross-network vector, the model inputs and the first two work arrays as change vectors.
+template <typename Net>
+SamplerContext<Net> sampler_context(RunState& s, NetworkPair<Net>& nets, const StatContext& ctx) {
+    const NetworkPair<Net>* permitted = s.permitted<Net>();
+    return SamplerContext<Net>{nets.A,
+                               nets.B,
+                               permitted ? &permitted->A : nullptr,
+                               permitted ? &permitted->B : nullptr,
+                               s.cross,
+                               ctx,
+                               s.work[0],
+                               s.work[1],
+                               s.config.dyadMode,
+                               s.rng};
+}
+
+// True when the burn-in or the run will call the sampler at least once.
+bool simulation_samples(const RunConfig& c) { return c.burnIn > 0.0 || c.proposalCount > 0.0; }
+
+// The undirected statistics of A and B; the first pass prints the structural summary of
+// both networks right after their structural statistics.
+void graph_task_stats(RunState& s, const StatContext& ctx, NetworkPair<Graph>& nets, bool summary) {
+    const ModelCounts& c = s.model.counts;
+    graph_describe(nets.A);
+    graph_describe(nets.B);
+    graph_structural_stats(ctx, nets.A, nets.B);
+    if (summary) print_graph_summary(nets.A, nets.B, s.model, s.console);
+    graph_cross_structural_stats(ctx, nets.A, nets.B, s.cross);
+    if (c.binaryAttributes > 0) graph_binary_attribute_stats(ctx, nets.A, nets.B, s.cross, s.console);
+    if (c.continuousAttributes > 0) graph_continuous_attribute_stats(ctx, nets.A, nets.B, s.cross);
+    if (c.categoricalAttributes > 0) graph_categorical_attribute_stats(ctx, nets.A, nets.B, s.cross);
+    if (c.covariateNetworks > 0) graph_covariate_stats(ctx, nets.A, nets.B, s.cross);
+}
+
+}  // namespace
+
+// Both simulations check, before any file is written, that the sampler can find a dyad to
+// change, so that a configuration on which a step would loop forever ends with an error.
 
 void simulation_task_graphs(TextReader& in, RunState& s) {
-    [[maybe_unused]] NetworkPair<Graph> nets = task_prepare<Graph>(in, s);
+    NetworkPair<Graph> nets = task_prepare<Graph>(in, s);
+    const RunConfig& c = s.config;
+    const StatContext ctx{s.model, s.data, s.params};
+    const SamplerContext<Graph> sampler = sampler_context(s, nets, ctx);
+    if (simulation_samples(c)) graph_sampler_check(sampler, graph_sampler_variant(c.samplerVariant));
+
+    const ReportModel rm{s.model, s.data};
+    write_spss_syntax_graph(s.names.simulationSyntax, s.names.simulation, rm);
+    graph_task_stats(s, ctx, nets, true);
+    burn_in_graphs(sampler, c.samplerVariant, c.burnIn);
+    graph_task_stats(s, ctx, nets, false);
+
+    const SimulationFiles files = simulation_files(s.names);
+    simulation_run_graphs({sampler, simulation_settings(c), files, s.console});
 }
 
 void simulation_task_digraphs(TextReader& in, RunState& s) {
-    [[maybe_unused]] NetworkPair<Digraph> nets = task_prepare<Digraph>(in, s);
+    NetworkPair<Digraph> nets = task_prepare<Digraph>(in, s);
+    const RunConfig& c = s.config;
+    const StatContext ctx{s.model, s.data, s.params};
+    const SamplerContext<Digraph> sampler = sampler_context(s, nets, ctx);
+    if (simulation_samples(c)) digraph_sampler_check(sampler, digraph_sampler_variant(c.samplerVariant));
+
+    const ReportModel rm{s.model, s.data};
+    write_spss_syntax_digraph(s.names.simulationSyntax, s.names.simulation, rm);
+    write_parameter_echo_digraph(s.names.parameter, rm, s.params, 1.0, 1.0);
+    digraph_describe(nets.A);
+    digraph_describe(nets.B);
+    digraph_stats_all(ctx, nets.A, nets.B, s.cross);
+    write_digraph_report(nets.A, s.names.startStatisticsA, Block::A, s.model);
+    write_digraph_report(nets.B, s.names.startStatisticsB, Block::B, s.model);
+
+    burn_in_digraphs(sampler, c.samplerVariant, c.burnIn);
+    digraph_describe(nets.A);
+    digraph_describe(nets.B);
+    digraph_structural_stats(ctx, nets.A, nets.B);
+    digraph_cross_structural_stats(ctx, nets.A, nets.B, s.cross);
+
+    const SimulationFiles files = simulation_files(s.names);
+    simulation_run_digraphs({sampler, simulation_settings(c), files, s.console});
 }
 
 void estimation_task_graphs(TextReader& in, RunState& s) {

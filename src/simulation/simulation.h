@@ -1,0 +1,99 @@
+#pragma once
+// Burn-in and recorded simulation runs over a pair of directed or undirected networks.
+//
+// A run continues from the networks it is handed, whose `stats` and the cross-network
+// vector must hold the statistics of the current pair; the sampler keeps them current.
+// Every K-th proposal is a sample point: the statistics go to the statistic file, the
+// acceptance rate of the interval to the accept file, and on request the degree and
+// geodesic distributions and the clustering of each network to their own files.
+//
+// Before the first step of a burn-in or run the caller makes sure that a step can find a
+// dyad (digraph_sampler_check / graph_sampler_check), once per task. A file that cannot be
+// opened or written ends the run with a RunError naming it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "network/console.h"
+#include "network/digraph.h"
+#include "network/graph.h"
+#include "sampler/sampler.h"
+
+// Which per-sample files a run writes besides the statistics and acceptance rates.
+struct SimulationOutputs {
+    bool degreeDistributions = false;
+    bool geodesicDistributions = false;
+    bool clustering = false;
+};
+
+// The configuration's three switches: each output is on only when its switch equals 1.
+SimulationOutputs simulation_outputs(int writeDegreeDistributions, int writeGeodesicDistributions,
+                                     int writeClustering);
+
+// The settings of one recorded run.
+struct SimulationSettings {
+    double proposalCount = 0.0;  // P: proposals i = 1, 2, ... while i < P + 1
+    int sampleInterval = 0;      // K: a sample at every K-th proposal; 0 or above P records none
+    int samplerVariant = 0;      // the configuration's selector, see *_sampler_variant
+    SimulationOutputs outputs;
+};
+
+// The result files of a run, by path.
+struct SimulationFiles {
+    std::string parameter;   // parameter echo and the closing accepted total (appended)
+    std::string accept;      // acceptance rates (truncated at the start of every run)
+    std::string simulation;  // statistic samples (truncated at the start of every run)
+    std::string degreeDistributionA, degreeDistributionB;      // appended
+    std::string geodesicDistributionA, geodesicDistributionB;  // appended
+    std::string clusterGiantA, clusterGiantB;                  // appended
+};
+
+// Everything one recorded run works on: the sampler's context (networks, vectors, model,
+// generator), the settings, the files and the console for the closing line.
+template <typename Net>
+struct SimulationRun {
+    const SamplerContext<Net>& sampler;
+    SimulationSettings settings;
+    const SimulationFiles& files;
+    Console& console;
+};
+
+// Reseeds the generator, then calls the sampler step of `samplerVariant` once for each step
+// number 0, 1, 2, ... below `burnIn` (so a burn-in of 2.5 makes three calls), ignoring what
+// the steps return.
+void burn_in_digraphs(const SamplerContext<Digraph>& s, int samplerVariant, double burnIn);
+void burn_in_graphs(const SamplerContext<Graph>& s, int samplerVariant, double burnIn);
+
+// One recorded run: reseeds the generator, appends the parameter echo (P and K), starts the
+// statistic and accept files afresh, appends the header lines of the switched-on
+// distribution files, runs P proposals with a sample at every K-th, and closes with the
+// accepted total on the console and in the parameter and accept files. The total covers
+// the proposals up to the last sample point.
+void simulation_run_digraphs(const SimulationRun<Digraph>& run);
+void simulation_run_graphs(const SimulationRun<Graph>& run);
+
+// ---- Lines of the per-sample files -------------------------------------------------------
+// Each returns the whole text of one write, line end included where the format has one.
+
+// "ind%d " for d = 0..n-1, "outd%d " for d = 0..n-1, "\n".
+std::string simulation_degree_header_digraph(int n);
+// "d%d " for d = 0..n-1, "\n".
+std::string simulation_degree_header_graph(int n);
+// "geo%d " for d = 0..n-1, "\n" (both kinds).
+std::string simulation_geodesic_header(int n);
+// "%d " for every entry of `inDegreeDist`, then of `outDegreeDist`, "\n".
+std::string simulation_degree_line_digraph(const Digraph& g);
+// "%d " for every entry of `degreeDist`, "\n".
+std::string simulation_degree_line_graph(const Graph& g);
+// "%d " for every entry of `geodesicDist`, "\n" (both kinds).
+std::string simulation_geodesic_line(const std::vector<int>& geodesicDist);
+// "%3.2f %3.2f %3.2f %3.2f\n" with Cto, Cti, Ctm, Ccm; `twoPaths` must be current.
+std::string simulation_cluster_line_digraph(const Digraph& g);
+// "%3.2f %3.2f %d\n" with the mean local clustering, the global clustering and
+// `giantSize`; `localClustering` and `giantSize` must be current.
+std::string simulation_cluster_line_graph(const Graph& g);
+// "%8.0f " with the sample point, then "%8.4f\n" with accepted / K.
+std::string simulation_accept_line_digraph(double samplePoint, double accepted, double interval);
+// The sample point as a whole number ("%d " for every value an int holds), then
+// "%8.4f\n" with accepted / K.
+std::string simulation_accept_line_graph(std::int64_t samplePoint, double accepted, int interval);

@@ -1,0 +1,91 @@
+#include <string>
+
+#include "describe/describe.h"
+#include "network/console.h"
+#include "simulation/simulation.h"
+
+namespace {
+
+void append_numbered(std::string& text, const char* stem, int n) {
+    for (int d = 0; d < n; ++d) {
+        text += stem;
+        text += std::to_string(d);
+        text += ' ';
+    }
+}
+
+void append_counts(std::string& text, const std::vector<int>& counts) {
+    for (int c : counts) {
+        text += std::to_string(c);
+        text += ' ';
+    }
+}
+
+}  // namespace
+
+SimulationOutputs simulation_outputs(int writeDegreeDistributions, int writeGeodesicDistributions,
+                                     int writeClustering) {
+    return {writeDegreeDistributions == 1, writeGeodesicDistributions == 1, writeClustering == 1};
+}
+
+std::string simulation_degree_header_digraph(int n) {
+    std::string text;
+    append_numbered(text, "ind", n);
+    append_numbered(text, "outd", n);
+    text += '\n';
+    return text;
+}
+
+std::string simulation_degree_header_graph(int n) {
+    std::string text;
+    append_numbered(text, "d", n);
+    text += '\n';
+    return text;
+}
+
+std::string simulation_geodesic_header(int n) {
+    std::string text;
+    append_numbered(text, "geo", n);
+    text += '\n';
+    return text;
+}
+
+std::string simulation_degree_line_digraph(const Digraph& g) {
+    std::string text;
+    append_counts(text, g.inDegreeDist);
+    append_counts(text, g.outDegreeDist);
+    text += '\n';
+    return text;
+}
+
+std::string simulation_degree_line_graph(const Graph& g) {
+    std::string text;
+    append_counts(text, g.degreeDist);
+    text += '\n';
+    return text;
+}
+
+std::string simulation_geodesic_line(const std::vector<int>& geodesicDist) {
+    std::string text;
+    append_counts(text, geodesicDist);
+    text += '\n';
+    return text;
+}
+
+std::string simulation_cluster_line_digraph(const Digraph& g) {
+    const DigraphClustering c = digraph_clustering(g);
+    return strprintf("%3.2f %3.2f %3.2f %3.2f\n", c.cto, c.cti, c.ctm, c.ccm);
+}
+
+std::string simulation_cluster_line_graph(const Graph& g) {
+    return strprintf("%3.2f %3.2f %d\n", graph_mean_local_clustering(g), graph_global_clustering(g),
+                     g.giantSize);
+}
+
+std::string simulation_accept_line_digraph(double samplePoint, double accepted, double interval) {
+    return strprintf("%8.0f %8.4f\n", samplePoint, accepted / interval);
+}
+
+std::string simulation_accept_line_graph(std::int64_t samplePoint, double accepted, int interval) {
+    return strprintf("%lld %8.4f\n", static_cast<long long>(samplePoint), accepted / interval);
+}
