@@ -133,8 +133,8 @@ private:
 
 // A simulation configuration of `n` actors with every model block off and the given tail.
 inline std::string empty_model_config(int task, int kind, int n, const std::string& tail,
-                                      int sampler = 0, int dyadMode = 0) {
-    return "RunName t\nOutputDirectory @OUT@\nSampler " + std::to_string(sampler) + "\nTask " +
+                                      int sampler = 0, int dyadMode = 0, const std::string& runName = "t") {
+    return "RunName " + runName + "\nOutputDirectory @OUT@\nSampler " + std::to_string(sampler) + "\nTask " +
            std::to_string(task) + " " + std::to_string(kind) + "\nActors " + std::to_string(n) +
            "\nDyadMode " + std::to_string(dyadMode) + "\nDensity 0.3\nStructural 0\nAttributes 0\n"
            "Covariates 0\n" + tail;
@@ -156,9 +156,9 @@ inline SimulationFiles files_of(const OutputNames& n) {
 // A simulation configuration loaded as the task does it, with the statistics of its random
 // starting networks computed and a sampler context over them; the console goes nowhere.
 template <typename Net>
-class LoadedRun {
+class SimRun {
 public:
-    LoadedRun(const fs::path& config, std::uint32_t seed)
+    SimRun(const fs::path& config, std::uint32_t seed)
         : console_(std::tmpfile()),
           state_(RunOptions{seed, console_.get()}),
           nets_(prepare(config, state_)),
