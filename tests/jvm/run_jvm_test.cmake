@@ -1,9 +1,13 @@
 # Loads build/libquelt.so into a real JVM and calls the native method quelt(String):
 #  - a configuration whose header gives task 4 returns 0 and writes no file;
-#  - a configuration that does not exist, and a null path, return 0 without ending the JVM.
+#  - a configuration that does not exist, and a null path, return 0 without ending the JVM;
+#  - a directed simulation (simulation.txt with its attribute file, fixed seed through
+#    QUELT_SEED) returns 0 and writes every file of the run, the same files, byte for byte,
+#    as the command-line program with the same seed.
 # The command-line program is run on the same configuration for comparison, and when NM is
 # given the library is checked to export Java_Quelt_quelt and nothing else.
 # Arguments: JAVA, JAVAC, LIB_DIR, CLI, SRC, WORK; optional NM.
+cmake_minimum_required(VERSION 3.20)
 foreach(var JAVA JAVAC LIB_DIR CLI SRC WORK)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "run_jvm_test.cmake: ${var} is not set")
@@ -60,4 +64,69 @@ file(GLOB written "${WORK}/out/*")
 if(written)
   message(FATAL_ERROR "a task-4 run wrote files: ${written}")
 endif()
+
+# A real simulation through the JVM and through the command-line program.
+set(seed 4711)
+file(READ "${SRC}/simulation.txt" template)
+foreach(side jvm cli)
+  file(MAKE_DIRECTORY "${WORK}/out-${side}")
+  string(REPLACE "@SRC@" "${SRC}" text "${template}")
+  string(REPLACE "@OUT@" "${WORK}/out-${side}" text "${text}")
+  file(WRITE "${WORK}/simulation-${side}.txt" "${text}")
+endforeach()
+
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env QUELT_SEED=${seed}
+                        "${JAVA}" -Xcheck:jni -cp "${WORK}/classes" Quelt
+                        "${LIB_DIR}/libquelt.so" "${WORK}/simulation-jvm.txt"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message(STATUS "java simulation stdout:\n${out}")
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the JVM ended with status ${rc} in the simulation: ${err}")
+endif()
+if(NOT out MATCHES "status=0\n$" OR NOT out MATCHES "Accepted [0-9]+ changes\\.\n")
+  message(FATAL_ERROR "the simulation through the JVM did not complete:\n${out}${err}")
+endif()
+if(err MATCHES "quelt: error" OR err MATCHES "WARNING in native method")
+  message(FATAL_ERROR "the simulation through the JVM reported a problem:\n${err}")
+endif()
+
+execute_process(COMMAND "${CLI}" --seed ${seed} "${WORK}/simulation-cli.txt"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE cliOut ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "quelt simulation-cli.txt exited with ${rc}: ${err}")
+endif()
+
+set(expected accept-jvmsim.txt cluster-giantA-jvmsim.txt cluster-giantB-jvmsim.txt
+    degree-distributionA-jvmsim.txt degree-distributionB-jvmsim.txt
+    geodesic-distributionA-jvmsim.txt geodesic-distributionB-jvmsim.txt parameter-jvmsim.txt
+    simulation-jvmsim.sps simulation-jvmsim.txt start-statisticsA-jvmsim.txt
+    start-statisticsB-jvmsim.txt)
+file(GLOB written RELATIVE "${WORK}/out-jvm" "${WORK}/out-jvm/*")
+list(SORT written)
+if(NOT written STREQUAL expected)
+  message(FATAL_ERROR "the JVM simulation wrote ${written}, expected ${expected}")
+endif()
+
+# 20 samples: the header, one line per sample and the closing total.
+file(STRINGS "${WORK}/out-jvm/accept-jvmsim.txt" acceptLines)
+list(LENGTH acceptLines acceptCount)
+list(GET acceptLines 0 acceptHeader)
+list(GET acceptLines -1 acceptClosing)
+if(NOT acceptCount EQUAL 22 OR NOT acceptHeader STREQUAL "Acceptance Rate(Digraph)"
+   OR NOT acceptClosing MATCHES "^\\* Accepted [0-9]+ proposed digraphs\\.$")
+  message(FATAL_ERROR "unexpected accept file (${acceptCount} lines):\n${acceptLines}")
+endif()
+string(REGEX MATCH "Accepted [0-9]+" total "${acceptClosing}")
+if(NOT out MATCHES "${total} changes")
+  message(FATAL_ERROR "the console total does not match the accept file's ${total}")
+endif()
+
+foreach(name ${expected})
+  file(READ "${WORK}/out-jvm/${name}" jvmText)
+  file(READ "${WORK}/out-cli/${name}" cliText)
+  string(REPLACE "${WORK}/out-jvm" "${WORK}/out-cli" jvmText "${jvmText}")
+  if(NOT jvmText STREQUAL cliText)
+    message(FATAL_ERROR "${name} differs between the JVM and the command-line run")
+  endif()
+endforeach()
 message(STATUS "jvm entry point: all checks passed")
