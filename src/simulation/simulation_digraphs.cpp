@@ -5,6 +5,7 @@
 #include "report/output_file.h"
 #include "report/report.h"
 #include "sampler/digraph_sampler.h"
+#include "simulation/sample_geodesics.h"
 #include "simulation/simulation.h"
 
 namespace {
@@ -45,7 +46,7 @@ void write_headers(const SimulationRun<Digraph>& run) {
 
 // One sample point: the statistic line, the switched-on distribution and clustering lines
 // of A and of B, and the acceptance rate of the interval. O(statistics) without the
-// distributions; the geodesics cost a breadth-first search from every actor.
+// distributions; the geodesics cost O(n/64 x levels x (n x words + ties)).
 void record_sample(const SimulationRun<Digraph>& run, std::int64_t point, double accepted) {
     const SamplerContext<Digraph>& s = run.sampler;
     const SimulationFiles& f = run.files;
@@ -59,10 +60,10 @@ void record_sample(const SimulationRun<Digraph>& run, std::int64_t point, double
         append(f.degreeDistributionB, simulation_degree_line_digraph(s.B));
     }
     if (out.geodesicDistributions) {
-        digraph_geodesics(s.A);
+        simulation_geodesics(s.A.n, s.A.rowWords, s.A.adj.data(), s.A.geodesic);
         digraph_geodesic_distribution(s.A);
         append(f.geodesicDistributionA, simulation_geodesic_line(s.A.geodesicDist));
-        digraph_geodesics(s.B);
+        simulation_geodesics(s.B.n, s.B.rowWords, s.B.adj.data(), s.B.geodesic);
         digraph_geodesic_distribution(s.B);
         append(f.geodesicDistributionB, simulation_geodesic_line(s.B.geodesicDist));
     }

@@ -5,6 +5,7 @@
 #include "report/output_file.h"
 #include "report/report.h"
 #include "sampler/graph_sampler.h"
+#include "simulation/sample_geodesics.h"
 #include "simulation/simulation.h"
 
 namespace {
@@ -42,7 +43,7 @@ void write_headers(const SimulationRun<Graph>& run) {
 // The clustering line of g: local clustering and the giant component, the latter read from
 // the geodesics, which are computed here unless the geodesic line of this sample did so.
 std::string cluster_line(Graph& g, bool geodesicsCurrent) {
-    if (!geodesicsCurrent) graph_geodesics(g);
+    if (!geodesicsCurrent) simulation_geodesics(g.n, g.rowWords, g.adj.data(), g.geodesic);
     graph_local_clustering(g);
     graph_giant_size(g);
     return simulation_cluster_line_graph(g);
@@ -50,7 +51,7 @@ std::string cluster_line(Graph& g, bool geodesicsCurrent) {
 
 // One sample point: the statistic line, the switched-on distribution and clustering lines
 // of A and of B, and the acceptance rate of the interval. O(statistics) without the
-// distributions; the geodesics cost a breadth-first search from every actor.
+// distributions; the geodesics cost O(n/64 x levels x (n x words + ties)).
 void record_sample(const SimulationRun<Graph>& run, std::int64_t point, double accepted) {
     const SamplerContext<Graph>& s = run.sampler;
     const SimulationFiles& f = run.files;
@@ -63,10 +64,10 @@ void record_sample(const SimulationRun<Graph>& run, std::int64_t point, double a
         append(f.degreeDistributionB, simulation_degree_line_graph(s.B));
     }
     if (out.geodesicDistributions) {
-        graph_geodesics(s.A);
+        simulation_geodesics(s.A.n, s.A.rowWords, s.A.adj.data(), s.A.geodesic);
         graph_geodesic_distribution(s.A);
         append(f.geodesicDistributionA, simulation_geodesic_line(s.A.geodesicDist));
-        graph_geodesics(s.B);
+        simulation_geodesics(s.B.n, s.B.rowWords, s.B.adj.data(), s.B.geodesic);
         graph_geodesic_distribution(s.B);
         append(f.geodesicDistributionB, simulation_geodesic_line(s.B.geodesicDist));
     }
