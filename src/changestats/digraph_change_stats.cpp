@@ -45,6 +45,35 @@ inline void scan(int words, M1&& first, M2&& second, F&& f) {
     }
 }
 
+// Visits, in increasing order, every k in (a1 & b1) | (a2 & b2) (adjacency rows), telling f
+// which of the two holds. O(words + set bits).
+template <typename F>
+inline void scan_rows(int words, const std::uint64_t* a1, const std::uint64_t* b1, const std::uint64_t* a2,
+                      const std::uint64_t* b2, F&& f) {
+    for (int w = 0; w < words; ++w) {
+        const std::uint64_t m1 = a1[w] & b1[w];
+        const std::uint64_t m2 = a2[w] & b2[w];
+        std::uint64_t bits = m1 | m2;
+        while (bits != 0) {
+            const std::uint64_t bit = bits & (~bits + 1);
+            bits ^= bit;
+            f((w << 6) + std::countr_zero(bit), (m1 & bit) != 0, (m2 & bit) != 0);
+        }
+    }
+}
+
+// Visits, in increasing order, every k in a & b. O(words + set bits).
+template <typename F>
+inline void scan_pair(int words, const std::uint64_t* a, const std::uint64_t* b, F&& f) {
+    for (int w = 0; w < words; ++w) {
+        std::uint64_t bits = a[w] & b[w];
+        while (bits != 0) {
+            f((w << 6) + std::countr_zero(bits));
+            bits &= bits - 1;
+        }
+    }
+}
+
 inline int popcount_and(const std::uint64_t* a, const std::uint64_t* b, int words) {
     int total = 0;
     for (int w = 0; w < words; ++w) total += std::popcount(a[w] & b[w]);
@@ -176,11 +205,11 @@ void structural_section(Call& call, const Digraph& G, int base, int offset, int 
         if (e.lambda >= 1.0f) {
             const Weights w = weights_of(model, e);
             v = base_term(e, T[i][j]);
-            scan(W, [&](int x) { return oi[x] & oj[x]; }, [&](int x) { return ii[x] & ij[x]; },
-                 [&](int k, bool first, bool second) {
-                     if (first) v += w(T[i][k] - c);
-                     if (second) v += w(T[k][j] - c);
-                 });
+            const std::uint16_t* Ti = T[i];
+            scan_rows(W, oi, oj, ii, ij, [&](int k, bool first, bool second) {
+                if (first) v += w(Ti[k] - c);
+                if (second) v += w(T[k][j] - c);
+            });
         }
         put(ATT, v);
     }
@@ -190,11 +219,11 @@ void structural_section(Call& call, const Digraph& G, int base, int offset, int 
         if (e.lambda >= 1.0f) {
             const Weights w = weights_of(model, e);
             v = base_term(e, T[j][i]);
-            scan(W, [&](int x) { return ii[x] & oj[x]; }, [](int) { return std::uint64_t{0}; },
-                 [&](int k, bool, bool) {
-                     v += w(T[k][j] - c);
-                     v += w(T[i][k] - c);
-                 });
+            const std::uint16_t* Ti = T[i];
+            scan_pair(W, ii, oj, [&](int k) {
+                v += w(T[k][j] - c);
+                v += w(Ti[k] - c);
+            });
         }
         put(ATC, v);
     }
@@ -204,11 +233,12 @@ void structural_section(Call& call, const Digraph& G, int base, int offset, int 
         if (e.lambda >= 1.0f) {
             const Weights w = weights_of(model, e);
             v = base_term(e, S[i][j]);
-            scan(W, [&](int x) { return oi[x] & oj[x]; }, [&](int x) { return oi[x] & ij[x]; },
-                 [&](int k, bool first, bool second) {
-                     if (first) v += w(S[j][k] - c);
-                     if (second) v += w(S[k][j] - c);
-                 });
+            // sharedSenders is symmetric: S[k][j] is read as S[j][k], along a row.
+            const std::uint16_t* Sj = S[j];
+            scan_rows(W, oi, oj, oi, ij, [&](int k, bool first, bool second) {
+                if (first) v += w(Sj[k] - c);
+                if (second) v += w(Sj[k] - c);
+            });
         }
         put(ATD, v);
     }
@@ -218,11 +248,12 @@ void structural_section(Call& call, const Digraph& G, int base, int offset, int 
         if (e.lambda >= 1.0f) {
             const Weights w = weights_of(model, e);
             v = base_term(e, R[i][j]);
-            scan(W, [&](int x) { return oi[x] & ij[x]; }, [&](int x) { return ii[x] & ij[x]; },
-                 [&](int k, bool first, bool second) {
-                     if (first) v += w(R[i][k] - c);
-                     if (second) v += w(R[k][i] - c);
-                 });
+            // sharedReceivers is symmetric: R[k][i] is read as R[i][k], along a row.
+            const std::uint16_t* Ri = R[i];
+            scan_rows(W, oi, ij, ii, ij, [&](int k, bool first, bool second) {
+                if (first) v += w(Ri[k] - c);
+                if (second) v += w(Ri[k] - c);
+            });
         }
         put(ATU, v);
     }
@@ -365,8 +396,7 @@ void cross_structural_section(Call& call, const Digraph& A, const Digraph& B, bo
     const int Bij = digraph_has_arc(B, i, j), Bji = digraph_has_arc(B, j, i);
     const std::uint64_t *oAi = A.out_row(i), *iAi = A.in_row(i), *oAj = A.out_row(j), *iAj = A.in_row(j);
     const std::uint64_t *oBi = B.out_row(i), *iBi = B.in_row(i), *oBj = B.out_row(j), *iBj = B.in_row(j);
-    const int W_ = W;
-    auto pc = [&](const std::uint64_t* a, const std::uint64_t* b) { return popcount_and(a, b, W_); };
+    auto pc = [&](const std::uint64_t* a, const std::uint64_t* b) { return popcount_and(a, b, W); };
 
     // Alternating base term: the new arc is a base arc, its count read from the other network.
     auto alt_base = [&](DEff e, int count) {
@@ -376,19 +406,18 @@ void cross_structural_section(Call& call, const Digraph& A, const Digraph& B, bo
     };
     // Alternating path terms: the new arc raises the 2-path count of base arcs of the other
     // network; each such base arc adds the weight of its count before the change.
-    auto alt_paths = [&](DEff e, auto&& first, auto&& second, auto&& termFirst, auto&& termSecond) {
+    // Over k in (a1 & b1) | (a2 & b2), in increasing order.
+    auto alt_paths = [&](DEff e, const std::uint64_t* a1, const std::uint64_t* b1, const std::uint64_t* a2,
+                         const std::uint64_t* b2, auto&& termFirst, auto&& termSecond) {
         const StructuralEffect& se = model[e];
         if (se.lambda < 1.0f) return 0.0;
         const Weights w = weights_of(model, se);
         double v = 0.0;
-        scan(W, first, second, [&](int k, bool f1, bool f2) {
+        scan_rows(W, a1, b1, a2, b2, [&](int k, bool f1, bool f2) {
             if (f1) v += w(termFirst(k) - c);
             if (f2) v += w(termSecond(k) - c);
         });
         return v;
-    };
-    auto and2 = [](const std::uint64_t* a, const std::uint64_t* b) {
-        return [a, b](int x) { return a[x] & b[x]; };
     };
 
     if (inA) {
@@ -448,22 +477,24 @@ void cross_structural_section(Call& call, const Digraph& A, const Digraph& B, bo
         if (A.inDegree[j] == 0 && A.outDegree[j] == 0 && B.inDegree[j] == 0 && B.outDegree[j] == 0) v -= 1;
         put(DEff::IsoAB, v);
     }
+    // The shared-sender and shared-receiver matrices are symmetric; their entries [k][x]
+    // are read as [x][k], along a row.
     const Matrix<std::uint16_t>&TA = A.twoPaths, &SA = A.sharedSenders, &RA = A.sharedReceivers;
     const Matrix<std::uint16_t>&TB = B.twoPaths, &SB = B.sharedSenders, &RB = B.sharedReceivers;
     if (inA) {
         // A is the path network of the ABA effects and the base network of the BAB effects.
         if (slot(DEff::ATTABA) != -1)
-            put(DEff::ATTABA, alt_paths(DEff::ATTABA, and2(oBi, oAj), and2(iAi, iBj),
+            put(DEff::ATTABA, alt_paths(DEff::ATTABA, oBi, oAj, iAi, iBj,
                                         [&](int k) { return TA[i][k]; }, [&](int k) { return TA[k][j]; }));
         if (slot(DEff::ATCABA) != -1)
-            put(DEff::ATCABA, alt_paths(DEff::ATCABA, and2(oAj, iBi), and2(iAi, oBj),
+            put(DEff::ATCABA, alt_paths(DEff::ATCABA, oAj, iBi, iAi, oBj,
                                         [&](int k) { return TA[i][k]; }, [&](int k) { return TA[k][j]; }));
         if (slot(DEff::ATDABA) != -1)
-            put(DEff::ATDABA, alt_paths(DEff::ATDABA, and2(oAi, oBj), and2(oAi, iBj),
-                                        [&](int k) { return SA[j][k]; }, [&](int k) { return SA[k][j]; }));
+            put(DEff::ATDABA, alt_paths(DEff::ATDABA, oAi, oBj, oAi, iBj,
+                                        [&](int k) { return SA[j][k]; }, [&](int k) { return SA[j][k]; }));
         if (slot(DEff::ATUABA) != -1)
-            put(DEff::ATUABA, alt_paths(DEff::ATUABA, and2(iAj, oBi), and2(iAj, iBi),
-                                        [&](int k) { return RA[i][k]; }, [&](int k) { return RA[k][i]; }));
+            put(DEff::ATUABA, alt_paths(DEff::ATUABA, iAj, oBi, iAj, iBi,
+                                        [&](int k) { return RA[i][k]; }, [&](int k) { return RA[i][k]; }));
         if (slot(DEff::ATTBAB) != -1) put(DEff::ATTBAB, alt_base(DEff::ATTBAB, TB[i][j]));
         if (slot(DEff::ATCBAB) != -1) put(DEff::ATCBAB, alt_base(DEff::ATCBAB, TB[j][i]));
         if (slot(DEff::ATDBAB) != -1) put(DEff::ATDBAB, alt_base(DEff::ATDBAB, SB[i][j]));
@@ -475,17 +506,17 @@ void cross_structural_section(Call& call, const Digraph& A, const Digraph& B, bo
         if (slot(DEff::ATDABA) != -1) put(DEff::ATDABA, alt_base(DEff::ATDABA, SA[i][j]));
         if (slot(DEff::ATUABA) != -1) put(DEff::ATUABA, alt_base(DEff::ATUABA, RA[i][j]));
         if (slot(DEff::ATTBAB) != -1)
-            put(DEff::ATTBAB, alt_paths(DEff::ATTBAB, and2(oAi, oBj), and2(iBi, iAj),
+            put(DEff::ATTBAB, alt_paths(DEff::ATTBAB, oAi, oBj, iBi, iAj,
                                         [&](int k) { return TB[i][k]; }, [&](int k) { return TB[k][j]; }));
         if (slot(DEff::ATCBAB) != -1)
-            put(DEff::ATCBAB, alt_paths(DEff::ATCBAB, and2(oBj, iAi), and2(iBi, oAj),
+            put(DEff::ATCBAB, alt_paths(DEff::ATCBAB, oBj, iAi, iBi, oAj,
                                         [&](int k) { return TB[i][k]; }, [&](int k) { return TB[k][j]; }));
         if (slot(DEff::ATDBAB) != -1)
-            put(DEff::ATDBAB, alt_paths(DEff::ATDBAB, and2(oBi, oAj), and2(oBi, iAj),
-                                        [&](int k) { return SB[j][k]; }, [&](int k) { return SB[k][j]; }));
+            put(DEff::ATDBAB, alt_paths(DEff::ATDBAB, oBi, oAj, oBi, iAj,
+                                        [&](int k) { return SB[j][k]; }, [&](int k) { return SB[j][k]; }));
         if (slot(DEff::ATUBAB) != -1)
-            put(DEff::ATUBAB, alt_paths(DEff::ATUBAB, and2(iBj, oAi), and2(iBj, iAi),
-                                        [&](int k) { return RB[i][k]; }, [&](int k) { return RB[k][i]; }));
+            put(DEff::ATUBAB, alt_paths(DEff::ATUBAB, iBj, oAi, iBj, iAi,
+                                        [&](int k) { return RB[i][k]; }, [&](int k) { return RB[i][k]; }));
     }
 }
 

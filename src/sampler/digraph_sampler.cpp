@@ -66,14 +66,10 @@ int move_arc(const SamplerContext<Digraph>& s, bool inA, int a, int b, int c, in
     return 1;
 }
 
-}  // namespace
 
-// O(n / 64 + degree(s) + degree(y)).
-int digraph_toggle_step(const SamplerContext<Digraph>& s) {
+// The dyad draw of the toggle step: row index x in 0 to 2n - 1, receiver y.
+void draw_toggle_dyad(const SamplerContext<Digraph>& s, Rng& rng, int& x, int& y) {
     const int n = s.A.n;
-    Rng& rng = s.rng;
-    int x = 0;
-    int y = 0;
     switch (s.dyadMode) {
         case 1:
             do {
@@ -101,6 +97,40 @@ int digraph_toggle_step(const SamplerContext<Digraph>& s) {
                 y = rng_mod(rng, n);
             } while (x == y || x - n == y);
             break;
+    }
+}
+
+// From this many actors on, the 2-path matrices (3 x 2n^2 bytes) are well beyond the cache.
+constexpr int kLookAheadActors = 1500;
+
+// Asks the cache for the 2-path entry of the dyad, the one random read of the change
+// statistics into an n x n matrix (the adjacency rows are read in order, which the
+// hardware prefetcher follows on its own). A hint only; nothing is changed.
+void prefetch_dyad(const SamplerContext<Digraph>& s, int x, int y) {
+    const Row r = row_of(x, s.A.n);
+    const Digraph& g = network(s, r.inA);
+    __builtin_prefetch(&g.twoPaths[r.sender][y]);
+}
+
+}  // namespace
+
+// O(n / 64 + degree(s) + degree(y)).
+int digraph_toggle_step(const SamplerContext<Digraph>& s) {
+    const int n = s.A.n;
+    Rng& rng = s.rng;
+    int x = 0;
+    int y = 0;
+    draw_toggle_dyad(s, rng, x, y);
+    prefetch_dyad(s, x, y);
+    if (n >= kLookAheadActors) {
+        // Every toggle step makes exactly one more draw (u), so the dyad of the next toggle
+        // step is known now: start its memory reads early, on a copy of the generator. On
+        // networks whose 2-path matrices fit in the cache this costs more than it saves.
+        Rng ahead = rng;
+        ahead.next();
+        int nx = 0, ny = 0;
+        draw_toggle_dyad(s, ahead, nx, ny);
+        prefetch_dyad(s, nx, ny);
     }
     const Row r = row_of(x, n);
     Digraph& g = network(s, r.inA);
