@@ -240,6 +240,10 @@ void simulation_task_digraphs(TextReader& in, RunState& s) {
     simulation_run_digraphs({sampler, simulation_settings(c), files, s.console});
 }
 
+// The statistics of A and B, the sampling runs and the reports of the estimation and
+// goodness-of-fit tasks follow the shared setup; until they are in place these procedures
+// end once their networks are made.
+
 void estimation_task_graphs(TextReader& in, RunState& s) {
     [[maybe_unused]] NetworkPair<Graph> nets = task_prepare<Graph>(in, s);
 }

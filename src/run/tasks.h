@@ -40,7 +40,9 @@ extern template NetworkPair<Graph> task_prepare<Graph>(TextReader&, RunState&);
 extern template NetworkPair<Digraph> task_prepare<Digraph>(TextReader&, RunState&);
 
 // The task procedures, called by the driver with the configuration positioned after the
-// header.
+// header. A simulation checks that its sampler can find a dyad to change before it writes
+// its first file, then writes the SPSS syntax, describes and counts its random starting
+// networks, burns in, counts again and runs (simulation/simulation.h).
 void simulation_task_graphs(TextReader& in, RunState& s);
 void simulation_task_digraphs(TextReader& in, RunState& s);
 void estimation_task_graphs(TextReader& in, RunState& s);
