@@ -4,6 +4,7 @@
 // loop, and the shipped examples.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,59 @@ TEST_F(SimulationTask, SamplerThatWouldLoopForever) {
         EXPECT_EQ(split_lines(r.err).size(), 1u) << r.err;
         EXPECT_EQ(r.err.rfind("quelt: error: ", 0), 0u) << r.err;
         EXPECT_TRUE(outputs().empty());
+    }
+}
+
+// Dyad mode 3: only the dyads the permitted-dyad networks mark may change. With no dyad
+// of A permitted and every dyad of B, A keeps its starting arcs through the whole run while
+// B changes; the other way round, B keeps them.
+TEST_F(SimulationTask, PermittedDyadsReachTheSampler) {
+    const int n = 6;
+    std::string none, all;
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            none += "0 ";
+            all += i == j ? "0 " : "1 ";
+        }
+        none += "\n";
+        all += "\n";
+    }
+    write_file(dir() / "none.txt", none);
+    write_file(dir() / "all.txt", all);
+    std::string model = "Structural 1\n";
+    for (int e = 0; e < 78; ++e) {
+        const bool alternating = (e >= 12 && e <= 23) || (e >= 36 && e <= 47) || e >= 70;
+        // ArcA and ArcB in the model, so that their counts are in the statistic file.
+        model += strprintf("E%d %d %s%s\n", e, e == 0 || e == 24 ? 1 : 0, e == 0 || e == 24 ? "-0.5" : "0",
+                           alternating ? " 2" : "");
+    }
+    model += "Attributes 0\nCovariates 0\n";
+    for (bool keepA : {true, false}) {
+        SCOPED_TRACE(keepA ? "A fixed" : "B fixed");
+        std::filesystem::remove_all(out_dir());
+        std::filesystem::create_directories(out_dir());
+        const std::string a = (dir() / (keepA ? "none.txt" : "all.txt")).string();
+        const std::string b = (dir() / (keepA ? "all.txt" : "none.txt")).string();
+        const std::string text = "RunName t\nOutputDirectory @OUT@\nSampler 0\nTask 1 2\nActors 6\nDyadMode 3\n"
+                                 "Permitted dyads of A\n" + a + "\nPermitted dyads of B\n" + b +
+                                 "\nDensity 0.4\n" + model + tail(0, 0, 0, "100", "400", 20);
+        RunResult r = run(write_config("c.txt", text));
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> lines = split_lines(output("simulation-t.txt"));
+        ASSERT_EQ(lines.size(), 21u);
+        ASSERT_EQ(lines[0], "id arca arcb ");
+        std::set<std::string> arcsA, arcsB;
+        for (std::size_t l = 1; l < lines.size(); ++l) {
+            arcsA.insert(split_words(lines[l]).at(1));
+            arcsB.insert(split_words(lines[l]).at(2));
+        }
+        // The fixed network shows the arc count of its starting network.
+        const std::string start = output(keepA ? "start-statisticsA-t.txt" : "start-statisticsB-t.txt");
+        const std::size_t at = start.find("* No. of Arcs:");
+        ASSERT_NE(at, std::string::npos);
+        const std::string startArcs = split_words(start.substr(at + 14)).at(0);
+        EXPECT_EQ(keepA ? arcsA : arcsB, std::set<std::string>{startArcs});
+        EXPECT_GT((keepA ? arcsB : arcsA).size(), 1u);
     }
 }
 
