@@ -74,9 +74,17 @@ inline void scan_pair(int words, const std::uint64_t* a, const std::uint64_t* b,
     }
 }
 
+// Bit count without a library call (the portable build has no popcount instruction).
+inline int popcount64(std::uint64_t x) {
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
+    return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+}
+
 inline int popcount_and(const std::uint64_t* a, const std::uint64_t* b, int words) {
     int total = 0;
-    for (int w = 0; w < words; ++w) total += std::popcount(a[w] & b[w]);
+    for (int w = 0; w < words; ++w) total += popcount64(a[w] & b[w]);
     return total;
 }
 
