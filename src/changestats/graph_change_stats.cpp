@@ -59,6 +59,9 @@ inline void for_each_common(const std::uint64_t* a, const std::uint64_t* b, int 
 
 // ---------------------------------------------------------------------------------------
 // Structural effects of the toggled network
+//
+// The shared-partner matrix is symmetric; the sums over k read the counts of {i,k} and
+// {j,k} from rows i and j, which keeps one proposal's reads within two rows of the matrix.
 
 // O(1).
 double alternating_stars(const StructuralEffect& e, const Proposal& q) {
@@ -72,23 +75,25 @@ double alternating_stars(const StructuralEffect& e, const Proposal& q) {
     return 0.0;
 }
 
-// O(n/64 + common neighbours of i and j).
-double alternating_triangles(const StructuralEffect& e, const Proposal& q) {
+// O(1) when i and j have no common neighbour (L2(i,j) = `shared` is 0: then there is no k
+// to visit, and the rows are not read), else O(n/64 + common neighbours).
+double alternating_triangles(const StructuralEffect& e, const Proposal& q, int shared) {
     const Graph& g = q.x;
     const int i = q.i;
     const int j = q.j;
     const int c = q.c;
-    const int shared = g.sharedPartners[i][j];
     if (e.lambda > 1.0f) {
         double value = static_cast<double>(e.lambda) * (1.0 - graph_weight(shared, e, q.maxAlt));
+        if (shared == 0) return value;
         for_each_common(g.row(i), g.row(j), g.rowWords, [&](int k) {
-            value += graph_weight(g.sharedPartners[k][j] - c, e, q.maxAlt) +
+            value += graph_weight(g.sharedPartners[j][k] - c, e, q.maxAlt) +
                      graph_weight(g.sharedPartners[i][k] - c, e, q.maxAlt);
         });
         return value;
     }
     if (e.lambda == 1.0f) {
-        int count = shared != 0;
+        if (shared == 0) return 0.0;
+        int count = 1;
         for_each_common(g.row(i), g.row(j), g.rowWords, [&](int k) {
             count += (g.sharedPartners[i][k] == c) + (g.sharedPartners[j][k] == c);
         });
@@ -109,7 +114,7 @@ double alternating_two_paths(const StructuralEffect& e, const Proposal& q) {
         double value = 0.0;
         bit_for_each_union(ri, rj, g.rowWords, [&](int k) {
             const double viaJ = bit_test(rj, k) ? graph_weight(g.sharedPartners[i][k] - c, e, q.maxAlt) : 0.0;
-            const double viaI = bit_test(ri, k) ? graph_weight(g.sharedPartners[k][j] - c, e, q.maxAlt) : 0.0;
+            const double viaI = bit_test(ri, k) ? graph_weight(g.sharedPartners[j][k] - c, e, q.maxAlt) : 0.0;
             value += viaJ + viaI;
         });
         return value;
@@ -117,7 +122,7 @@ double alternating_two_paths(const StructuralEffect& e, const Proposal& q) {
     if (e.lambda == 1.0f) {
         int count = 0;
         bit_for_each_union(ri, rj, g.rowWords, [&](int k) {
-            count += (bit_test(rj, k) && g.sharedPartners[i][k] == c) + (bit_test(ri, k) && g.sharedPartners[k][j] == c);
+            count += (bit_test(rj, k) && g.sharedPartners[i][k] == c) + (bit_test(ri, k) && g.sharedPartners[j][k] == c);
         });
         return count;
     }
@@ -130,13 +135,15 @@ void structural_changes(ChangeWriter& out, const Model& m, UEff first, int offse
     const Graph& g = q.x;
     const int di = g.degree[q.i];
     const int dj = g.degree[q.j];
+    // L2(i,j), the number of common neighbours; it never counts the edge {i,j} itself.
+    const int shared = e[3].slot >= 0 || e[6].slot >= 0 ? graph_count_common(g.row(q.i), g.row(q.j), g.rowWords) : 0;
     if (e[0].slot >= 0) out.put(offset + e[0].slot, 1.0);
     if (e[1].slot >= 0) out.put(offset + e[1].slot, static_cast<double>(di + dj));
     if (e[2].slot >= 0) out.put(offset + e[2].slot, graph_binomial(di, 2) + graph_binomial(dj, 2));
-    if (e[3].slot >= 0) out.put(offset + e[3].slot, static_cast<double>(g.sharedPartners[q.i][q.j]));
+    if (e[3].slot >= 0) out.put(offset + e[3].slot, static_cast<double>(shared));
     if (e[4].slot >= 0) out.put(offset + e[4].slot, -static_cast<double>((di == 0) + (dj == 0)));
     if (e[5].slot >= 0) out.put(offset + e[5].slot, alternating_stars(e[5], q));
-    if (e[6].slot >= 0) out.put(offset + e[6].slot, alternating_triangles(e[6], q));
+    if (e[6].slot >= 0) out.put(offset + e[6].slot, alternating_triangles(e[6], q, shared));
     if (e[7].slot >= 0) out.put(offset + e[7].slot, alternating_two_paths(e[7], q));
 }
 
@@ -306,7 +313,7 @@ double cross_path_change(const StructuralEffect& e, const Proposal& q) {
             const double first = bit_test(yi, k) && bit_test(xj, k)
                                      ? graph_weight(x.sharedPartners[i][k] - c, e, q.maxAlt) : 0.0;
             const double second = bit_test(xi, k) && bit_test(yj, k)
-                                      ? graph_weight(x.sharedPartners[k][j] - c, e, q.maxAlt) : 0.0;
+                                      ? graph_weight(x.sharedPartners[j][k] - c, e, q.maxAlt) : 0.0;
             value += first + second;
         });
         return value;
@@ -315,7 +322,7 @@ double cross_path_change(const StructuralEffect& e, const Proposal& q) {
         int count = 0;
         for_each_either_pair(yi, xj, xi, yj, x.rowWords, [&](int k) {
             count += (bit_test(yi, k) && bit_test(xj, k) && x.sharedPartners[i][k] == c) +
-                     (bit_test(xi, k) && bit_test(yj, k) && x.sharedPartners[k][j] == c);
+                     (bit_test(xi, k) && bit_test(yj, k) && x.sharedPartners[j][k] == c);
         });
         return count;
     }

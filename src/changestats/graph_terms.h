@@ -56,9 +56,12 @@ inline constexpr std::array<UFam, 2> kGraphCategoricalB = {UFam::MatchingEdgeB, 
 // Position of a binary family within its block's list (T3u 0 ... Activity 9).
 enum class GraphBinaryTerm : int { T3u, T2u, T1u, O3u, O2au, O2b, O1au, O1bu, Interaction, Activity };
 
-// Number of bits set in a AND b. O(words).
+// Number of bits set in a AND b. O(words + bits set): one clear per set bit, since the
+// baseline x86-64 target has no popcount instruction and sampled networks are sparse.
 inline int graph_count_common(const std::uint64_t* a, const std::uint64_t* b, int words) {
     int total = 0;
-    for (int w = 0; w < words; ++w) total += std::popcount(a[w] & b[w]);
+    for (int w = 0; w < words; ++w) {
+        for (std::uint64_t bits = a[w] & b[w]; bits != 0; bits &= bits - 1) ++total;
+    }
     return total;
 }
