@@ -173,11 +173,17 @@ void structural_section(Call& call, const Digraph& G, int base, int offset, int 
         const StructuralEffect& e = eff(AinAoutS);
         double v = 0.0;
         if (e.lambda > 1.0f) {
+            // The sender's and the receiver's terms of the change. Written with q = (λ-2)/(λ-1)
+            // they read u^out(i) (1 - u^(in(i)-m(i)-x(j,i)) q^m(i)) and u^(in(j)-m(j)) (u^m(j) -
+            // q^m(j) u^(out(j)-x(j,i))); for λ just above 1 and large mutual degrees q^m
+            // overflows while the power of u beside it underflows, giving inf x 0. With
+            // u q = 1 - 2/λ the same products are powers of u with exponents that are never
+            // negative (in(i) - m(i) >= x(j,i), out(j) - m(j) >= x(j,i)) times (1 - 2/λ)^m.
             const double lam = e.lambda;
             const double u = 1.0 - 1.0 / lam;
-            const double q = (lam - 2.0) / (lam - 1.0);
-            v = lam * std::pow(u, outI) * (1.0 - std::pow(u, inI - mI - xji) * std::pow(q, mI)) +
-                lam * std::pow(u, inJ - mJ) * (std::pow(u, mJ) - std::pow(q, mJ) * std::pow(u, outJ - xji));
+            const double r = 1.0 - 2.0 / lam;
+            v = lam * (std::pow(u, outI) - std::pow(u, outI + inI - 2 * mI - xji) * std::pow(r, mI)) +
+                lam * (std::pow(u, inJ) - std::pow(u, inJ + outJ - 2 * mJ - xji) * std::pow(r, mJ));
         }
         put(AinAoutS, v);
     }

@@ -289,6 +289,30 @@ TEST(DigraphStatsRepairs, InOutStarFiniteForLambdaNearOne) {
     }
 }
 
+// With λ just above 1 and mutual degrees near 90, (λ-2)/(λ-1) to the mutual degree
+// overflows and the power of 1 - 1/λ beside it underflows; the change stays finite and
+// equal to the difference of the whole-network values.
+TEST(DigraphStatsRepairs, InOutStarChangeFiniteForLargeMutualDegree) {
+    const int n = 90;
+    Arcs all;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            if (i != j && !(i == 0 && j == 1)) all.push_back({i, j});
+    for (float lambda : {1.0001f, 1.001f, 3.0f}) {
+        Small s(n, lambda, all, {});
+        const int p = s.position(DEff::AinAoutSA);
+        const double before = s.stat(DEff::AinAoutSA);
+        StatVector change(s.model.counts.total());
+        digraph_change_stats(s.ctx(), s.A, s.B, change, {0, 1, true, true});
+        add_arc(s.A, 0, 1);
+        digraph_stats_all(s.ctx(), s.A, s.B, s.cross);
+        const double after = s.stat(DEff::AinAoutSA);
+        ASSERT_TRUE(std::isfinite(change[p])) << "lambda " << lambda;
+        ASSERT_TRUE(std::isfinite(after)) << "lambda " << lambda;
+        EXPECT_NEAR(change[p], after - before, 1e-9 * (1.0 + std::fabs(after))) << "lambda " << lambda;
+    }
+}
+
 TEST(DigraphStatsAll, GrowsShortVectorsAndSkipsAbsentKinds) {
     Rng rng;
     rng.seed(5);
