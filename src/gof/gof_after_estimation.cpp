@@ -2,8 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+
+#include "changestats/digraph_stats.h"
+#include "changestats/graph_stats.h"
+#include "describe/describe.h"
+#include "gof/gof.h"
+#include "model/model.h"
+#include "report/report.h"
 
 GofAssessmentSettings gof_assessment_settings(int n, double density, int multiplicationFactor) {
+    // Every product in double precision: n x n alone passes the int range from 46341 actors.
     const double x = n;
     GofAssessmentSettings g;
     g.burnIn = std::max(100000.0, density * x * x);
@@ -13,5 +22,89 @@ GofAssessmentSettings gof_assessment_settings(int n, double density, int multipl
     return g;
 }
 
-void gof_after_estimation_graphs(RunState&, const std::string&, const std::string&, int) {}
-void gof_after_estimation_digraphs(RunState&, const std::string&, const std::string&, int) {}
+namespace {
+
+template <typename Net>
+constexpr bool kDirected = std::is_same_v<Net, Digraph>;
+
+template <typename Net>
+void gof_after_estimation(RunState& s, const std::string& observedPathA,
+                          const std::string& observedPathB, int multiplicationFactor) {
+    // 1. The vectors of the estimated model go; 2, 3. every effect of the catalogue comes
+    // in, with vectors of the new total.
+    s.params.clear();
+    for (StatVector& w : s.work) w.clear();
+    s.cross.clear();
+    model_assign_all(s.model);
+    const ModelCounts& c = s.model.counts;
+    const auto total = static_cast<std::size_t>(c.total());
+    s.params.assign(total, 0.0);
+    for (StatVector& w : s.work) w.assign(total, 0.0);
+    s.cross.assign(static_cast<std::size_t>(c.nAB()), 0.0);
+    param_vector_fill(s.model, s.params);
+
+    // 4. The observed networks again, with the new block sizes, and their statistics.
+    const int n = s.config.actorCount;
+    const StatContext ctx{s.model, s.data, s.params};
+    Net a, b;
+    if constexpr (kDirected<Net>) {
+        a = digraph_read(observedPathA, n, c.nA());
+        b = digraph_read(observedPathB, n, c.nB());
+        digraph_describe(a);
+        digraph_describe(b);
+        digraph_stats_all(ctx, a, b, s.cross);
+    } else {
+        a = graph_read(observedPathA, n, c.nA());
+        b = graph_read(observedPathB, n, c.nB());
+        graph_describe(a);
+        graph_describe(b);
+        graph_stats_all(ctx, a, b, s.cross, s.console);
+    }
+
+    // 5. The settings, from the size and density of A.
+    double density = 0.0;
+    if constexpr (kDirected<Net>) {
+        density = digraph_density(a);
+    } else {
+        density = graph_density(a);
+    }
+    const GofAssessmentSettings g = gof_assessment_settings(a.n, density, multiplicationFactor);
+
+    // 6. The run, checked before the syntax file or any result file is written.
+    const NetworkPair<Net>* permitted = s.permitted<Net>();
+    const SamplerContext<Net> sampler{a,
+                                      b,
+                                      permitted ? &permitted->A : nullptr,
+                                      permitted ? &permitted->B : nullptr,
+                                      s.cross,
+                                      ctx,
+                                      s.work[0],
+                                      s.work[1],
+                                      s.config.dyadMode,
+                                      s.rng};
+    const GofFiles files{s.names.gof, s.names.simulation, s.names.accept};
+    const GofRun<Net> run{sampler, {g.burnIn, g.proposalCount, g.sampleInterval, s.config.samplerVariant},
+                          files, s.console};
+    const ReportModel rm{s.model, s.data};
+    if constexpr (kDirected<Net>) {
+        gof_check_digraphs(run);
+        write_spss_syntax_digraph(s.names.simulationSyntax, s.names.simulation, rm);
+        gof_run_digraphs(run);
+    } else {
+        gof_check_graphs(run);
+        write_spss_syntax_graph(s.names.simulationSyntax, s.names.simulation, rm);
+        gof_run_graphs(run);
+    }
+}
+
+}  // namespace
+
+void gof_after_estimation_graphs(RunState& s, const std::string& observedPathA,
+                                 const std::string& observedPathB, int multiplicationFactor) {
+    gof_after_estimation<Graph>(s, observedPathA, observedPathB, multiplicationFactor);
+}
+
+void gof_after_estimation_digraphs(RunState& s, const std::string& observedPathA,
+                                   const std::string& observedPathB, int multiplicationFactor) {
+    gof_after_estimation<Digraph>(s, observedPathA, observedPathB, multiplicationFactor);
+}

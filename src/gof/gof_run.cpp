@@ -1,0 +1,230 @@
+// Goodness-of-fit runs over two directed or two undirected networks. Both forms share one
+// body; they differ in the sampler steps, the descriptive state refreshed at the sample
+// points, the further features, and a few texts and number formats.
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+#include "describe/describe.h"
+#include "gof/gof.h"
+#include "report/output_file.h"
+#include "report/report.h"
+#include "sampler/digraph_sampler.h"
+#include "sampler/graph_sampler.h"
+#include "simulation/simulation.h"
+
+int gof_sample_count(double proposalCount, double sampleInterval) {
+    if (!(sampleInterval >= 1.0) || sampleInterval != std::trunc(sampleInterval) ||
+        !std::isfinite(sampleInterval)) {
+        throw RunError(strprintf("goodness-of-fit run: sampling interval %g is not a whole number "
+                                 "of at least 1",
+                                 sampleInterval));
+    }
+    const double m = std::trunc(proposalCount / sampleInterval);
+    if (!(m >= 1.0)) {
+        throw RunError(strprintf("goodness-of-fit run: %.0f proposals with a sampling interval of "
+                                 "%.0f give no sample to compare the observation with",
+                                 proposalCount, sampleInterval));
+    }
+    if (m > static_cast<double>(INT_MAX)) {
+        throw RunError(strprintf("goodness-of-fit run: %.0f proposals with a sampling interval of "
+                                 "%.0f ask for %.0f samples, more than %d",
+                                 proposalCount, sampleInterval, m, INT_MAX));
+    }
+    return static_cast<int>(m);
+}
+
+void gof_check_digraphs(const GofRun<Digraph>& run) {
+    (void)gof_sample_count(run.settings.proposalCount, run.settings.sampleInterval);
+    digraph_sampler_check(run.sampler, digraph_sampler_variant(run.settings.samplerVariant));
+}
+
+void gof_check_graphs(const GofRun<Graph>& run) {
+    (void)gof_sample_count(run.settings.proposalCount, run.settings.sampleInterval);
+    graph_sampler_check(run.sampler, graph_sampler_variant(run.settings.samplerVariant));
+}
+
+namespace {
+
+template <typename Net>
+constexpr bool kDirected = std::is_same_v<Net, Digraph>;
+
+template <typename Net>
+using Step = int (*)(const SamplerContext<Net>&);
+
+// Directed: 1 moves an arc, 2 moves an arc of one sender, anything else toggles.
+// Undirected: 1 moves an edge, anything else toggles.
+template <typename Net>
+Step<Net> step_of(int samplerVariant) {
+    if constexpr (kDirected<Net>) {
+        switch (digraph_sampler_variant(samplerVariant)) {
+            case SamplerVariant::Swap: return digraph_swap_step;
+            case SamplerVariant::SenderSwap: return digraph_sender_swap_step;
+            case SamplerVariant::Toggle: break;
+        }
+        return digraph_toggle_step;
+    } else {
+        return graph_sampler_variant(samplerVariant) == SamplerVariant::Swap ? graph_swap_step
+                                                                              : graph_toggle_step;
+    }
+}
+
+void append(const std::string& path, const std::string& text) {
+    report_write_file(path, FileMode::Append, text);
+}
+
+template <typename Net>
+void refresh(Net& g) {
+    if constexpr (kDirected<Net>) {
+        gof_refresh_digraph(g);
+    } else {
+        gof_refresh_graph(g);
+    }
+}
+
+// The features of A and B into rows q .. q+E-1 of `out` (one value per row, stride apart)
+// and the geodesic quartiles of both.
+template <typename Net>
+void store_features(const Net& A, const Net& B, double* out, std::size_t stride) {
+    constexpr int per = (kDirected<Net> ? kGofFeaturesDigraph : kGofFeaturesGraph) / 2;
+    double values[2 * per];
+    if constexpr (kDirected<Net>) {
+        gof_features_digraph(A, std::span<double>(values, per));
+        gof_features_digraph(B, std::span<double>(values + per, per));
+    } else {
+        gof_features_graph(A, std::span<double>(values, per));
+        gof_features_graph(B, std::span<double>(values + per, per));
+    }
+    for (int r = 0; r < 2 * per; ++r) out[static_cast<std::size_t>(r) * stride] = values[r];
+}
+
+// The model statistics of the current pair (A's block, B's block, the cross-network block)
+// into rows 0 .. q-1, one value per row, stride apart.
+template <typename Net>
+void store_statistics(const SamplerContext<Net>& s, double* out, std::size_t stride) {
+    const ModelCounts& c = s.stats.counts();
+    std::size_t r = 0;
+    for (int k = 0; k < c.nA(); ++k) out[r++ * stride] = s.A.stats[static_cast<std::size_t>(k)];
+    for (int k = 0; k < c.nB(); ++k) out[r++ * stride] = s.B.stats[static_cast<std::size_t>(k)];
+    for (int k = 0; k < c.nAB(); ++k) out[r++ * stride] = s.cross[static_cast<std::size_t>(k)];
+}
+
+template <typename Net>
+void store_quartiles(const Net& A, const Net& B, GofSample& sample, int column) {
+    const std::array<int, 4> qa = gof_geodesic_quartiles(A);
+    const std::array<int, 4> qb = gof_geodesic_quartiles(B);
+    for (int k = 0; k < 4; ++k) {
+        sample.quartiles[0][k][column] = qa[static_cast<std::size_t>(k)];
+        sample.quartiles[1][k][column] = qb[static_cast<std::size_t>(k)];
+    }
+}
+
+template <typename Net>
+void gof_run(const GofRun<Net>& run) {
+    const SamplerContext<Net>& s = run.sampler;
+    const GofFiles& f = run.files;
+    const double proposals = run.settings.proposalCount;
+    const double interval = run.settings.sampleInterval;
+    const ReportModel rm{s.stats.model, s.stats.data};
+    const ModelCounts& counts = s.stats.counts();
+    const int q = counts.total();
+    const int features = kDirected<Net> ? kGofFeaturesDigraph : kGofFeaturesGraph;
+
+    // 1. The sample, and the generator seeded for the run.
+    const int m = gof_sample_count(proposals, interval);
+    s.rng.reseed();
+    GofSample sample = gof_sample_create(q, features, m);
+
+    // 2. The observed values, from a fresh descriptive state of the observed networks.
+    refresh(s.A);
+    refresh(s.B);
+    store_statistics(s, sample.observed.data(), 1);
+    store_features(s.A, s.B, sample.observed.data() + q, 1);
+    sample.observedQuartiles[0] = gof_geodesic_quartiles(s.A);
+    sample.observedQuartiles[1] = gof_geodesic_quartiles(s.B);
+
+    // 3, 4. Report head, statistic file and accept file.
+    if constexpr (kDirected<Net>) {
+        append(f.gof, "\n\n* GOODNESS OF FIT\n\n");
+        write_parameter_echo_digraph(f.gof, rm, s.stats.params, proposals, interval);
+        write_statistic_header_digraph(f.simulation, rm);
+        report_write_file(f.accept, FileMode::Truncate,
+                          strprintf("Acceptance Rate(Digraph)\n%8d %8.4f\n", 0, 0.0));
+    } else {
+        append(f.gof, "\n\n* GOODNESS OF FIT\n\n* Parameter Values:\n");
+        write_parameter_echo_graph(f.gof, rm, s.stats.params, proposals, interval);
+        write_statistic_header_graph(f.simulation, rm);
+        report_write_file(f.accept, FileMode::Truncate, "Acceptance Rate (non-Digraph)\n");
+    }
+
+    // 5. Burn-in, then the descriptive state of the pair it left.
+    if constexpr (kDirected<Net>) {
+        burn_in_digraphs(s, run.settings.samplerVariant, run.settings.burnIn);
+    } else {
+        burn_in_graphs(s, run.settings.samplerVariant, run.settings.burnIn);
+    }
+    refresh(s.A);
+    refresh(s.B);
+
+    // 6. Proposals i = 1, 2, ... while i <= P, a sample point at i = K, 2K, ...; counted in
+    // 64 bits, so that no count a run can ask for overflows.
+    const Step<Net> step = step_of<Net>(run.settings.samplerVariant);
+    const auto k = static_cast<std::int64_t>(interval);
+    const std::size_t stride = static_cast<std::size_t>(m);
+    std::int64_t next = k;
+    int column = 0;
+    double accepted = 0.0;
+    double total = 0.0;
+    // The sampler's cost per proposal; O(1) more, and the sample-point work every K-th:
+    // O(statistics) for the lines and the copy, O(n^2 / 64 x levels) for the geodesics.
+    for (std::int64_t i = 1; static_cast<double>(i) <= proposals; ++i) {
+        accepted += step(s);
+        if (i != next || column >= m) continue;
+        if constexpr (kDirected<Net>) {
+            run.console.print("%.0lf ", static_cast<double>(next));
+            write_statistic_line_digraph(f.simulation, rm, s.A, s.B, s.cross, static_cast<double>(next));
+            append(f.accept, simulation_accept_line_digraph(static_cast<double>(next), accepted, interval));
+        } else {
+            run.console.print("%lld ", static_cast<long long>(next));
+            write_statistic_line_graph(f.simulation, rm, s.A, s.B, s.cross, next);
+            append(f.accept, strprintf("%lld %8.4f\n", static_cast<long long>(next), accepted / interval));
+        }
+        total += accepted;
+        accepted = 0.0;
+        next += k;
+        store_statistics(s, sample.values[0] + column, stride);
+        refresh(s.A);
+        refresh(s.B);
+        store_features(s.A, s.B, sample.values[q] + column, stride);
+        store_quartiles(s.A, s.B, sample, column);
+        ++column;
+    }
+
+    // 7. Closing lines.
+    if constexpr (kDirected<Net>) {
+        run.console.print("\nAccepted %.0f changes.\n", total);
+        append(f.accept, strprintf("* Accepted %.0f proposed digraphs.", total));
+    } else {
+        run.console.print("Accepted %.0f changes.\n", total);
+        append(f.accept, strprintf("* Accepted %.0f proposed graphs.", total));
+    }
+
+    // 8. Quartile rows in ascending order, for the medians and ranges.
+    for (Matrix<int>& quartiles : sample.quartiles) {
+        for (int r = 0; r < 4; ++r) sort_ascending_int(std::span<int>(quartiles[r], stride), 0, m - 1);
+    }
+
+    // 9 to 11. The table, the features, the geodesics and the acceptance rate, in one write.
+    std::string report = gof_statistic_table(rm, sample, total);
+    report += gof_feature_section(s.stats.model.kind, sample);
+    report += gof_geodesic_section(sample);
+    report += strprintf("\nACCEPTANCE RATE: %.4f\n\n", total / proposals);
+    append(f.gof, report);
+}
+
+}  // namespace
+
+void gof_run_digraphs(const GofRun<Digraph>& run) { gof_run(run); }
+void gof_run_graphs(const GofRun<Graph>& run) { gof_run(run); }
