@@ -9,6 +9,7 @@
 #include "changestats/graph_stats.h"
 #include "describe/describe.h"
 #include "describe/describe_report.h"
+#include "gof/gof.h"
 #include "model/model.h"
 #include "network/attributes.h"
 #include "network/console.h"
@@ -252,10 +253,65 @@ void estimation_task_digraphs(TextReader& in, RunState& s) {
     [[maybe_unused]] NetworkPair<Digraph> nets = task_prepare<Digraph>(in, s);
 }
 
+namespace {
+
+// The files and settings of a goodness-of-fit task. The four simulation switches of the
+// section are read and play no part here.
+GofFiles gof_files(const OutputNames& n) { return {n.gof, n.simulation, n.accept}; }
+
+GofSettings gof_settings(const RunConfig& c) {
+    return {c.burnIn, c.proposalCount, static_cast<double>(c.sampleInterval), c.samplerVariant};
+}
+
+// A goodness-of-fit task compares the observation with at least one sample of at least one
+// proposal; a section asking for none ends the run before anything is written.
+void gof_check_samples(const RunState& s) {
+    const RunConfig& c = s.config;
+    if (c.sampleInterval < 1 || std::trunc(c.proposalCount / c.sampleInterval) < 1.0) {
+        throw RunError(strprintf("run configuration \"%s\": proposalCount %g and sampleCount %d "
+                                 "give a sampling interval of %d and no goodness-of-fit sample "
+                                 "(proposalCount must be at least sampleCount, and sampleCount "
+                                 "at least 1)",
+                                 s.configPath.c_str(), c.proposalCount, c.sampleCount,
+                                 c.sampleInterval));
+    }
+}
+
+}  // namespace
+
+// Both goodness-of-fit tasks check the sample count and the sampler's dyad draws before
+// any file is written; the run then starts from the observed networks and their statistics.
+
 void gof_task_graphs(TextReader& in, RunState& s) {
-    [[maybe_unused]] NetworkPair<Graph> nets = task_prepare<Graph>(in, s);
+    NetworkPair<Graph> nets = task_prepare<Graph>(in, s);
+    const StatContext ctx{s.model, s.data, s.params};
+    const SamplerContext<Graph> sampler = sampler_context(s, nets, ctx);
+    const GofFiles files = gof_files(s.names);
+    const GofRun<Graph> run{sampler, gof_settings(s.config), files, s.console};
+    gof_check_samples(s);
+    gof_check_graphs(run);
+
+    const ReportModel rm{s.model, s.data};
+    write_spss_syntax_graph(s.names.simulationSyntax, s.names.simulation, rm);
+    graph_task_stats(s, ctx, nets, false);
+    gof_run_graphs(run);
 }
 
 void gof_task_digraphs(TextReader& in, RunState& s) {
-    [[maybe_unused]] NetworkPair<Digraph> nets = task_prepare<Digraph>(in, s);
+    NetworkPair<Digraph> nets = task_prepare<Digraph>(in, s);
+    const StatContext ctx{s.model, s.data, s.params};
+    const SamplerContext<Digraph> sampler = sampler_context(s, nets, ctx);
+    const GofFiles files = gof_files(s.names);
+    const GofRun<Digraph> run{sampler, gof_settings(s.config), files, s.console};
+    gof_check_samples(s);
+    gof_check_digraphs(run);
+
+    const ReportModel rm{s.model, s.data};
+    write_spss_syntax_digraph(s.names.simulationSyntax, s.names.simulation, rm);
+    digraph_describe(nets.A);
+    digraph_describe(nets.B);
+    digraph_stats_all(ctx, nets.A, nets.B, s.cross);
+    write_digraph_report(nets.A, s.names.startStatisticsA, Block::A, s.model);
+    write_digraph_report(nets.B, s.names.startStatisticsB, Block::B, s.model);
+    gof_run_digraphs(run);
 }
