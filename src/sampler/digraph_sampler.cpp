@@ -66,8 +66,8 @@ int move_arc(const SamplerContext<Digraph>& s, bool inA, int a, int b, int c, in
     return 1;
 }
 
-
-// The dyad draw of the toggle step: row index x in 0 to 2n - 1, receiver y.
+// The dyad draw of the toggle step: row index x in 0 to 2n - 1, receiver y. O(1) expected
+// draws (in mode 3, about 1 / the share of permitted dyads).
 void draw_toggle_dyad(const SamplerContext<Digraph>& s, Rng& rng, int& x, int& y) {
     const int n = s.A.n;
     switch (s.dyadMode) {
@@ -105,7 +105,7 @@ constexpr int kLookAheadActors = 1500;
 
 // Asks the cache for the 2-path entry of the dyad, the one random read of the change
 // statistics into an n x n matrix (the adjacency rows are read in order, which the
-// hardware prefetcher follows on its own). A hint only; nothing is changed.
+// hardware prefetcher follows on its own). A hint only; nothing is changed. O(1).
 void prefetch_dyad(const SamplerContext<Digraph>& s, int x, int y) {
     const Row r = row_of(x, s.A.n);
     const Digraph& g = network(s, r.inA);

@@ -229,6 +229,48 @@ TEST(DigraphSamplerArcParameter, VeryNegativeArcEmptiesA) {
     EXPECT_EQ(w.A.stats[w.model[DEff::ArcA].slot], w.A.arcCount);
 }
 
+// On large networks the toggle step also looks one proposal ahead; the chain must stay
+// consistent in every dyad mode there too.
+TEST(DigraphSamplerLargeNetwork, ToggleStaysConsistentInEveryMode) {
+    const int n = 1600;
+    for (int mode = 0; mode <= 3; ++mode) {
+        Model model = model_reset(NetworkKind::Directed);
+        int slotsA = 0, slotsB = 0, slotsAB = 0;
+        for (DEff e : {DEff::ArcA, DEff::ReciprocityA, DEff::AinSA, DEff::ATTA, DEff::ATCA})
+            model[e] = StructuralEffect{slotsA++, e == DEff::ArcA ? -3.0 : 0.2, 2.0f, {}};
+        for (DEff e : {DEff::ArcB, DEff::AoutSB, DEff::ATDB})
+            model[e] = StructuralEffect{slotsB++, e == DEff::ArcB ? -3.0 : 0.2, 2.0f, {}};
+        for (DEff e : {DEff::ArcAB, DEff::TABA, DEff::ATTABA})
+            model[e] = StructuralEffect{slotsAB++, 0.5, 2.0f, {}};
+        model.counts.A.s = slotsA;
+        model.counts.B.s = slotsB;
+        model.counts.AB.s = slotsAB;
+        Rng rng;
+        rng.seed(40 + mode);
+        World w(std::move(model), AttributeData{}, random_digraph(rng, n, 0.004, 0), random_digraph(rng, n, 0.004, 0));
+        // Permitted-dyad networks are only read arc by arc: no 2-path counts needed.
+        Digraph pa = digraph_create(n, 0), pb = digraph_create(n, 0);
+        for (Digraph* p : {&pa, &pb})
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < n; ++j)
+                    if (i != j && rng_mod(rng, 3) == 0) digraph_add_arc(*p, i, j);
+        const StatContext ctx = w.ctx();
+        Rng stepRng;
+        stepRng.seed(9);
+        SamplerContext<Digraph> s{w.A, w.B, mode == 3 ? &pa : nullptr, mode == 3 ? &pb : nullptr,
+                                  w.cross, ctx, w.change, w.change2, mode, stepRng};
+        digraph_sampler_check(s, SamplerVariant::Toggle);
+        int accepted = 0;
+        for (int step = 0; step < 20000; ++step) accepted += digraph_toggle_step(s);
+        EXPECT_GT(accepted, 0) << "mode " << mode;
+        const StatVector kept = w.all_stats();
+        w.recount();
+        const StatVector fresh = w.all_stats();
+        for (std::size_t p = 0; p < kept.size(); ++p)
+            EXPECT_NEAR(kept[p], fresh[p], 1e-6 * (1.0 + std::fabs(fresh[p]))) << "mode " << mode << " position " << p;
+    }
+}
+
 TEST(DigraphSamplerVariant, SelectorMapsToVariant) {
     EXPECT_EQ(digraph_sampler_variant(1), SamplerVariant::Swap);
     EXPECT_EQ(digraph_sampler_variant(2), SamplerVariant::SenderSwap);
