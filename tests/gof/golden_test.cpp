@@ -1,0 +1,65 @@
+// Whole goodness-of-fit runs against golden files: one directed and one undirected run on
+// eight observed actors, fixed seed, and a model with structural, alternating, binary,
+// continuous, categorical, covariate and cross-network effects. The section switches the
+// four simulation outputs on; a goodness-of-fit task ignores them, so no distribution
+// file may appear. Every file of the output directory (report, statistic samples,
+// acceptance rates, SPSS syntax and, for the directed run, the start statistics) and the
+// console are compared byte for byte.
+//
+// The golden files were written once and checked by hand against the file formats. When a
+// format changes on purpose, QUELT_UPDATE_GOLDEN=1 rewrites them; review the diff before
+// committing it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "gof_test_support.h"
+
+namespace {
+
+using namespace goftest;
+
+class GoldenGof : public GofDirTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(GoldenGof, OutputDirectoryAndConsoleMatchTheGoldenFiles) {
+    const std::string kind = GetParam();
+    const fs::path data = data_dir(kind);
+    const fs::path golden = fs::path(QUELT_TEST_DATA) / "gof" / "golden" / kind;
+    const fs::path config = write("config.txt", read_file(data / "config.txt"), data);
+
+    RunResult r = run(config, 20240611u);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+
+    // Paths depend on where the test runs: the output and data directories stand as @OUT@
+    // and @DATA@ in the golden files.
+    std::map<std::string, std::string> actual;
+    for (const auto& [name, text] : outputs()) actual[name] = replace_all(text, out_dir().string(), "@OUT@");
+    actual["console"] = replace_all(r.console, data.string(), "@DATA@");
+
+    if (const char* update = std::getenv("QUELT_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+        fs::remove_all(golden);
+        fs::create_directories(golden);
+        for (const auto& [name, text] : actual) write_file(golden / (name == "console" ? "console.out" : name), text);
+        GTEST_SKIP() << "golden files rewritten under " << golden << "; review the diff";
+    }
+
+    std::map<std::string, std::string> expected;
+    for (const auto& e : fs::directory_iterator(golden)) {
+        std::string name = e.path().filename().string();
+        expected[name == "console.out" ? "console" : name] = read_file(e.path());
+    }
+    std::vector<std::string> actualNames, expectedNames;
+    for (const auto& [name, text] : actual) actualNames.push_back(name);
+    for (const auto& [name, text] : expected) expectedNames.push_back(name);
+    ASSERT_EQ(actualNames, expectedNames);
+    for (const auto& [name, text] : expected) {
+        EXPECT_EQ(actual[name], text) << "file " << name << " differs from " << golden / name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, GoldenGof, ::testing::Values("directed", "undirected"));
+
+}  // namespace
