@@ -445,9 +445,9 @@ void cross_structural_section(Call& call, const Digraph& A, const Digraph& B, bo
         // Over the B senders k of j other than i: the A senders of j other than k.
         if (slot(DEff::InStar3AAB) != -1)
             put(DEff::InStar3AAB, static_cast<double>(B.inDegree[j] - Bij) * A.inDegree[j] - pc(iBj, iAj));
+        if (slot(DEff::InStar3ABB) != -1) put(DEff::InStar3ABB, digraph_binomial(B.inDegree[j] - Bij, 2));
         if (slot(DEff::OutStar3AAB) != -1)
             put(DEff::OutStar3AAB, static_cast<double>(B.outDegree[i] - Bij) * A.outDegree[i] - pc(oBi, oAi));
-        if (slot(DEff::InStar3ABB) != -1) put(DEff::InStar3ABB, digraph_binomial(B.inDegree[j] - Bij, 2));
         if (slot(DEff::OutStar3ABB) != -1) put(DEff::OutStar3ABB, digraph_binomial(B.outDegree[i] - Bij, 2));
         if (slot(DEff::MixedStar2AB) != -1) put(DEff::MixedStar2AB, B.outDegree[j] - Bji);
         if (slot(DEff::MixedStar2BA) != -1) put(DEff::MixedStar2BA, B.inDegree[i] - Bji);
@@ -468,10 +468,10 @@ void cross_structural_section(Call& call, const Digraph& A, const Digraph& B, bo
         if (slot(DEff::InStar2AB) != -1) put(DEff::InStar2AB, A.inDegree[j] - Aij);
         if (slot(DEff::OutStar2AB) != -1) put(DEff::OutStar2AB, A.outDegree[i] - Aij);
         if (slot(DEff::InStar3AAB) != -1) put(DEff::InStar3AAB, digraph_binomial(A.inDegree[j] - Aij, 2));
-        if (slot(DEff::OutStar3AAB) != -1) put(DEff::OutStar3AAB, digraph_binomial(A.outDegree[i] - Aij, 2));
         // Over the A senders k of j other than i: the B senders of j other than k.
         if (slot(DEff::InStar3ABB) != -1)
             put(DEff::InStar3ABB, static_cast<double>(A.inDegree[j] - Aij) * B.inDegree[j] - pc(iAj, iBj));
+        if (slot(DEff::OutStar3AAB) != -1) put(DEff::OutStar3AAB, digraph_binomial(A.outDegree[i] - Aij, 2));
         if (slot(DEff::OutStar3ABB) != -1)
             put(DEff::OutStar3ABB, static_cast<double>(A.outDegree[i] - Aij) * B.outDegree[i] - pc(oAi, oBi));
         if (slot(DEff::MixedStar2AB) != -1) put(DEff::MixedStar2AB, A.inDegree[i] - Aji);

@@ -111,6 +111,42 @@ double weighted_sum(const World& w, const StatVector& change, bool inA) {
     return s;
 }
 
+// Positions in the order the change statistics are computed and summed: the toggled
+// block's structural effects in catalogue order, its attribute groups, the cross-network
+// structural effects in the order of their change table (the catalogue order but for the
+// four 3-stars: both in-stars, then both out-stars), the cross-network attribute groups.
+std::vector<int> computation_order(const Model& model, bool inA) {
+    const auto layout = param_layout(model);
+    const Block own = inA ? Block::A : Block::B;
+    std::vector<int> order;
+    auto structural_of = [&](int effect) {
+        for (int p = 0; p < static_cast<int>(layout.size()); ++p)
+            if (layout[p].structural && layout[p].effect == effect) order.push_back(p);
+    };
+    const int first = inA ? idx(DEff::ArcA) : idx(DEff::ArcB);
+    for (int e = first; e < first + 24; ++e) structural_of(e);
+    for (int p = 0; p < static_cast<int>(layout.size()); ++p)
+        if (!layout[p].structural && layout[p].block == own) order.push_back(p);
+    for (int e = idx(DEff::ArcAB); e < idx(DEff::Count); ++e) {
+        if (e == idx(DEff::OutStar3AAB)) {
+            structural_of(idx(DEff::InStar3ABB));
+        } else if (e == idx(DEff::InStar3ABB)) {
+            structural_of(idx(DEff::OutStar3AAB));
+        } else {
+            structural_of(e);
+        }
+    }
+    for (int p = 0; p < static_cast<int>(layout.size()); ++p)
+        if (!layout[p].structural && layout[p].block == Block::AB) order.push_back(p);
+    return order;
+}
+
+double ordered_sum(const ParamVector& params, const StatVector& change, const std::vector<int>& order) {
+    double s = 0.0;
+    for (int p : order) s += params[p] * change[p];
+    return s;
+}
+
 TEST_P(DigraphChangeProperty, ChangeEqualsRecountDifference) {
     const PropertyCase& pc = GetParam();
     Rng rng;
@@ -127,6 +163,7 @@ TEST_P(DigraphChangeProperty, ChangeEqualsRecountDifference) {
     int failures = 0;
     for (bool inA : {true, false}) {
         Digraph& g = inA ? w.A : w.B;
+        const std::vector<int> order = computation_order(w.model, inA);
         for (int i = 0; i < pc.n && failures == 0; ++i) {
             for (int j = 0; j < pc.n; ++j) {
                 if (i == j) continue;
@@ -139,6 +176,7 @@ TEST_P(DigraphChangeProperty, ChangeEqualsRecountDifference) {
                     const StatVector with = w.all_stats();
                     expect_change_matches(w, change, with, before, inA, alternating, where + " adding");
                     EXPECT_NEAR(t, weighted_sum(w, change, inA), 1e-9 * (1.0 + std::fabs(t))) << where;
+                    EXPECT_EQ(t, ordered_sum(w.params, change, order)) << where << ": order of the sum";
                     remove_arc(g, i, j);
                 } else {
                     digraph_remove_arc(g, i, j);  // 2-path counts still include the arc
@@ -152,6 +190,7 @@ TEST_P(DigraphChangeProperty, ChangeEqualsRecountDifference) {
                     const StatVector without = w.all_stats();
                     expect_change_matches(w, change, before, without, inA, alternating, where + " removing");
                     EXPECT_NEAR(t, weighted_sum(w, change, inA), 1e-9 * (1.0 + std::fabs(t))) << where;
+                    EXPECT_EQ(t, ordered_sum(w.params, change, order)) << where << ": order of the sum";
                     add_arc(g, i, j);
                 }
                 if (testing::Test::HasFailure()) {
