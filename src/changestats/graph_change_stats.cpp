@@ -75,8 +75,8 @@ double alternating_stars(const StructuralEffect& e, const Proposal& q) {
     return 0.0;
 }
 
-// O(1) when i and j have no common neighbour (L2(i,j) = `shared` is 0: then there is no k
-// to visit, and the rows are not read), else O(n/64 + common neighbours).
+// `shared` is L2(i,j). O(1) when it is 0 (there is no k to visit), else O(n/64 + common
+// neighbours).
 double alternating_triangles(const StructuralEffect& e, const Proposal& q, int shared) {
     const Graph& g = q.x;
     const int i = q.i;
@@ -135,7 +135,9 @@ void structural_changes(ChangeWriter& out, const Model& m, UEff first, int offse
     const Graph& g = q.x;
     const int di = g.degree[q.i];
     const int dj = g.degree[q.j];
-    // L2(i,j), the number of common neighbours; it never counts the edge {i,j} itself.
+    // L2(i,j), the number of common neighbours (it never counts the edge {i,j} itself),
+    // counted from the two rows rather than read from the n x n shared-partner matrix: on a
+    // large network that read is a cache miss in nearly every proposal. O(n/64).
     const int shared = e[3].slot >= 0 || e[6].slot >= 0 ? graph_count_common(g.row(q.i), g.row(q.j), g.rowWords) : 0;
     if (e[0].slot >= 0) out.put(offset + e[0].slot, 1.0);
     if (e[1].slot >= 0) out.put(offset + e[1].slot, static_cast<double>(di + dj));
@@ -205,9 +207,11 @@ double binary_change(Term term, const Graph& g, const AttributeTable& t, int a, 
 
 // Dyadic matrices are read at (min, max), the entry the whole-network sums read, so that
 // an asymmetric covariate matrix gives changes that add up to the recounted statistic.
+// O(1).
 inline float dyad_value(const Matrix<float>& x, int i, int j) { return i < j ? x[i][j] : x[j][i]; }
 
-// Family by family, attribute by attribute, from position `start`.
+// Family by family, attribute by attribute, from position `start`. O(families x
+// attributes) tests plus the cost of `value` for each pair in the model.
 template <std::size_t N, typename Value>
 void put_families(ChangeWriter& out, const Model& m, const std::array<UFam, N>& families, int count, int start,
                   Value&& value) {
@@ -227,6 +231,7 @@ struct BlockFamilies {
     UFam covariate;
 };
 
+// O((n/64 + deg(i) + deg(j)) per binary pair in the model, O(1) per other pair.
 void attribute_changes(ChangeWriter& out, const StatContext& ctx, const BlockFamilies& fam, int offset,
                        const BlockCounts& bc, const Proposal& q) {
     const Model& m = ctx.model;
