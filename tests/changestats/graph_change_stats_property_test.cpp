@@ -68,7 +68,9 @@ void expect_change(const World& w, bool inA, const std::vector<double>& change, 
         EXPECT_NEAR(change[p], diff, tolerance) << where << ": position " << p << " " << label;
         dot += w.params[p] * change[p];
     }
-    EXPECT_NEAR(sum, dot, 1e-12 * std::max(1.0, std::fabs(dot))) << where << ": weighted sum";
+    // Positions are written in increasing order, so the same products added in position
+    // order give the routine's sum exactly.
+    EXPECT_EQ(sum, dot) << where << ": weighted sum";
 }
 
 // All dyads of one network of the world, each through both paths and both orders.
