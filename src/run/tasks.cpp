@@ -3,17 +3,22 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "changestats/digraph_stats.h"
 #include "changestats/graph_stats.h"
 #include "describe/describe.h"
 #include "describe/describe_report.h"
+#include "estimation/estimation.h"
 #include "gof/gof.h"
+#include "gof/gof_after_estimation.h"
 #include "model/model.h"
+#include "model/update_files.h"
 #include "network/attributes.h"
 #include "network/console.h"
 #include "network/text_reader.h"
+#include "report/output_file.h"
 #include "report/report.h"
 #include "run/config.h"
 #include "sampler/digraph_sampler.h"
@@ -241,16 +246,146 @@ void simulation_task_digraphs(TextReader& in, RunState& s) {
     simulation_run_digraphs({sampler, simulation_settings(c), files, s.console});
 }
 
-// The statistics of A and B, the sampling runs and the reports of the estimation and
-// goodness-of-fit tasks follow the shared setup; until they are in place these procedures
-// end once their networks are made.
+namespace {
+
+EstimationSettings estimation_settings(const RunConfig& c) {
+    return {c.multiplicationFactor, c.subphaseCount, c.phase3Steps, c.initialGain, c.samplerVariant};
+}
+
+// A starting value of exactly 0 of the tie effect of a block becomes the log-odds of the
+// observed density, ln(d / (1 - d)). An empty or complete network has no finite log-odds;
+// its value then stays 0, with a warning, rather than going into the run as an infinity.
+void estimation_start_value(RunState& s, int slot, int offset, double density, const char* label) {
+    if (slot == -1) return;
+    double& value = s.params[static_cast<std::size_t>(offset + slot)];
+    if (value != 0.0) return;
+    if (density > 0.0 && density < 1.0) {
+        value = std::log(density / (1.0 - density));
+    } else {
+        warn(strprintf("observed network %c has density %g, which has no finite log-odds; the "
+                       "starting value of %s stays 0",
+                       label[std::strlen(label) - 1], density, label));
+    }
+}
+
+// The estimation of either kind, from the observed networks to the update files; true when
+// the last run converged. The saved copies of A and B, and of the cross-network vector,
+// give every run the observed networks and statistics to start from.
+template <typename Net>
+bool estimation_task_runs(RunState& s, NetworkPair<Net>& nets) {
+    constexpr bool directed = std::is_same_v<Net, Digraph>;
+    const RunConfig& c = s.config;
+    const ModelCounts& counts = s.model.counts;
+    const StatContext ctx{s.model, s.data, s.params};
+    const SamplerContext<Net> sampler = sampler_context(s, nets, ctx);
+    const EstimationRun<Net> run{sampler, s.params, estimation_settings(c), s.names.estimation, s.console};
+
+    Net savedA;
+    Net savedB;
+    if constexpr (directed) {
+        savedA = digraph_create(nets.A.n, counts.nA());
+        savedB = digraph_create(nets.B.n, counts.nB());
+        estimation_start_value(s, s.model[DEff::ArcA].slot, 0, digraph_density(nets.A), "ArcA");
+        estimation_start_value(s, s.model[DEff::ArcB].slot, counts.nA(), digraph_density(nets.B), "ArcB");
+        if (c.estimationRuns > 0) estimation_check_digraphs(run);
+    } else {
+        savedA = graph_create(nets.A.n, counts.nA());
+        savedB = graph_create(nets.B.n, counts.nB());
+        estimation_start_value(s, s.model[UEff::EdgeA].slot, 0, graph_density(nets.A), "EdgeA");
+        estimation_start_value(s, s.model[UEff::EdgeB].slot, counts.nA(), graph_density(nets.B), "EdgeB");
+        if (c.estimationRuns > 0) estimation_check_graphs(run);
+    }
+
+    report_write_file(s.names.estimation, FileMode::Append,
+                      estimation_header(c.runName, run.settings, c.estimationRuns));
+
+    if constexpr (directed) {
+        digraph_describe(nets.A);
+        digraph_describe(nets.B);
+        digraph_stats_all(ctx, nets.A, nets.B, s.cross);
+        write_digraph_report(nets.A, s.names.startStatisticsA, Block::A, s.model);
+        write_digraph_report(nets.B, s.names.startStatisticsB, Block::B, s.model);
+        digraph_copy(nets.A, savedA, counts.nA());
+        digraph_copy(nets.B, savedB, counts.nB());
+    } else {
+        graph_task_stats(s, ctx, nets, false);
+        graph_copy(nets.A, savedA, counts.nA());
+        graph_copy(nets.B, savedB, counts.nB());
+    }
+    const std::vector<double> savedCross = s.cross;
+
+    bool converged = false;
+    for (int r = 1; r <= c.estimationRuns && !converged; ++r) {
+        report_write_file(s.names.estimation, FileMode::Append,
+                          strprintf("*STOCHASTIC APPROXIMATION RUN %d\n\n", r));
+        if constexpr (directed) {
+            converged = estimation_run_digraphs(run);
+            digraph_copy(savedA, nets.A, counts.nA());
+            digraph_copy(savedB, nets.B, counts.nB());
+            digraph_cross_structural_stats(ctx, nets.A, nets.B, s.cross);
+            if (counts.binaryAttributes > 0) digraph_binary_attribute_stats(ctx, nets.A, nets.B, s.cross);
+            if (counts.continuousAttributes > 0) {
+                digraph_continuous_attribute_stats(ctx, nets.A, nets.B, s.cross);
+            }
+            if (counts.categoricalAttributes > 0) {
+                digraph_categorical_attribute_stats(ctx, nets.A, nets.B, s.cross);
+            }
+            if (counts.covariateNetworks > 0) digraph_covariate_stats(ctx, nets.A, nets.B, s.cross);
+        } else {
+            converged = estimation_run_graphs(run);
+            graph_copy(savedA, nets.A, counts.nA());
+            graph_copy(savedB, nets.B, counts.nB());
+            // The attribute and covariate entries of the cross-network vector come back from
+            // the saved copy as well, or the next run would start from the statistics of the
+            // last sampled pair.
+            s.cross = savedCross;
+            graph_cross_structural_stats(ctx, nets.A, nets.B, s.cross);
+        }
+        report_write_file(s.names.estimation, FileMode::Append, "\n\n");
+    }
+
+    param_vector_copy_back(s.model, s.params);
+    if constexpr (directed) {
+        update_files_write_digraph(s.model, s.data);
+    } else {
+        update_files_write_graph(s.model, s.data);
+    }
+    return converged;
+}
+
+// The goodness-of-fit step follows a converged estimation when the lowest bit of the
+// switch is set.
+bool estimation_wants_gof(const RunConfig& c, bool converged) {
+    return (c.gofAfterEstimation & 1) != 0 && converged;
+}
+
+}  // namespace
+
+// Both estimations check, before any file is written, that phase 3 has a step and that the
+// sampler can find a dyad to change. The update files go to the working directory.
 
 void estimation_task_graphs(TextReader& in, RunState& s) {
-    [[maybe_unused]] NetworkPair<Graph> nets = task_prepare<Graph>(in, s);
+    bool converged = false;
+    {
+        NetworkPair<Graph> nets = task_prepare<Graph>(in, s);
+        converged = estimation_task_runs(s, nets);
+    }
+    const RunConfig& c = s.config;
+    if (estimation_wants_gof(c, converged)) {
+        gof_after_estimation_graphs(s, c.observedPathA, c.observedPathB, c.multiplicationFactor);
+    }
 }
 
 void estimation_task_digraphs(TextReader& in, RunState& s) {
-    [[maybe_unused]] NetworkPair<Digraph> nets = task_prepare<Digraph>(in, s);
+    bool converged = false;
+    {
+        NetworkPair<Digraph> nets = task_prepare<Digraph>(in, s);
+        converged = estimation_task_runs(s, nets);
+    }
+    const RunConfig& c = s.config;
+    if (estimation_wants_gof(c, converged)) {
+        gof_after_estimation_digraphs(s, c.observedPathA, c.observedPathB, c.multiplicationFactor);
+    }
 }
 
 namespace {

@@ -1,0 +1,134 @@
+#pragma once
+// The stochastic approximation (Robbins-Monro) estimator of both network kinds, its matrix
+// inversion and its report.
+//
+// One estimation run moves the parameter vector towards the values at which the expected
+// statistics equal the observed ones, in three phases driven by the sampler:
+//   phase 1: 3p + 7 steps at the starting values; the inverse D of their covariance matrix;
+//   phase 2: subphases of steps, each followed by theta -= a (z - obs) D, with a gain a that
+//            runs a, a, a/2, a/4, ... and, from subphase 1 on, theta set to the subphase mean;
+//   phase 3: N3 steps at the final values; t-ratios and standard errors.
+// A step is N1 = n x n x c x d x (1 - d) sampler proposals, d the larger of the two observed
+// densities. Progress goes to the console, results to the `estimation` file, which is
+// appended to and opened and closed once per phase.
+//
+// The statistic vector z of length p is A's `stats` (block A), then B's `stats` (block B),
+// then the cross-network vector (block AB), each over the block sizes of the model counts.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/model.h"
+#include "network/console.h"
+#include "network/digraph.h"
+#include "network/graph.h"
+#include "network/matrix.h"
+#include "sampler/sampler.h"
+
+// The settings of the estimator, as the configuration gives them.
+struct EstimationSettings {
+    int multiplicationFactor = 2;  // c, in the proposals per step
+    int subphaseCount = 5;         // K2, subphases of phase 2
+    int phase3Steps = 500;         // N3, steps of phase 3; at least 1
+    float initialGain = 0.1f;      // a, the gain of subphase 0
+    int samplerVariant = 0;        // the configuration's selector, see *_sampler_variant
+};
+
+// Everything one estimation run works on. `params` is the parameter vector that the
+// sampler reads (the very vector behind sampler.stats.params): the estimator moves it in
+// place. On entry A and B are the observed networks with their `stats` and the cross
+// vector holding the observed statistics; on return they hold the last sampled pair.
+template <typename Net>
+struct EstimationRun {
+    const SamplerContext<Net>& sampler;
+    ParamVector& params;
+    EstimationSettings settings;
+    std::string estimationPath;  // the `estimation` report
+    Console& console;
+};
+
+// One estimation run: reseeds the generator, checks that the sampler can find a dyad when
+// the run will sample, and runs the three phases. Returns true when the run converged:
+// every phase-3 t-ratio is a number of absolute value at most 0.1. Returns false after a
+// degenerate model: a phase-1 covariance matrix that cannot be inverted (a statistic that
+// never varies, linearly dependent statistics, values that are not finite), or a phase-2
+// update that leaves the finite range. "Degenerate Model!" is then reported, the run ends
+// and the parameters keep their starting values. A file that cannot be opened or written,
+// or a phase3Steps below 1, throws RunError.
+bool estimation_run_graphs(const EstimationRun<Graph>& run);
+bool estimation_run_digraphs(const EstimationRun<Digraph>& run);
+
+// Throws RunError when a run could not be done: a phase3Steps below 1, or (when the run
+// will sample at all) a sampler that could never find a dyad to change in the context's
+// dyad mode. Every run checks this before it writes anything; a task may call it before
+// its own first line. O(n^2 / 64).
+void estimation_check_graphs(const EstimationRun<Graph>& run);
+void estimation_check_digraphs(const EstimationRun<Digraph>& run);
+
+// Proposals per step: n x n x c x d x (1 - d), a double, not rounded.
+double estimation_proposals_per_step(int n, int multiplicationFactor, double d);
+
+// Gauss-Jordan inversion of the p x p matrix m in place, with full pivoting: in every pass
+// the largest remaining entry (the last one met in row-major order among equals) is the
+// pivot. Returns false, leaving m partly transformed, when a pivot is exactly zero.
+// O(p^3).
+bool matrix_invert_gauss_jordan(Matrix<double>& m, int p);
+
+// z, the statistic vector of the three blocks, into `z` (p entries, already sized). O(p).
+void estimation_gather_stats(const ModelCounts& counts, const std::vector<double>& statsA,
+                             const std::vector<double>& statsB, const std::vector<double>& cross,
+                             std::vector<double>& z);
+
+// The phase-2 update: theta[i] -= a (z[j] - obs[j]) D[j][i], one j at a time in order, for
+// every i. O(p^2), no allocation.
+void estimation_update_parameters(const ModelCounts& counts, ParamVector& theta,
+                                  const std::vector<double>& statsA, const std::vector<double>& statsB,
+                                  const std::vector<double>& cross, const std::vector<double>& obs,
+                                  const Matrix<double>& D, double a);
+
+// ssp[j] += (z[j] - obs[j]) (zprev[j] - obs[j]) for every j. O(p), no allocation.
+void estimation_accumulate_products(const ModelCounts& counts, const std::vector<double>& zprev,
+                                    const std::vector<double>& statsA, const std::vector<double>& statsB,
+                                    const std::vector<double>& cross, const std::vector<double>& obs,
+                                    std::vector<double>& ssp);
+
+// True when every ssp[j], j < p, is strictly below 0 (a zero entry makes it false). O(p).
+bool estimation_all_negative(int p, const std::vector<double>& ssp);
+
+// The phase-3 t-ratio of one statistic, (obs - mean) / sd, from its variance. A statistic
+// that never varied has none (NaN) when it stayed at the observation and an infinite one
+// otherwise.
+double estimation_t_ratio(double obs, double mean, double variance);
+
+// True when every t-ratio is a number of absolute value at most 0.1 (0.1 itself counts).
+bool estimation_converged(const std::vector<double>& t);
+
+// ---- Report ---------------------------------------------------------------------------
+
+// The header an estimation task appends before its runs: the run name and the settings.
+std::string estimation_header(const std::string& runName, const EstimationSettings& settings,
+                              int estimationRuns);
+
+// The label of a summary line: of a structural effect (UEff / DEff id) or of a family
+// (UFam / DFam id).
+std::string_view estimation_structural_label(NetworkKind kind, int effect);
+std::string_view estimation_family_label(NetworkKind kind, int family);
+
+// One summary line, line end included: obs, estimate, standard error ("%f") and t-ratio
+// ("%.3f"), each followed by a tab, then "*\n" when |t| < 0.1 and |estimate| > 2 se, else
+// "\n". The alternating form prints the lambda after the label, the family form a hyphen
+// and the attribute's (covariate network's) name.
+std::string estimation_summary_structural(std::string_view label, double obs, double estimate,
+                                          double se, double t);
+std::string estimation_summary_alternating(std::string_view label, float lambda, double obs,
+                                           double estimate, double se, double t);
+std::string estimation_summary_family(std::string_view label, std::string_view name, double obs,
+                                      double estimate, double se, double t);
+
+// The summary table: one line per parameter of the model, block by block in catalogue
+// order, structural effects at the block base plus their slot, families at consecutive
+// positions from the block's first attribute position. The vectors have p entries.
+std::string estimation_summary(const Model& model, const AttributeData& data, const ParamVector& theta,
+                               const std::vector<double>& obs, const std::vector<double>& se,
+                               const std::vector<double>& t);

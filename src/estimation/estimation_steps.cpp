@@ -1,0 +1,63 @@
+// The per-iteration pieces of the estimator: the statistic vector of the three blocks, the
+// parameter update, the products of successive deviations and their sign test.
+#include "estimation/estimation.h"
+
+namespace {
+
+// Calls fn(j, z_j) for every position j of the statistic vector, block A, then B, then AB.
+// O(p).
+template <typename Fn>
+void for_each_stat(const ModelCounts& counts, const std::vector<double>& statsA,
+                   const std::vector<double>& statsB, const std::vector<double>& cross, Fn&& fn) {
+    const int nA = counts.nA();
+    const int nB = counts.nB();
+    const int nAB = counts.nAB();
+    for (int k = 0; k < nA; ++k) fn(k, statsA[k]);
+    for (int k = 0; k < nB; ++k) fn(nA + k, statsB[k]);
+    for (int k = 0; k < nAB; ++k) fn(nA + nB + k, cross[k]);
+}
+
+}  // namespace
+
+double estimation_proposals_per_step(int n, int multiplicationFactor, double d) {
+    const double nd = static_cast<double>(n);
+    return nd * nd * static_cast<double>(multiplicationFactor) * d * (1.0 - d);
+}
+
+// O(p).
+void estimation_gather_stats(const ModelCounts& counts, const std::vector<double>& statsA,
+                             const std::vector<double>& statsB, const std::vector<double>& cross,
+                             std::vector<double>& z) {
+    for_each_stat(counts, statsA, statsB, cross, [&](int j, double v) { z[j] = v; });
+}
+
+// O(p^2): row j of D scaled by a (z[j] - obs[j]) comes off theta, j in order, so that
+// every theta[i] takes its terms in the order of j.
+void estimation_update_parameters(const ModelCounts& counts, ParamVector& theta,
+                                  const std::vector<double>& statsA, const std::vector<double>& statsB,
+                                  const std::vector<double>& cross, const std::vector<double>& obs,
+                                  const Matrix<double>& D, double a) {
+    const int p = counts.total();
+    for_each_stat(counts, statsA, statsB, cross, [&](int j, double z) {
+        const double deviation = z - obs[j];
+        const double* row = D[j];
+        for (int i = 0; i < p; ++i) theta[i] -= a * deviation * row[i];
+    });
+}
+
+// O(p).
+void estimation_accumulate_products(const ModelCounts& counts, const std::vector<double>& zprev,
+                                    const std::vector<double>& statsA, const std::vector<double>& statsB,
+                                    const std::vector<double>& cross, const std::vector<double>& obs,
+                                    std::vector<double>& ssp) {
+    for_each_stat(counts, statsA, statsB, cross,
+                  [&](int j, double z) { ssp[j] += (z - obs[j]) * (zprev[j] - obs[j]); });
+}
+
+// O(p).
+bool estimation_all_negative(int p, const std::vector<double>& ssp) {
+    for (int j = 0; j < p; ++j) {
+        if (!(ssp[j] < 0.0)) return false;
+    }
+    return true;
+}

@@ -1,0 +1,446 @@
+// The three phases of an estimation run, written once for both network kinds.
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "estimation/estimation.h"
+#include "sampler/digraph_sampler.h"
+#include "sampler/graph_sampler.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// What differs between the kinds: the density, the step of a variant and the dead-draw check.
+template <typename Net>
+struct NetKind;
+
+template <>
+struct NetKind<Graph> {
+    using Step = int (*)(const SamplerContext<Graph>&);
+    static double density(const Graph& g) { return graph_density(g); }
+    static Step step(int selector) {
+        return graph_sampler_variant(selector) == SamplerVariant::Swap ? graph_swap_step : graph_toggle_step;
+    }
+    static void check(const SamplerContext<Graph>& s, int selector) {
+        graph_sampler_check(s, graph_sampler_variant(selector));
+    }
+};
+
+template <>
+struct NetKind<Digraph> {
+    using Step = int (*)(const SamplerContext<Digraph>&);
+    static double density(const Digraph& g) { return digraph_density(g); }
+    static Step step(int selector) {
+        switch (digraph_sampler_variant(selector)) {
+            case SamplerVariant::Swap: return digraph_swap_step;
+            case SamplerVariant::SenderSwap: return digraph_sender_swap_step;
+            case SamplerVariant::Toggle: break;
+        }
+        return digraph_toggle_step;
+    }
+    static void check(const SamplerContext<Digraph>& s, int selector) {
+        digraph_sampler_check(s, digraph_sampler_variant(selector));
+    }
+};
+
+// The report of one run: lines to the console ("C"), to the `estimation` file ("F") or to
+// both, the console first. The file is opened for appending when a phase starts and closed
+// when it ends; failures to open or write it are RunErrors naming it.
+class Report {
+public:
+    Report(Console& console, const std::string& path) : console_(console), path_(path) {}
+    Report(const Report&) = delete;
+    Report& operator=(const Report&) = delete;
+    ~Report() {
+        if (file_ != nullptr) std::fclose(file_);
+    }
+
+    void open() {
+        file_ = std::fopen(path_.c_str(), "a");
+        if (file_ == nullptr) {
+            throw RunError(strprintf("cannot open output file %s for appending: %s", path_.c_str(),
+                                     std::strerror(errno)));
+        }
+    }
+    void close() {
+        std::FILE* f = file_;
+        file_ = nullptr;
+        const bool ok = std::ferror(f) == 0;
+        if (std::fclose(f) != 0 || !ok) {
+            throw RunError(strprintf("cannot write output file %s: %s", path_.c_str(), std::strerror(errno)));
+        }
+    }
+
+    void c(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
+        va_list args;
+        va_start(args, fmt);
+        std::vfprintf(console_.stream(), fmt, args);
+        va_end(args);
+    }
+    void f(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
+        va_list args;
+        va_start(args, fmt);
+        std::vfprintf(file_, fmt, args);
+        va_end(args);
+    }
+    void cf(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
+        va_list args;
+        va_start(args, fmt);
+        va_list copy;
+        va_copy(copy, args);
+        std::vfprintf(console_.stream(), fmt, args);
+        std::vfprintf(file_, fmt, copy);
+        va_end(copy);
+        va_end(args);
+    }
+    void f_text(const std::string& text) { std::fwrite(text.data(), 1, text.size(), file_); }
+
+    // fmt (one double) for every value, to the file, the console or both.
+    void f_values(const char* fmt, const std::vector<double>& v) {
+        for (double x : v) std::fprintf(file_, fmt, x);
+    }
+    void c_values(const char* fmt, const std::vector<double>& v) {
+        for (double x : v) std::fprintf(console_.stream(), fmt, x);
+    }
+    void cf_values(const char* fmt, const std::vector<double>& v) {
+        for (double x : v) {
+            std::fprintf(console_.stream(), fmt, x);
+            std::fprintf(file_, fmt, x);
+        }
+    }
+
+private:
+    Console& console_;
+    std::string path_;
+    std::FILE* file_ = nullptr;
+};
+
+bool all_finite(const std::vector<double>& v) {
+    for (double x : v) {
+        if (!std::isfinite(x)) return false;
+    }
+    return true;
+}
+
+bool all_finite(const Matrix<double>& m) { return all_finite(m.data()); }
+
+// mean = the column means of Z; then Z is centred on them and C = Z'Z / rows.
+// O(rows x p^2).
+void covariance(Matrix<double>& Z, std::vector<double>& mean, Matrix<double>& C) {
+    const int rows = Z.rows();
+    const int p = Z.cols();
+    for (int i = 0; i < p; ++i) mean[i] /= rows;
+    for (int s = 0; s < rows; ++s) {
+        double* z = Z[s];
+        for (int i = 0; i < p; ++i) z[i] -= mean[i];
+    }
+    for (int s = 0; s < rows; ++s) {
+        const double* z = Z[s];
+        for (int i = 0; i < p; ++i) {
+            double* c = C[i];
+            const double zi = z[i];
+            for (int k = 0; k < p; ++k) c[k] += zi * z[k];
+        }
+    }
+    for (double& c : C.data()) c /= rows;
+}
+
+// True when some statistic has the same value in every row of Z (before centring).
+bool has_constant_column(const Matrix<double>& Z) {
+    for (int i = 0; i < Z.cols(); ++i) {
+        bool varies = false;
+        for (int s = 1; s < Z.rows() && !varies; ++s) varies = Z[s][i] != Z[0][i];
+        if (!varies) return true;
+    }
+    return false;
+}
+
+// The largest |(C D - I)[i][k]|: how far D is from an inverse of C. O(p^3).
+double inverse_residual(const Matrix<double>& C, const Matrix<double>& D) {
+    const int p = C.rows();
+    double worst = 0.0;
+    for (int i = 0; i < p; ++i) {
+        for (int k = 0; k < p; ++k) {
+            double sum = i == k ? -1.0 : 0.0;
+            for (int j = 0; j < p; ++j) sum += C[i][j] * D[j][k];
+            worst = std::fmax(worst, std::fabs(sum));
+        }
+    }
+    return worst;
+}
+
+// A phase-1 inverse is used only when it truly inverts C. Rounding leaves residuals of
+// about 1e-16 times the condition number (near 1e-10 for seventeen statistics of an
+// undirected model on 40 actors); linearly dependent statistics, whose matrix is singular
+// up to rounding, leave residuals of order 1.
+constexpr double kInverseTolerance = 1e-3;
+
+// d = dB unless dB is below dA; N1 = n x n x c x d x (1 - d).
+template <typename Net>
+double step_proposals(const EstimationRun<Net>& run) {
+    const SamplerContext<Net>& s = run.sampler;
+    const double dA = NetKind<Net>::density(s.A);
+    const double dB = NetKind<Net>::density(s.B);
+    const double d = dB < dA ? dA : dB;
+    return estimation_proposals_per_step(s.A.n, run.settings.multiplicationFactor, d);
+}
+
+template <typename Net>
+void estimation_check(const EstimationRun<Net>& run) {
+    const EstimationSettings& settings = run.settings;
+    if (settings.phase3Steps < 1) {
+        throw RunError(strprintf("estimation setting phase3Steps is %d; phase 3 needs at least 1 step",
+                                 settings.phase3Steps));
+    }
+    if (step_proposals(run) > 0.0) NetKind<Net>::check(run.sampler, settings.samplerVariant);
+}
+
+template <typename Net>
+bool estimation_run(const EstimationRun<Net>& run) {
+    using Kind = NetKind<Net>;
+    const SamplerContext<Net>& s = run.sampler;
+    const EstimationSettings& settings = run.settings;
+    const ModelCounts& counts = s.stats.counts();
+    const int p = counts.total();
+    ParamVector& theta = run.params;
+
+    if (&theta != &s.stats.params) {
+        throw RunError("estimation: the parameter vector to estimate is not the one the sampler reads");
+    }
+    if (theta.size() != static_cast<std::size_t>(p) || s.A.stats.size() < static_cast<std::size_t>(counts.nA()) ||
+        s.B.stats.size() < static_cast<std::size_t>(counts.nB()) ||
+        s.cross.size() < static_cast<std::size_t>(counts.nAB())) {
+        throw RunError(strprintf("estimation: the parameter and statistic vectors do not fit a model of %d "
+                                 "statistics",
+                                 p));
+    }
+    estimation_check(run);
+
+    // Set-up.
+    s.rng.reseed();
+    std::vector<double> obs(static_cast<std::size_t>(p));
+    std::vector<double> mean(static_cast<std::size_t>(p), 0.0);
+    Matrix<double> C(p, p, 0.0);
+    estimation_gather_stats(counts, s.A.stats, s.B.stats, s.cross, obs);
+    const double N1 = step_proposals(run);
+    const typename Kind::Step step = Kind::step(settings.samplerVariant);
+    // ceil(N1) proposals: the sampler's cost per proposal times ceil(N1).
+    auto run_step = [&] {
+        for (std::int64_t k = 0; static_cast<double>(k) < N1; ++k) step(s);
+    };
+    const ParamVector start = theta;
+
+    Report r(run.console, run.estimationPath);
+    r.open();
+    r.f("original statistics:");
+    r.f_values("%f ", obs);
+    r.f("\nstarting parameters:");
+    r.f_values("%f ", theta);
+    r.f("\n");
+
+    // Phase 1: the covariance matrix of the statistics at the starting values.
+    const int N = 3 * p + 7;
+    r.cf("Phase1 Started with the following setup:\n");
+    r.cf("* a = %f\n* num of steps = %d\n* num of iterations in each step = %f\n"
+         "*************************************\n",
+         static_cast<double>(settings.initialGain), N, N1);
+    {
+        Matrix<double> Z(N, p, 0.0);
+        std::vector<double> z(static_cast<std::size_t>(p));
+        for (int row = 0; row < N; ++row) {
+            run_step();
+            estimation_gather_stats(counts, s.A.stats, s.B.stats, s.cross, z);
+            double* zr = Z[row];
+            for (int j = 0; j < p; ++j) {
+                zr[j] = z[j];
+                mean[j] += z[j];
+            }
+        }
+        r.c("end phase1 simulation\n");
+        const bool constant = has_constant_column(Z);
+        covariance(Z, mean, C);
+        r.f("mean statistics in phase1:");
+        r.f_values("%f ", mean);
+        r.f("\n");
+        r.c("mean statistics in phase1:");
+        r.c_values("%f ", mean);
+        r.c("\n");
+
+        // A statistic that never varied, values that are not finite, a zero pivot or an
+        // inverse that does not invert C: the model is degenerate.
+        bool degenerate = constant || !all_finite(C);
+        if (!degenerate) {
+            const Matrix<double> covarianceCopy = C;
+            degenerate = !matrix_invert_gauss_jordan(C, p) || !all_finite(C) ||
+                         inverse_residual(covarianceCopy, C) > kInverseTolerance;
+        }
+        if (degenerate) {
+            r.cf("Degenerate Model!\n");
+            r.close();
+            return false;
+        }
+    }
+    const Matrix<double>& D = C;
+    r.c("END PHASE1 parameter:");
+    r.c_values("%f ", theta);
+    r.c("\n");
+    r.f("END PHASE1 parameter:");
+    r.f_values("%f ", theta);
+    r.f("\n");
+    r.close();
+
+    // Phase 2: subphases of updates with a halving gain.
+    r.open();
+    r.cf("Phase 2 started\n");
+    {
+        std::vector<double> zprev(static_cast<std::size_t>(p));
+        std::vector<double> ssp(static_cast<std::size_t>(p), 0.0);
+        std::vector<double> thetaSum(static_cast<std::size_t>(p), 0.0);
+        float a = settings.initialGain;
+        for (int k = 0; k < settings.subphaseCount; ++k) {
+            if (k == 1) a *= 2.0f;
+            r.cf("\n\nSubphase %d started with a valued %f\n", k, static_cast<double>(a));
+            const double nkmin = std::pow(2.0, 4.0 * k / 3.0) * (p + 7);
+            const double nkmax = nkmin + 200.0;
+            r.c("nkmin==%f\n", nkmin);
+            r.c("nkmax==%f\n", nkmax);
+
+            std::int64_t i = 0;
+            bool finite = true;
+            // Per iteration: the step, then O(p^2) for the update and O(p) besides.
+            for (; static_cast<double>(i) < nkmax; ++i) {
+                if (static_cast<double>(i) > nkmin && estimation_all_negative(p, ssp)) break;
+                estimation_gather_stats(counts, s.A.stats, s.B.stats, s.cross, zprev);
+                run_step();
+                estimation_update_parameters(counts, theta, s.A.stats, s.B.stats, s.cross, obs, D, a);
+                if (!all_finite(theta)) {
+                    finite = false;
+                    break;
+                }
+                estimation_accumulate_products(counts, zprev, s.A.stats, s.B.stats, s.cross, obs, ssp);
+                for (int j = 0; j < p; ++j) thetaSum[j] += theta[j];
+            }
+            if (finite && k >= 1) {
+                for (int j = 0; j < p; ++j) finite = finite && std::isfinite(thetaSum[j] / static_cast<double>(i));
+            }
+            if (!finite) {
+                // The updates left the range of numbers: the same outcome as a degenerate
+                // phase 1, the starting values kept.
+                warn(strprintf("estimation: the parameters left the finite range in subphase %d of "
+                               "phase 2; the run ends as a degenerate model",
+                               k));
+                theta = start;
+                r.cf("Degenerate Model!\n");
+                r.close();
+                return false;
+            }
+
+            r.f("ssp: ");
+            r.f_values("%f ", ssp);
+            r.cf("\nSubphase %d has gone up to %lld steps\n", k, static_cast<long long>(i));
+            r.cf("Parameter after Subphase %d:", k);
+            for (int j = 0; j < p; ++j) {
+                if (k >= 1) theta[j] = thetaSum[j] / static_cast<double>(i);
+                thetaSum[j] = 0.0;
+                ssp[j] = 0.0;
+                r.cf("%8.5f ", theta[j]);
+            }
+            r.cf("\n");
+            a *= 0.5f;
+        }
+    }
+    r.cf("END PHASE2 parameter:");
+    r.cf_values("%f ", theta);
+    r.cf("\n");
+    r.close();
+
+    // Phase 3: the final simulation, t-ratios and standard errors.
+    r.open();
+    const int N3 = settings.phase3Steps;
+    std::fill(mean.begin(), mean.end(), 0.0);
+    C.fill(0.0);
+    r.cf("Phase3 Started with the following setup:\n");
+    r.cf("* num of steps = %d\n* num of iterations in each step = %f\n"
+         "****************************************\n",
+         N3, N1);
+    std::vector<double> variance(static_cast<std::size_t>(p));
+    std::vector<double> t(static_cast<std::size_t>(p));
+    std::vector<double> se(static_cast<std::size_t>(p));
+    bool inverted = false;
+    {
+        Matrix<double> Z(N3, p, 0.0);
+        std::vector<double> z(static_cast<std::size_t>(p));
+        for (int row = 0; row < N3; ++row) {
+            run_step();
+            estimation_gather_stats(counts, s.A.stats, s.B.stats, s.cross, z);
+            double* zr = Z[row];
+            for (int j = 0; j < p; ++j) {
+                zr[j] = z[j];
+                mean[j] += z[j];
+            }
+        }
+        covariance(Z, mean, C);
+        r.cf("mean statistics in phase3:");
+        r.cf_values("%f ", mean);
+        r.cf("\n");
+        for (int i = 0; i < p; ++i) variance[i] = C[i][i];
+        inverted = matrix_invert_gauss_jordan(C, p);
+    }
+
+    for (int i = 0; i < p; ++i) {
+        t[i] = estimation_t_ratio(obs[i], mean[i], variance[i]);
+        // The standard error is undefined when the phase-3 matrix could not be inverted.
+        const double v = C[i][i];
+        se[i] = inverted && v >= 0.0 && std::isfinite(v) ? std::sqrt(v) : kNaN;
+    }
+    const bool converged = estimation_converged(t);
+    if (!inverted) {
+        warn("estimation: the phase-3 covariance matrix is singular; the standard errors are "
+             "undefined (nan)");
+    }
+
+    r.c("*************\n");
+    r.c("t-statistics: ");
+    r.c_values("%8.5f ", t);
+    r.c("\n");
+    r.c("*********************************\n");
+    r.f("NOTE: t-statistics = (observation - sample mean)/standard deviation\n");
+    r.f("\nSUMMARY\nEffects\tEstimates\tStdErr\tt-ratio\t\n");
+    r.f_text(estimation_summary(s.stats.model, s.stats.data, theta, obs, se, t));
+    r.f("\n");
+    r.close();
+    return converged;
+}
+
+}  // namespace
+
+double estimation_t_ratio(double obs, double mean, double variance) {
+    const double deviation = obs - mean;
+    if (variance > 0.0) return deviation * std::sqrt(1.0 / variance);
+    if (variance == 0.0 && deviation != 0.0) {
+        return std::copysign(std::numeric_limits<double>::infinity(), deviation);
+    }
+    return kNaN;
+}
+
+bool estimation_converged(const std::vector<double>& t) {
+    for (double x : t) {
+        if (!(std::fabs(x) <= 0.1)) return false;
+    }
+    return true;
+}
+
+void estimation_check_graphs(const EstimationRun<Graph>& run) { estimation_check(run); }
+
+void estimation_check_digraphs(const EstimationRun<Digraph>& run) { estimation_check(run); }
+
+bool estimation_run_graphs(const EstimationRun<Graph>& run) { return estimation_run(run); }
+
+bool estimation_run_digraphs(const EstimationRun<Digraph>& run) { return estimation_run(run); }
