@@ -232,7 +232,7 @@ public:
     const GofFiles& files() const { return files_; }
     Console& console() { return run_.state.console; }
 
-    GofRun<Net> run(double burnIn, double proposals, double interval, int variant = 0) const {
+    GofRun<Net> run(double burnIn, double proposals, double interval, int variant = 0) {
         return GofRun<Net>{*sampler_, GofSettings{burnIn, proposals, interval, variant}, files_,
                            run_.state.console};
     }
