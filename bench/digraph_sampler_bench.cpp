@@ -101,8 +101,10 @@ std::unique_ptr<Chain> make_mean_degree_10(int n) {
     const double density = 10.0 / (n - 1);
     chain->model = common_model(-3.0842 + log_odds(density) - log_odds(0.05));
     chain->start(n, static_cast<float>(density), 0.0f, 2);
-    chain->tune_arc(0, chain->A, density, 100L * 10 * n, 8);
-    chain->burn_in(200L * 10 * n);
+    // At this density about one proposal in 200 is accepted: each round refreshes every arc
+    // several times over.
+    chain->tune_arc(0, chain->A, density, 2500L * n, 6);
+    chain->burn_in(2500L * n);
     return chain;
 }
 

@@ -124,13 +124,21 @@ int digraph_toggle_step(const SamplerContext<Digraph>& s) {
     prefetch_dyad(s, x, y);
     if (n >= kLookAheadActors) {
         // Every toggle step makes exactly one more draw (u), so the dyad of the next toggle
-        // step is known now: start its memory reads early, on a copy of the generator. On
-        // networks whose 2-path matrices fit in the cache this costs more than it saves.
+        // step is known now: start its memory reads early, on a copy of the generator (the
+        // 2-path entry and the first line of each adjacency row; asking for whole rows was
+        // measured slower). On networks whose 2-path matrices fit in the cache this costs
+        // more than it saves.
         Rng ahead = rng;
         ahead.next();
         int nx = 0, ny = 0;
         draw_toggle_dyad(s, ahead, nx, ny);
         prefetch_dyad(s, nx, ny);
+        const Row nr = row_of(nx, n);
+        const Digraph& ng = network(s, nr.inA);
+        __builtin_prefetch(ng.out_row(nr.sender));
+        __builtin_prefetch(ng.in_row(nr.sender));
+        __builtin_prefetch(ng.out_row(ny));
+        __builtin_prefetch(ng.in_row(ny));
     }
     const Row r = row_of(x, n);
     Digraph& g = network(s, r.inA);
