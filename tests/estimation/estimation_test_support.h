@@ -109,35 +109,41 @@ struct ModelSpec {
     }
 };
 
+// A model of network kind `kind` with no effect yet.
+inline ModelSpec model_of(NetworkKind kind) {
+    ModelSpec spec;
+    spec.kind = kind;
+    return spec;
+}
+
 // The model section of `spec` in reading order, every effect outside the model with flag 0.
 inline std::string model_section(const ModelSpec& spec) {
     const Catalogue& cat = catalogue(spec.kind);
-    std::string text = "StructuralEffects 1\n";
+    std::ostringstream out;
+    out << "StructuralEffects 1\n";
     for (std::size_t e = 0; e < cat.structural.size(); ++e) {
         const auto it = spec.structural.find(static_cast<int>(e));
         const bool in = it != spec.structural.end();
-        text += "S" + std::to_string(e) + " " + (in ? "1 " : "0 ") +
-                (in ? std::to_string(it->second.first) : std::string("0.0"));
-        if (cat.structural[e].alternating) text += " " + std::to_string(in ? it->second.second : 2.0f);
-        text += "\n";
+        out << "S" << e << " " << (in ? 1 : 0) << " " << (in ? it->second.first : 0.0);
+        if (cat.structural[e].alternating) out << " " << (in ? it->second.second : 2.0f);
+        out << "\n";
     }
     if (spec.binaryCount == 0) {
-        text += "AttributeEffects 0\n";
+        out << "AttributeEffects 0\n";
     } else {
-        text += "AttributeEffects 1\nBinaryAttributes 1 " + std::to_string(spec.binaryCount) +
-                "\nBinaryFile " + spec.binaryPath + "\n";
+        out << "AttributeEffects 1\nBinaryAttributes 1 " << spec.binaryCount << "\nBinaryFile "
+            << spec.binaryPath << "\n";
         for (int a = 0; a < spec.binaryCount; ++a) {
             for (int f : cat.readingOrder[static_cast<int>(AttrKind::Binary)]) {
                 const auto it = spec.binary.find({f, a});
                 const bool in = it != spec.binary.end();
-                text += "F" + std::to_string(f) + " " + (in ? "1 " : "0 ") +
-                        (in ? std::to_string(it->second) : std::string("0.0")) + "\n";
+                out << "F" << f << " " << (in ? 1 : 0) << " " << (in ? it->second : 0.0) << "\n";
             }
         }
-        text += "ContinuousAttributes 0\nCategoricalAttributes 0\n";
+        out << "ContinuousAttributes 0\nCategoricalAttributes 0\n";
     }
-    text += "CovariateNetworks 0\n";
-    return text;
+    out << "CovariateNetworks 0\n";
+    return out.str();
 }
 
 struct EstimationTail {
@@ -176,12 +182,12 @@ inline void write_network(const fs::path& path, int n, int ties, bool directed, 
         if (!directed) m[j][i] = 1;
         ++placed;
     }
-    std::string text;
+    std::ostringstream out;
     for (const auto& row : m) {
-        for (std::size_t j = 0; j < row.size(); ++j) text += (j ? " " : "") + std::to_string(row[j]);
-        text += "\n";
+        for (std::size_t j = 0; j < row.size(); ++j) out << (j ? " " : "") << row[j];
+        out << "\n";
     }
-    write_file(path, text);
+    write_file(path, out.str());
 }
 
 // What a whole run left: its status, its console and its standard error.
