@@ -339,12 +339,16 @@ void attribute_section(Call& call, const Digraph& G, bool inA, int pos, int i, i
                     case 2: v = zj == 1 ? 1.0 : 0.0; break;                         // Receiver
                     case 3: v = (zi == 1 && zj == 1 && xji == 1) ? 1.0 : 0.0; break; // T2u11
                     case 4: v = (xji == 1 && (zi == 1 || zj == 1)) ? 1.0 : 0.0; break; // T1u11
-                    case 5: v = zj != 0 ? inJ : 0; break;                            // T1au14
+                    // T1au14 and T1au12 compare with 1 like their statistics: a value
+                    // other than 0 and 1 (the file format allows any integer) taken as
+                    // present here but not there would drift the kept statistic away
+                    // from its recount.
+                    case 5: v = zj == 1 ? inJ : 0; break;                            // T1au14
                     case 6:                                                          // T1au13
                         if (zj == 1) v += outJ - xji;
                         if (zi == 1) v += inI - xji;
                         break;
-                    case 7: v = zi != 0 ? outI : 0; break;                           // T1au12
+                    case 7: v = zi == 1 ? outI : 0; break;                           // T1au12
                 }
                 call.put(pos++, v);
             }

@@ -135,6 +135,8 @@ TEST(DigraphChangeStatsCases, HandCheckedChanges) {
          {{DFam::InteractionA, 1}, {DFam::T2u11A, 1}, {DFam::T1u11A, 1}}},
         {"receiver with the attribute and three in-arcs", 5, 2.0f, {{2, 1}, {3, 1}, {4, 1}}, {}, {0, 1}, {}, 0, 1, true,
          {{DFam::T1au14A, 3}, {DFam::T1au12A, 0}}},
+        {"binary value 2 is not the attribute", 5, 2.0f, {{2, 1}, {3, 1}, {0, 4}}, {}, {2, 2}, {}, 0, 1, true,
+         {{DFam::T1au14A, 0}, {DFam::T1au12A, 0}, {DFam::ReceiverA, 0}, {DFam::InteractionA, 0}}},
         {"missing sender value", 4, 2.0f, {}, {{0, 1}, {1, 0}}, {}, {9999.0f, 2.5f}, 0, 1, true,
          {{DFam::SenderContA, 0}, {DFam::ReceiverContA, 2.5}, {DFam::SingleSumA, 0}, {DFam::MsenderAB, 0},
           {DFam::MreceiverAB, 2.5}, {DFam::MExchangeAB, 0}, {DFam::MExchangeBA, 2.5}, {DFam::MsumAB, 0}}},

@@ -102,14 +102,18 @@ inline Model random_model(Rng& rng, const ModelOptions& o) {
     return model;
 }
 
-// Binary 0/1, continuous multiples of 1/4 (so single-precision sums stay exact) with some
+// Binary mostly 0/1, continuous multiples of 1/4 (so single-precision sums stay exact) with some
 // missing values 9999, categories 0 to 2, covariate values multiples of 1/2.
 inline AttributeData random_attributes(Rng& rng, int n, const ModelOptions& o) {
     AttributeData data;
     data.table = attribute_table_create(n, o.binary, o.continuous, o.categorical);
     for (int v = 0; v < n; ++v) {
         ActorAttributes& a = data.table.actors[v];
-        for (int k = 0; k < o.binary; ++k) a.binary[k] = draw(rng, 2);
+        // A binary file may hold any integer; now and then a 2 or a -1 among the 0s and 1s.
+        for (int k = 0; k < o.binary; ++k) {
+            const int r = draw(rng, 16);
+            a.binary[k] = r == 0 ? 2 : r == 1 ? -1 : r % 2;
+        }
         for (int k = 0; k < o.continuous; ++k)
             a.continuous[k] = rng_uniform(rng) < 0.15 ? kMissingValue : static_cast<float>(draw(rng, 33) - 16) / 4.0f;
         for (int k = 0; k < o.categorical; ++k) a.categorical[k] = draw(rng, 3);
