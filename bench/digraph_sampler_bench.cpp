@@ -4,10 +4,13 @@
 //   Common/n:      ArcA, ReciprocityA 1.0, AT-T-A 0.2, AinS-A -0.1, AoutS-A -0.1 (λ = 2), dyad
 //                  mode 2, B empty, A started at density 0.05 (ArcA -2.8092 for n = 100,
 //                  -3.0842 otherwise), which keeps the density near 0.05.
-//   Full/n:        every structural effect of A, B and AB (λ = 2), dyad mode 0, both networks
-//                  near density 0.05.
-//   MeanDegree10/n: the common model with ArcA shifted by the change of log-odds from
-//                  density 0.05 to 10 / (n - 1), started at that density.
+//   Full/n:        every structural effect of A, B and AB (λ = 2), values +-0.01 (0 for the
+//                  star counts, which grow with the degrees), dyad mode 0; ArcA and ArcB
+//                  tuned during the burn-in so that both densities settle near 0.05.
+//   MeanDegree10/n: the common model started at density 10 / (n - 1), ArcA tuned during the
+//                  burn-in so that the mean degree settles near 10.
+// Counters: proposals_per_s, acceptance (share of accepted proposals), the densities and
+// A's mean out-degree at the end of the measured run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -160,6 +160,25 @@ TEST(DigraphChangeStatsCases, HandCheckedChanges) {
     }
 }
 
+// Counts above MaxAltOrder take the weight of MaxAltOrder; the in-out star has no cap.
+TEST(DigraphChangeStatsCases, CountsAboveTheCapUseTheLastWeight) {
+    // Receiver 1 has in-degree 4; 0->k->1 for k = 2..5 gives T[0][1] = 4.
+    Small s(7, 2.0f, {{2, 1}, {3, 1}, {4, 1}, {5, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {1, 6}, {6, 1}}, {});
+    s.model.maxAltOrder = 2;
+    param_vector_fill(s.model, s.params);
+    digraph_stats_all(s.ctx(), s.A, s.B, s.cross);
+    StatVector change(s.model.counts.total());
+    digraph_change_stats(s.ctx(), s.A, s.B, change, {0, 1, true, true});
+    // λ (1 - w(2)) = 2 x (1 - 1/4) for counts 4 and 5.
+    EXPECT_DOUBLE_EQ(change[s.position(DEff::AinSA)], 1.5);
+    EXPECT_DOUBLE_EQ(change[s.position(DEff::ATTA)], 1.5);
+    const double before = s.stat(DEff::AinAoutSA);
+    const double expected = change[s.position(DEff::AinAoutSA)];
+    add_arc(s.A, 0, 1);
+    digraph_stats_all(s.ctx(), s.A, s.B, s.cross);
+    EXPECT_NEAR(expected, s.stat(DEff::AinAoutSA) - before, 1e-12);
+}
+
 TEST(DigraphChangeStatsCases, SumIsZeroWithZeroParameters) {
     Rng rng;
     rng.seed(8);
