@@ -55,13 +55,14 @@ struct EstimationRun {
 // never varies, linearly dependent statistics, values that are not finite), or a phase-2
 // update that leaves the finite range. "Degenerate Model!" is then reported, the run ends
 // and the parameters keep their starting values. A file that cannot be opened or written,
-// or a phase3Steps below 1, throws RunError.
+// or a setting refused by the check below, throws RunError.
 bool estimation_run_graphs(const EstimationRun<Graph>& run);
 bool estimation_run_digraphs(const EstimationRun<Digraph>& run);
 
-// Throws RunError when a run could not be done: a phase3Steps below 1, or (when the run
-// will sample at all) a sampler that could never find a dyad to change in the context's
-// dyad mode. Every run checks this before it writes anything; a task may call it before
+// Throws RunError when a run could not be done: a phase3Steps below 1, a subphaseCount or
+// multiplicationFactor whose iterations or proposals could not be counted in 64 bits, or
+// (when the run will sample at all) a sampler that could never find a dyad to change in
+// the context's dyad mode. Every run checks this before it writes anything; a task may call it before
 // its own first line. O(n^2 / 64).
 void estimation_check_graphs(const EstimationRun<Graph>& run);
 void estimation_check_digraphs(const EstimationRun<Digraph>& run);

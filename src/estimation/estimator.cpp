@@ -192,6 +192,13 @@ double step_proposals(const EstimationRun<Net>& run) {
     return estimation_proposals_per_step(s.A.n, run.settings.multiplicationFactor, d);
 }
 
+// nkmin of subphase k: 2^(4k/3) x (p + 7); the subphase runs at most nkmin + 200 iterations.
+double subphase_min(int k, int p) { return std::pow(2.0, 4.0 * k / 3.0) * (p + 7); }
+
+// Iterations and proposals are counted in 64 bits; a count from 2^62 on could not be
+// finished (nor counted) and is refused up front.
+constexpr double kMaxCount = 4611686018427387904.0;
+
 template <typename Net>
 void estimation_check(const EstimationRun<Net>& run) {
     const EstimationSettings& settings = run.settings;
@@ -199,7 +206,19 @@ void estimation_check(const EstimationRun<Net>& run) {
         throw RunError(strprintf("estimation setting phase3Steps is %d; phase 3 needs at least 1 step",
                                  settings.phase3Steps));
     }
-    if (step_proposals(run) > 0.0) NetKind<Net>::check(run.sampler, settings.samplerVariant);
+    const int p = run.sampler.stats.counts().total();
+    if (settings.subphaseCount > 0 && !(subphase_min(settings.subphaseCount - 1, p) + 200.0 < kMaxCount)) {
+        throw RunError(strprintf("estimation setting subphaseCount is %d; its last subphase would run "
+                                 "%g iterations, more than a run can count",
+                                 settings.subphaseCount, subphase_min(settings.subphaseCount - 1, p) + 200.0));
+    }
+    const double proposals = step_proposals(run);
+    if (proposals >= kMaxCount) {
+        throw RunError(strprintf("estimation setting multiplicationFactor is %d; with %d actors a step "
+                                 "would make %g proposals, more than a run can count",
+                                 settings.multiplicationFactor, run.sampler.A.n, proposals));
+    }
+    if (proposals > 0.0) NetKind<Net>::check(run.sampler, settings.samplerVariant);
 }
 
 template <typename Net>
@@ -307,7 +326,7 @@ bool estimation_run(const EstimationRun<Net>& run) {
         for (int k = 0; k < settings.subphaseCount; ++k) {
             if (k == 1) a *= 2.0f;
             r.cf("\n\nSubphase %d started with a valued %f\n", k, static_cast<double>(a));
-            const double nkmin = std::pow(2.0, 4.0 * k / 3.0) * (p + 7);
+            const double nkmin = subphase_min(k, p);
             const double nkmax = nkmin + 200.0;
             r.c("nkmin==%f\n", nkmin);
             r.c("nkmax==%f\n", nkmax);

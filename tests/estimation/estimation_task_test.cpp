@@ -256,6 +256,8 @@ TEST_F(EstimationTask, SettingsAndFilesThatEndTheRun) {
     } cases[] = {
         {"no phase-3 step", kDirected, {2, 0.1, 2, 0, 1, 0}, 0, 0, false, "", "", "phase3Steps is 0", false},
         {"negative phase-3 steps", kUndirected, {2, 0.1, 2, -5, 1, 0}, 0, 0, false, "", "", "phase3Steps is -5", false},
+        {"subphases past counting", kDirected, {60, 0.1, 2, 40, 1, 0}, 0, 0, false, "", "", "subphaseCount is 60",
+         false},
         {"swap with no arc to move", kDirected, {2, 0.1, 2, 40, 1, 0}, 2, 1, true, "", "", "", false},
         {"swap with no edge to move", kUndirected, {2, 0.1, 2, 40, 1, 0}, 2, 1, true, "", "", "", false},
         {"missing output directory", kDirected, {2, 0.1, 2, 40, 1, 0}, 0, 0, false, "", "missing",
