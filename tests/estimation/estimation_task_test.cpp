@@ -240,6 +240,22 @@ TEST_F(EstimationTask, DegenerateModelEndsEachRunAfterPhaseOne) {
     }
 }
 
+// A model without effects has no statistics: every phase runs on empty vectors, the
+// summary has no line and nothing breaks.
+TEST_F(EstimationTask, ModelWithoutEffectsRunsOnEmptyVectors) {
+    for (const Kind& k : {kDirected, kUndirected}) {
+        SCOPED_TRACE(k.labelA);
+        clear_outputs();
+        networks(k, 8, 10, 10);
+        RunResult r = run(config(model_of(k.kind), 8, {2, 0.1, 2, 10, 1, 0}));
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string report = estimation_file();
+        EXPECT_NE(report.find("original statistics:\nstarting parameters:\n"), std::string::npos) << report;
+        EXPECT_TRUE(report.ends_with("\nSUMMARY\nEffects\tEstimates\tStdErr\tt-ratio\t\n\n\n\n")) << report;
+        EXPECT_EQ(update_value(update_file(k.structural), k.labelA), "0.00000");
+    }
+}
+
 // Settings and files that end the run with one error line naming the problem; none of the
 // settings errors leaves an estimation file behind.
 TEST_F(EstimationTask, SettingsAndFilesThatEndTheRun) {
