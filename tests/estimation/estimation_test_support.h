@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
@@ -17,50 +16,17 @@
 #include <utility>
 #include <vector>
 
-#include <unistd.h>
-
 #include "changestats/digraph_stats.h"
 #include "changestats/graph_stats.h"
 #include "estimation/estimation.h"
 #include "model/catalogue.h"
 #include "run/driver.h"
+#include "run_test_support.h"
+#include "test_support.h"
 
 namespace esttest {
 
-namespace fs = std::filesystem;
-
-inline std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-inline void write_file(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-inline std::vector<std::string> split_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-inline std::string replace_all(std::string text, const std::string& from, const std::string& to) {
-    if (from.empty()) return text;
-    for (std::size_t p = 0; (p = text.find(from, p)) != std::string::npos; p += to.size()) {
-        text.replace(p, from.size(), to);
-    }
-    return text;
-}
-
-inline int count_of(const std::string& text, const std::string& piece) {
-    int count = 0;
-    for (std::size_t p = 0; (p = text.find(piece, p)) != std::string::npos; p += piece.size()) ++count;
-    return count;
-}
+using namespace testsupport;
 
 // The lines of `text` that start with `prefix`, the prefix taken off.
 inline std::vector<std::string> lines_after(const std::string& text, const std::string& prefix) {
@@ -190,74 +156,42 @@ inline void write_network(const fs::path& path, int n, int ties, bool directed, 
     write_file(path, out.str());
 }
 
-// What a whole run left: its status, its console and its standard error.
-struct RunResult {
-    int status = -1;
-    std::string console;
-    std::string err;
-};
-
 // Each test works in <tmp>/quelt-est-<pid>-<test name>, which is also the working
 // directory while it runs (the update files land there); outputs go to its out/.
-class EstimationDirTest : public ::testing::Test {
+class EstimationDirTest : public TestDirectory {
 protected:
+    EstimationDirTest() : TestDirectory("est") {}
+
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name) {
-            if (c == '/') c = '_';
-        }
-        dir_ = fs::temp_directory_path() / ("quelt-est-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "out");
+        TestDirectory::SetUp();
         previous_ = fs::current_path();
-        fs::current_path(dir_);
+        fs::current_path(dir());
     }
     void TearDown() override {
         std::error_code ec;
         fs::current_path(previous_, ec);
-        fs::remove_all(dir_, ec);
+        TestDirectory::TearDown();
     }
-
-    const fs::path& dir() const { return dir_; }
-    fs::path out_dir() const { return dir_ / "out"; }
 
     // Empties the output directory and removes the update files of an earlier run.
     void clear_outputs() const {
         fs::remove_all(out_dir());
         fs::create_directories(out_dir());
-        for (const auto& e : fs::directory_iterator(dir_)) {
+        for (const auto& e : fs::directory_iterator(dir())) {
             if (e.path().extension() == ".duon") fs::remove(e.path());
         }
     }
 
-    fs::path write_config(const std::string& name, const std::string& text) const {
-        fs::path p = dir_ / name;
-        write_file(p, replace_all(text, "@OUT@", out_dir().string()));
-        return p;
-    }
-
     RunResult run(const fs::path& config, std::uint32_t seed = 11) const {
-        const fs::path consolePath = dir_ / "console.txt";
-        std::FILE* console = std::fopen(consolePath.c_str(), "w");
-        EXPECT_NE(console, nullptr);
-        testing::internal::CaptureStderr();
-        RunResult r;
-        r.status = run_driver(config.string(), RunOptions{seed, console});
-        r.err = testing::internal::GetCapturedStderr();
-        std::fclose(console);
-        r.console = read_file(consolePath);
-        return r;
+        return run_with_console(config, dir() / "console.txt", seed);
     }
 
-    std::string output(const std::string& name) const { return read_file(out_dir() / name); }
     std::string estimation_file(const std::string& runName = "t") const {
         return output("estimation-" + runName + ".txt");
     }
-    std::string update_file(const std::string& name) const { return read_file(dir_ / name); }
+    std::string update_file(const std::string& name) const { return read_file(dir() / name); }
 
 private:
-    fs::path dir_;
     fs::path previous_;
 };
 
@@ -332,14 +266,8 @@ public:
     }
 
 private:
-    struct Closer {
-        void operator()(std::FILE* f) const {
-            if (f) std::fclose(f);
-        }
-    };
-
     fs::path consolePath_;
-    std::unique_ptr<std::FILE, Closer> console_;
+    FileHandle console_;
     LoadedRun loaded_;
     StatContext ctx_;
     SamplerContext<Net> sampler_;

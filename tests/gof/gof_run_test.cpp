@@ -45,7 +45,7 @@ class GofRunTest : public GofDirTest {
 protected:
     fs::path golden_config(const std::string& kind) {
         const fs::path data = data_dir(kind);
-        return write("config.txt", read_file(data / "config.txt"), data);
+        return write_config("config.txt", read_file(data / "config.txt"), data);
     }
 
     // Observed values of the pair in table order: A's block, B's block, the cross block,
@@ -196,7 +196,7 @@ TEST_F(GofRunTest, StatisticsThatCannotVaryHaveTRatioZero) {
         std::filesystem::create_directories(out_dir());
         const fs::path data = data_dir(kind);
         const fs::path config =
-            write("config.txt", replace_all(read_file(data / "config.txt"), "DyadMode 0", "DyadMode 2"), data);
+            write_config("config.txt", replace_all(read_file(data / "config.txt"), "DyadMode 0", "DyadMode 2"), data);
         int nA = 0, nB = 0, q = 0;
         {
             const bool directed = std::string(kind) == "directed";

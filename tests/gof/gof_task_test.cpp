@@ -34,7 +34,7 @@ protected:
 
     fs::path digraph_config(int n, const std::string& tail, int dyadMode = 0) {
         write_networks(n, false);
-        return write("config.txt", config_head(3, 2, n, 0, dyadMode) +
+        return write_config("config.txt", config_head(3, 2, n, 0, dyadMode) +
                                        digraph_structural({{kArcA, -1.0}, {kReciprocityA, 0.5}, {kArcB, -1.0},
                                                            {kArcAB, 0.5}}) +
                                        tail);
@@ -42,7 +42,7 @@ protected:
 
     fs::path graph_config(int n, const std::string& tail, int dyadMode = 0) {
         write_networks(n, true);
-        return write("config.txt", config_head(3, 1, n, 0, dyadMode) +
+        return write_config("config.txt", config_head(3, 1, n, 0, dyadMode) +
                                        graph_structural({{kEdgeA, -1.0}, {kTriangleA, 0.2}, {kEdgeB, -1.0},
                                                          {kEdgeAB, 0.5}}) +
                                        tail);
@@ -77,7 +77,7 @@ TEST_F(GofTaskTest, DyadsThatCanNeverChangeEndTheRunBeforeAnyFileIsWritten) {
         const std::string none = (dir() / "none.txt").string();
         text = replace_all(text, "ObservedA", "Permitted dyads of A\n" + none + "\nPermitted dyads of B\n" + none +
                                                   "\nObservedA");
-        const fs::path config = write("config.txt", text);
+        const fs::path config = write_config("config.txt", text);
         RunResult r = run(config);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(split_lines(r.err).size(), 1u) << r.err;
@@ -167,7 +167,7 @@ class GofAfterEstimationTest : public GofTaskTest {};
 TEST_F(GofAfterEstimationTest, DirectedAssessmentCoversTheWholeCatalogue) {
     const int n = 5;
     write_networks(n, false);
-    const fs::path config = write("config.txt", config_head(2, 2, n) +
+    const fs::path config = write_config("config.txt", config_head(2, 2, n) +
                                                     digraph_structural({{kArcA, -1.0}, {kArcB, -1.2}}) +
                                                     kEstimationTail);
     LoadedGof<Digraph> L(config, 9);
@@ -228,7 +228,7 @@ TEST_F(GofAfterEstimationTest, UndirectedAssessmentPutsEveryFamilyOfEveryAttribu
     std::string text = read_file(data / "config.txt");
     text = replace_all(text, "TaskAndNetworkKind 3 1", "TaskAndNetworkKind 2 1");
     text = text.substr(0, text.find("IgnoredSwitch")) + kEstimationTail;
-    const fs::path config = write("config.txt", text, data);
+    const fs::path config = write_config("config.txt", text, data);
     LoadedGof<Graph> L(config, 4);
     RunState& s = L.state();
     gof_after_estimation_graphs(s, (data / "A.txt").string(), (data / "B.txt").string(), 2);

@@ -144,17 +144,11 @@ TEST_F(CliTest, StatsTablesMatchTheGoldenFiles) {
     const fs::path golden = fs::path(QUELT_TEST_DATA) / "run" / "golden";
     for (const char* name : {"directed", "undirected"}) {
         SCOPED_TRACE(name);
-        std::string text = read_file(data / (std::string(name) + ".txt"));
-        for (const auto& [from, to] : {std::pair<std::string, std::string>{"@DATA@", data.string()},
-                                       {"@OUT@", out_dir().string()}}) {
-            for (std::size_t p = 0; (p = text.find(from, p)) != std::string::npos; p += to.size()) {
-                text.replace(p, from.size(), to);
-            }
-        }
-        std::string cfg = write(std::string(name) + ".txt", text).string();
+        const std::string file = std::string(name) + ".txt";
+        std::string cfg = write_config(file, read_file(data / file), data).string();
         Result r = run({"stats", cfg});
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_EQ(r.out, read_file(golden / ("stats-" + std::string(name) + ".txt")));
+        testsupport::expect_golden_file(r.out, golden / ("stats-" + file));
         EXPECT_EQ(r.err.find("quelt: "), std::string::npos) << r.err;
         EXPECT_TRUE(output_files().empty());
     }

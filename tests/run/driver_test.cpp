@@ -15,13 +15,6 @@
 
 namespace {
 
-std::string replace_all(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t p = 0; (p = text.find(from, p)) != std::string::npos; p += to.size()) {
-        text.replace(p, from.size(), to);
-    }
-    return text;
-}
-
 // The directed structural block with the given reading positions switched on; each entry
 // of an alternating effect (positions 12-23, 36-47 and 70-77) carries a lambda of 2.
 std::string directed_structural(const std::vector<std::pair<int, double>>& on) {
@@ -39,8 +32,7 @@ class DriverTest : public TempDirTest {
 protected:
     // Replaces @DIR@ and @OUT@ and writes the configuration.
     std::string config(const std::string& text, const std::string& name = "config.txt") {
-        std::string t = replace_all(replace_all(text, "@OUT@", out_dir().string()), "@DIR@", dir().string());
-        return write(name, t).string();
+        return write_config(name, text).string();
     }
 
     std::string header(int task, int kind, int n, int dyad = 0) const {

@@ -8,7 +8,6 @@
 // committing it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -36,27 +35,13 @@ TEST_P(GoldenRun, OutputDirectoryAndConsoleMatchTheGoldenFiles) {
     for (const auto& [name, text] : outputs()) {
         actual[name] = replace_all(text, out_dir().string(), "@OUT@");
     }
-    actual["console"] = replace_all(r.console, data.string(), "@DATA@");
+    actual["console.out"] = replace_all(r.console, data.string(), "@DATA@");
 
-    if (const char* update = std::getenv("QUELT_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-        fs::remove_all(golden);
-        fs::create_directories(golden);
-        for (const auto& [name, text] : actual) write_file(golden / (name == "console" ? "console.out" : name), text);
+    if (golden_update_requested()) {
+        write_golden_directory(golden, actual);
         GTEST_SKIP() << "golden files rewritten under " << golden << "; review the diff";
     }
-
-    std::map<std::string, std::string> expected;
-    for (const auto& e : fs::directory_iterator(golden)) {
-        std::string name = e.path().filename().string();
-        expected[name == "console.out" ? "console" : name] = read_file(e.path());
-    }
-    std::vector<std::string> actualNames, expectedNames;
-    for (const auto& [name, text] : actual) actualNames.push_back(name);
-    for (const auto& [name, text] : expected) expectedNames.push_back(name);
-    ASSERT_EQ(actualNames, expectedNames);
-    for (const auto& [name, text] : expected) {
-        EXPECT_EQ(actual[name], text) << "file " << name << " differs from " << golden / name;
-    }
+    expect_golden_directory(actual, golden);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, GoldenRun, ::testing::Values("directed", "undirected"));

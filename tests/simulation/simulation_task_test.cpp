@@ -27,12 +27,6 @@ int count_lines_starting(const std::string& text, const std::string& start) {
     return count;
 }
 
-int count_of(const std::string& text, const std::string& piece) {
-    int count = 0;
-    for (std::size_t p = 0; (p = text.find(piece, p)) != std::string::npos; p += piece.size()) ++count;
-    return count;
-}
-
 class SimulationTask : public SimulationDirTest {};
 
 // With no effect in the model every proposal is accepted. P = 10, K = 3: samples at 3, 6
