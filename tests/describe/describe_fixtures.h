@@ -1,49 +1,27 @@
 #pragma once
-// Builders and brute-force references for the descriptive-statistics tests: small networks
-// from arc lists, seeded random networks, Floyd-Warshall geodesics and a triad census by
-// canonical form over all triples.
+// Builders and brute-force references for the descriptive-statistics tests: seeded random
+// networks, Floyd-Warshall geodesics and a triad census by canonical form over all
+// triples. Networks from tie lists, temporary directories and the memory console come from
+// the shared test support.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "describe/describe.h"
-#include "network/console.h"
 #include "network/digraph.h"
 #include "network/graph.h"
 #include "network/rng.h"
+#include "network_builders.h"
+#include "test_support.h"
 
 namespace desctest {
 
-using Ties = std::vector<std::pair<int, int>>;
-
-inline Digraph make_digraph(int n, const Ties& arcs, int statCount = 0) {
-    Digraph g = digraph_create(n, statCount);
-    for (auto [i, j] : arcs) {
-        digraph_add_arc(g, i, j);
-        digraph_update_two_paths(g, i, j, 1);
-    }
-    return g;
-}
-
-inline Graph make_graph(int n, const Ties& edges, int statCount = 0) {
-    Graph g = graph_create(n, statCount);
-    for (auto [i, j] : edges) {
-        if (g.has(i, j)) continue;
-        graph_add_edge(g, i, j);
-        graph_update_shared_partners(g, i, j, 1);
-    }
-    return g;
-}
+using namespace testsupport;
 
 // A random digraph in which every actor sends with its own probability (so sparse and
 // dense rows mix) and every arc is returned with probability `reciprocity`.
@@ -55,14 +33,8 @@ inline Digraph random_digraph(std::uint32_t seed, int n, double density, double 
         const double own = density * 2.0 * rng_uniform(rng);
         for (int j = 0; j < n; ++j) {
             if (i == j || !rng_accept(rng, own)) continue;
-            if (!g.has(i, j)) {
-                digraph_add_arc(g, i, j);
-                digraph_update_two_paths(g, i, j, 1);
-            }
-            if (rng_accept(rng, reciprocity) && !g.has(j, i)) {
-                digraph_add_arc(g, j, i);
-                digraph_update_two_paths(g, j, i, 1);
-            }
+            add_tie(g, i, j);
+            if (rng_accept(rng, reciprocity)) add_tie(g, j, i);
         }
     }
     return g;
@@ -75,9 +47,7 @@ inline Graph random_graph(std::uint32_t seed, int n, double density) {
     for (int i = 0; i < n; ++i) {
         const double own = density * 2.0 * rng_uniform(rng);
         for (int j = i + 1; j < n; ++j) {
-            if (!rng_accept(rng, own)) continue;
-            graph_add_edge(g, i, j);
-            graph_update_shared_partners(g, i, j, 1);
+            if (rng_accept(rng, own)) add_tie(g, i, j);
         }
     }
     return g;
@@ -173,58 +143,5 @@ inline std::array<std::int64_t, 16> brute_triad_census(const Digraph& g) {
     }
     return census;
 }
-
-// A fresh directory for output files, removed with the object.
-class TempDir {
-public:
-    TempDir() {
-        static int counter = 0;
-        path_ = std::filesystem::path(QUELT_BUILD_DIR) / "describe-test-output" /
-                (std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
-inline std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-// A Console whose output can be read back.
-class MemoryConsole {
-public:
-    MemoryConsole() : file_(std::tmpfile()), console_(file_) {}
-    ~MemoryConsole() {
-        if (file_ != nullptr) std::fclose(file_);
-    }
-    MemoryConsole(const MemoryConsole&) = delete;
-    MemoryConsole& operator=(const MemoryConsole&) = delete;
-    Console& console() { return console_; }
-    std::string text() {
-        std::fflush(file_);
-        std::rewind(file_);
-        std::string out;
-        int c;
-        while ((c = std::fgetc(file_)) != EOF) out.push_back(static_cast<char>(c));
-        return out;
-    }
-
-private:
-    std::FILE* file_;
-    Console console_;
-};
 
 }  // namespace desctest

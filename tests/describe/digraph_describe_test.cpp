@@ -76,7 +76,7 @@ class SmallDigraphs : public ::testing::TestWithParam<DigraphCase> {};
 
 TEST_P(SmallDigraphs, MatchValuesWorkedOutByHand) {
     const DigraphCase& c = GetParam();
-    Digraph g = make_digraph(c.n, c.arcs);
+    Digraph g = digraph_from_arcs(c.n, c.arcs);
     digraph_describe(g);
     EXPECT_EQ(g.geodesicDist, c.geodesicDist);
     EXPECT_EQ(g.triadCensus, c.census);
@@ -101,14 +101,14 @@ INSTANTIATE_TEST_SUITE_P(Describe, SmallDigraphs, ::testing::ValuesIn(small_digr
                          });
 
 TEST(DigraphGeodesics, EmptyDigraphHasNoPathOffTheDiagonal) {
-    Digraph g = make_digraph(5, {});
+    Digraph g = digraph_from_arcs(5, {});
     digraph_geodesics(g);
     for (int i = 0; i < 5; ++i)
         for (int j = 0; j < 5; ++j) EXPECT_EQ(g.geodesic[i][j], i == j ? 0 : kNoGeodesic);
 }
 
 TEST(DigraphGeodesics, FollowArcDirections) {
-    Digraph g = make_digraph(4, {{0, 1}, {1, 2}, {2, 3}});
+    Digraph g = digraph_from_arcs(4, {{0, 1}, {1, 2}, {2, 3}});
     digraph_geodesics(g);
     EXPECT_EQ(g.geodesic[0][3], 3);
     EXPECT_EQ(g.geodesic[3][0], kNoGeodesic);
@@ -117,7 +117,7 @@ TEST(DigraphGeodesics, FollowArcDirections) {
 
 // After arcs change, a fresh description reflects the new network, not the old one.
 TEST(DigraphDescribe, RecomputesAfterArcChanges) {
-    Digraph g = make_digraph(3, {{0, 1}, {1, 2}, {2, 0}});
+    Digraph g = digraph_from_arcs(3, {{0, 1}, {1, 2}, {2, 0}});
     digraph_describe(g);
     digraph_remove_arc(g, 2, 0);
     digraph_update_two_paths(g, 2, 0, 0);
@@ -131,7 +131,7 @@ TEST(DigraphDescribe, RecomputesAfterArcChanges) {
 // 003 alone is C(n, 3), which passes 2^31 - 1 from 2346 actors on.
 TEST(DigraphTriadCensus, CountsBeyondThirtyTwoBits) {
     const int n = 2400;
-    Digraph g = make_digraph(n, {{0, 1}, {5, 7}, {7, 5}});
+    Digraph g = digraph_from_arcs(n, {{0, 1}, {5, 7}, {7, 5}});
     digraph_triad_census(g);
     const std::int64_t all = choose3(n);
     ASSERT_GT(all, std::int64_t{2147483647});
@@ -143,7 +143,7 @@ TEST(DigraphTriadCensus, CountsBeyondThirtyTwoBits) {
 // Every network of fewer than 3 actors: no triad, no out-of-range index.
 TEST(DigraphTriadCensus, NoTriadsBelowThreeActors) {
     for (int n = 0; n < 3; ++n) {
-        Digraph g = make_digraph(n, n == 2 ? Ties{{0, 1}, {1, 0}} : Ties{});
+        Digraph g = digraph_from_arcs(n, n == 2 ? Ties{{0, 1}, {1, 0}} : Ties{});
         g.triadCensus.fill(7);
         digraph_triad_census(g);
         EXPECT_EQ(g.triadCensus, census_of({})) << "n = " << n;
@@ -151,7 +151,7 @@ TEST(DigraphTriadCensus, NoTriadsBelowThreeActors) {
 }
 
 TEST(DigraphClustering, CountsOfTheTransitiveTriple) {
-    Digraph g = make_digraph(3, {{0, 1}, {1, 2}, {0, 2}});
+    Digraph g = digraph_from_arcs(3, {{0, 1}, {1, 2}, {0, 2}});
     const DigraphClusteringCounts c = digraph_clustering_counts(g);
     EXPECT_EQ(c.transitive, 1);
     EXPECT_EQ(c.cyclicSum, 0);
@@ -161,7 +161,7 @@ TEST(DigraphClustering, CountsOfTheTransitiveTriple) {
 }
 
 TEST(DigraphDegreeDistributions, RecountFromTheDegreeArrays) {
-    Digraph g = make_digraph(4, {{0, 1}, {0, 2}, {3, 2}});
+    Digraph g = digraph_from_arcs(4, {{0, 1}, {0, 2}, {3, 2}});
     g.inDegreeDist.assign(4, 99);
     g.outDegreeDist.assign(4, 99);
     digraph_degree_distributions(g);
@@ -175,7 +175,7 @@ TEST(DigraphTriadCensus, ReferencePatternsAreTheSixteenTypes) {
     std::set<int> codes;
     for (int t = 0; t < 16; ++t) {
         const Ties& arcs = triad_patterns()[t];
-        Digraph g = make_digraph(3, arcs);
+        Digraph g = digraph_from_arcs(3, arcs);
         codes.insert(canonical_triad_code(0, 1, 2, [&](int x, int y) { return g.has(x, y) ? 1 : 0; }));
         digraph_triad_census(g);
         std::array<std::int64_t, 16> expected{};

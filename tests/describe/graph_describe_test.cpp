@@ -47,7 +47,7 @@ class SmallGraphs : public ::testing::TestWithParam<GraphCase> {};
 
 TEST_P(SmallGraphs, MatchValuesWorkedOutByHand) {
     const GraphCase& c = GetParam();
-    Graph g = make_graph(c.n, c.edges);
+    Graph g = graph_from_edges(c.n, c.edges);
     graph_describe(g);
     EXPECT_EQ(g.geodesicDist, c.geodesicDist);
     ASSERT_EQ(g.localClustering.size(), c.localClustering.size());
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Describe, SmallGraphs, ::testing::ValuesIn(small_graphs
 });
 
 TEST(GraphGeodesics, EmptyGraphHasNoPathOffTheDiagonal) {
-    Graph g = make_graph(4, {});
+    Graph g = graph_from_edges(4, {});
     graph_geodesics(g);
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) EXPECT_EQ(g.geodesic[i][j], i == j ? 0 : kNoGeodesic);
@@ -78,7 +78,7 @@ TEST(GraphGeodesics, EmptyGraphHasNoPathOffTheDiagonal) {
 
 // The giant component is read from the geodesics last computed, not from the edges.
 TEST(GraphGiantSize, ReadsTheLastComputedGeodesics) {
-    Graph g = make_graph(4, {{0, 1}});
+    Graph g = graph_from_edges(4, {{0, 1}});
     graph_geodesics(g);
     graph_add_edge(g, 1, 2);
     graph_update_shared_partners(g, 1, 2, 1);

@@ -1,4 +1,4 @@
-#include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "describe/describe_report.h"
@@ -15,20 +15,14 @@ Model empty_model(NetworkKind kind) {
     return model;
 }
 
-std::string golden_path(const std::string& name) { return std::string(QUELT_TEST_DATA) + "/describe/golden/" + name; }
-
-// Compares with a golden file; QUELT_UPDATE_GOLDEN=1 rewrites it instead.
+// Compares with a golden file of tests/describe/golden; QUELT_UPDATE_GOLDEN=1 rewrites it.
 void expect_golden(const std::string& text, const std::string& name) {
-    const std::string path = golden_path(name);
-    if (const char* update = std::getenv("QUELT_UPDATE_GOLDEN"); update != nullptr && std::string(update) == "1") {
-        std::ofstream(path, std::ios::binary) << text;
-    }
-    EXPECT_EQ(text, read_file(path)) << "golden file " << path;
+    expect_golden_file(text, fs::path(QUELT_TEST_DATA) / "describe" / "golden" / name);
 }
 
 // Network A of the fixture run: a mutual pair 0<->1, the chain 1->2->3->1 and 4->0.
 Digraph fixture_a() {
-    Digraph g = make_digraph(5, {{0, 1}, {1, 0}, {1, 2}, {2, 3}, {3, 1}, {4, 0}}, 7);
+    Digraph g = digraph_from_arcs(5, {{0, 1}, {1, 0}, {1, 2}, {2, 3}, {3, 1}, {4, 0}}, 7);
     g.stats = {6.0, 1.0, 0.0, 1.0, 2.345678, 10.5, 3.0};
     digraph_describe(g);
     return g;
@@ -36,7 +30,7 @@ Digraph fixture_a() {
 
 // Network B: the 3-cycle 0->1->2->0 and the mutual pair 3<->4.
 Digraph fixture_b() {
-    Digraph g = make_digraph(5, {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 3}}, 3);
+    Digraph g = digraph_from_arcs(5, {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 3}}, 3);
     g.stats = {5.0, 1.5, 0.25};
     digraph_describe(g);
     return g;
@@ -58,7 +52,7 @@ Model fixture_model() {
 }
 
 TEST(DigraphReport, MatchesTheGoldenFile) {
-    TempDir dir;
+    TempDir dir("describe");
     const Model model = fixture_model();
     const std::string path = dir.file("start-statistics.txt");
     write_digraph_report(fixture_a(), path, Block::A, model);
@@ -68,7 +62,7 @@ TEST(DigraphReport, MatchesTheGoldenFile) {
 
 // Every section appends: a second report follows the first, nothing is truncated.
 TEST(DigraphReport, AppendsToAnExistingFile) {
-    TempDir dir;
+    TempDir dir("describe");
     const Model model = fixture_model();
     const std::string once = dir.file("once.txt");
     const std::string twice = dir.file("twice.txt");
@@ -81,7 +75,7 @@ TEST(DigraphReport, AppendsToAnExistingFile) {
 }
 
 TEST(DigraphReport, UnopenableFileThrowsNamingIt) {
-    TempDir dir;
+    TempDir dir("describe");
     const Model model = fixture_model();
     const std::string path = dir.file("missing-folder/start-statistics.txt");
     try {
@@ -97,9 +91,9 @@ TEST(DigraphReport, UnopenableFileThrowsNamingIt) {
 // Small and empty networks print sound numbers: no nan, no inf.
 TEST(DigraphReport, SmallNetworksPrintFiniteNumbers) {
     for (int n = 0; n <= 3; ++n) {
-        TempDir dir;
+        TempDir dir("describe");
         const Model model = empty_model(NetworkKind::Directed);
-        Digraph g = make_digraph(n, {});
+        Digraph g = digraph_from_arcs(n, {});
         digraph_describe(g);
         const std::string path = dir.file("report.txt");
         write_digraph_report(g, path, Block::A, model);
@@ -135,11 +129,11 @@ TEST_P(DigraphReportLines, PrintedForItsOwnNetworkOnly) {
             Model model = empty_model(NetworkKind::Directed);
             if (inA) model[c.a].slot = 1;
             if (inB) model[c.b].slot = 0;
-            Digraph a = make_digraph(3, {}, 2);
+            Digraph a = digraph_from_arcs(3, {}, 2);
             a.stats = {-1.0, 42.0};
-            Digraph b = make_digraph(3, {}, 1);
+            Digraph b = digraph_from_arcs(3, {}, 1);
             b.stats = {42.0};
-            TempDir dir;
+            TempDir dir("describe");
             write_digraph_report(a, dir.file("a.txt"), Block::A, model);
             write_digraph_report(b, dir.file("b.txt"), Block::B, model);
             EXPECT_EQ(statistics_section(read_file(dir.file("a.txt"))), vertices + (inA ? c.line : ""));
@@ -189,9 +183,9 @@ TEST(GraphSummary, PrintsTheStructuralStatisticsOfBothNetworks) {
     model[UEff::Star2B].slot = 1;
     model[UEff::Star3B].slot = 3;
     model[UEff::ASB].slot = 2;
-    Graph a = make_graph(4, {{0, 1}, {1, 2}, {0, 2}, {2, 3}}, 5);
+    Graph a = graph_from_edges(4, {{0, 1}, {1, 2}, {0, 2}, {2, 3}}, 5);
     a.stats = {4.0, 1.0, 1.25, 3.5, 0.0};
-    Graph b = make_graph(4, {{0, 1}}, 4);
+    Graph b = graph_from_edges(4, {{0, 1}}, 4);
     b.stats = {1.0, 0.0, 1234.56, 0.0};
     MemoryConsole console;
     print_graph_summary(a, b, model, console.console());
@@ -213,8 +207,8 @@ TEST(GraphSummary, PrintsTheStructuralStatisticsOfBothNetworks) {
 
 TEST(GraphSummary, ModelWithoutStructuralEffectsPrintsTheHeadersOnly) {
     const Model model = empty_model(NetworkKind::Undirected);
-    Graph a = make_graph(2, {});
-    Graph b = make_graph(2, {{0, 1}});
+    Graph a = graph_from_edges(2, {});
+    Graph b = graph_from_edges(2, {{0, 1}});
     MemoryConsole console;
     print_graph_summary(a, b, model, console.console());
     EXPECT_EQ(console.text(),

@@ -9,7 +9,7 @@
 #include <tuple>
 
 #include "network/rng.h"
-#include "test_support.h"
+#include "model_test_support.h"
 
 namespace {
 
@@ -562,7 +562,7 @@ namespace {
 TEST(ModelShape, StateThatWasNeverResetIsRejected) {
     Model blank;  // no records: every operation must refuse it rather than index past them
     TextReader in("Structural 1\nArcA 1 0.5\n", "config");
-    CapturedConsole console;
+    MemoryConsole console;
     EXPECT_THROW(model_read_structural(in, blank, console.console()), RunError);
     EXPECT_THROW(param_layout(blank), RunError);
     ParamVector v;

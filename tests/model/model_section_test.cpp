@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "model_test_support.h"
 
 namespace {
 
@@ -275,7 +275,7 @@ TEST_P(ModelSection, CountsSlotsAndValues) {
     const SectionCase& c = GetParam();
     std::string text = c.trailer ? c.text + "Next 42\n" : c.text;
     TextReader in(text, "config");
-    CapturedConsole console;
+    MemoryConsole console;
     ::testing::internal::CaptureStderr();
     Model m = read_section(c.kind, in, console.console());
     std::string warnings = ::testing::internal::GetCapturedStderr();

@@ -1,8 +1,6 @@
 #pragma once
-// Shared pieces of the model tests: a console that records what is printed, a whole
-// model-section builder, and running the three readers on a text.
-#include <cstdio>
-#include <cstdlib>
+// Shared pieces of the model tests: a whole model-section builder, and running the three
+// readers on a text.
 #include <string>
 #include <vector>
 
@@ -10,30 +8,9 @@
 #include "network/console.h"
 #include "network/text_reader.h"
 #include "section_text.h"
+#include "test_support.h"
 
-// A Console writing into memory.
-class CapturedConsole {
-public:
-    CapturedConsole() : file_(open_memstream(&buffer_, &size_)), console_(file_) {}
-    ~CapturedConsole() {
-        std::fclose(file_);
-        std::free(buffer_);
-    }
-    CapturedConsole(const CapturedConsole&) = delete;
-    CapturedConsole& operator=(const CapturedConsole&) = delete;
-
-    Console& console() { return console_; }
-    std::string text() {
-        std::fflush(file_);
-        return std::string(buffer_, size_);
-    }
-
-private:
-    char* buffer_ = nullptr;
-    std::size_t size_ = 0;
-    std::FILE* file_;
-    Console console_;
-};
+using testsupport::MemoryConsole;
 
 // The whole model section: structural, attribute and covariate blocks.
 struct SectionSpec {
@@ -83,7 +60,7 @@ inline Model read_section(NetworkKind kind, TextReader& in, Console& console) {
 
 inline Model read_section(NetworkKind kind, const std::string& text) {
     TextReader in(text, "config");
-    CapturedConsole console;
+    MemoryConsole console;
     return read_section(kind, in, console.console());
 }
 

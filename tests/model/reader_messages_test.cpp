@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "test_support.h"
+#include "model_test_support.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ class ReaderConsole : public ::testing::TestWithParam<ConsoleCase> {};
 TEST_P(ReaderConsole, PrintsExactLines) {
     const ConsoleCase& c = GetParam();
     TextReader in(c.text, "config");
-    CapturedConsole console;
+    MemoryConsole console;
     read_section(c.kind, in, console.console());
     EXPECT_EQ(console.text(), c.expected);
 }
@@ -88,7 +88,7 @@ TEST_P(MalformedSection, WarnsOnceAndKeepsTheDefault) {
     const MalformedCase& c = GetParam();
     std::string text = c.text + "Next 42\n";
     TextReader in(text, "config");
-    CapturedConsole console;
+    MemoryConsole console;
     ::testing::internal::CaptureStderr();
     Model m = read_section(c.kind, in, console.console());
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.warnings);
@@ -207,7 +207,7 @@ class FatalSection : public ::testing::TestWithParam<FatalCase> {};
 TEST_P(FatalSection, ThrowsRunErrorNamingTheField) {
     const FatalCase& c = GetParam();
     TextReader in(c.text, "config");
-    CapturedConsole console;
+    MemoryConsole console;
     try {
         read_section(c.kind, in, console.console());
         FAIL() << "no RunError";

@@ -1,15 +1,13 @@
 // The parameter update files, written into a temporary directory.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "model/update_files.h"
-#include "test_support.h"
+#include "model_test_support.h"
 
 namespace {
 
@@ -36,12 +34,7 @@ protected:
         while (std::getline(in, line)) out.push_back(line);
         return out;
     }
-    std::string content(const std::string& name) const {
-        std::ifstream in(dir_ / name, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string content(const std::string& name) const { return testsupport::read_file(dir_ / name); }
 
     fs::path dir_;
 };
@@ -267,7 +260,7 @@ namespace {
 
 // Every update file of both kinds, byte for byte, for a model with two binary attributes
 // and one attribute of every other kind and one covariate network, each effect with its
-// own value. Set QUELT_REGENERATE_GOLDEN=1 to rewrite the files under tests/model/golden.
+// own value. QUELT_UPDATE_GOLDEN=1 rewrites the files under tests/model/golden.
 class UpdateFilesGolden : public UpdateFiles {};
 
 Model golden_model(NetworkKind kind) {
@@ -301,20 +294,11 @@ TEST_F(UpdateFilesGolden, BothKinds) {
     update_files_write_graph(golden_model(NetworkKind::Undirected), golden_names(), dir());
     update_files_write_digraph(golden_model(NetworkKind::Directed), golden_names(), dir());
     const fs::path golden = fs::path(QUELT_TEST_DATA) / "model" / "golden";
-    const bool regenerate = std::getenv("QUELT_REGENERATE_GOLDEN") != nullptr;
     for (const char* name : {"stupdate.duon", "biupdate.duon", "contupdate.duon", "catupdate.duon", "covupdate.duon",
                              "distupdate.duon", "dibiupdate.duon", "dicontupdate.duon", "dicatupdate.duon",
                              "dicovupdate.duon"}) {
-        if (regenerate) {
-            fs::create_directories(golden);
-            fs::copy_file(dir_ / name, golden / name, fs::copy_options::overwrite_existing);
-            continue;
-        }
-        std::ifstream in(golden / name, std::ios::binary);
-        ASSERT_TRUE(in.good()) << "missing golden file " << name;
-        std::ostringstream want;
-        want << in.rdbuf();
-        EXPECT_EQ(content(name), want.str()) << name;
+        SCOPED_TRACE(name);
+        testsupport::expect_golden_file(content(name), golden / name);
     }
 }
 

@@ -10,8 +10,8 @@
 #include "network/console.h"
 #include "test_util.h"
 
-using nettest::MemoryConsole;
-using nettest::TempFile;
+using testsupport::MemoryConsole;
+using testsupport::TempFile;
 
 namespace {
 
@@ -95,9 +95,9 @@ TEST_P(AttributeReadTest, NamesValuesAndWarnings) {
             EXPECT_FLOAT_EQ(value_of(c.kind, t, i, k), c.values[i * c.count + k]) << "actor " << i << " attribute " << k;
 
     if (c.warning.empty()) {
-        EXPECT_EQ(nettest::warning_lines(err), 0) << err;
+        EXPECT_EQ(testsupport::warning_lines(err), 0) << err;
     } else {
-        EXPECT_EQ(nettest::warning_lines(err), 1) << err;
+        EXPECT_EQ(testsupport::warning_lines(err), 1) << err;
         EXPECT_NE(err.find(c.warning), std::string::npos) << err;
         EXPECT_NE(err.find(file.path()), std::string::npos) << err;
     }
@@ -266,9 +266,9 @@ TEST_P(CovariateReadTest, ShortAndBadFiles) {
     }
     EXPECT_EQ(out.text(), echoed);
     if (c.warning.empty()) {
-        EXPECT_EQ(nettest::warning_lines(err), 0) << err;
+        EXPECT_EQ(testsupport::warning_lines(err), 0) << err;
     } else {
-        EXPECT_EQ(nettest::warning_lines(err), 1) << err;
+        EXPECT_EQ(testsupport::warning_lines(err), 1) << err;
         EXPECT_NE(err.find(c.warning), std::string::npos) << err;
         EXPECT_NE(err.find(file.path()), std::string::npos) << err;
     }

@@ -12,7 +12,7 @@
 #include "test_util.h"
 
 using nettest::Arcs;
-using nettest::TempFile;
+using testsupport::TempFile;
 
 namespace {
 
@@ -194,7 +194,7 @@ TEST_P(DigraphReadTest, ReadsArcsAndWarns) {
     EXPECT_EQ(nettest::digraph_arcs(g), c.arcs);
     EXPECT_EQ(g.stats.size(), 2u);
     nettest::expect_digraph_consistent(g);
-    EXPECT_EQ(nettest::warning_lines(err), static_cast<int>(c.warnings.size())) << err;
+    EXPECT_EQ(testsupport::warning_lines(err), static_cast<int>(c.warnings.size())) << err;
     for (const std::string& w : c.warnings) {
         EXPECT_NE(err.find(w), std::string::npos) << "missing \"" << w << "\" in: " << err;
         EXPECT_NE(err.find(file.path()), std::string::npos) << err;
@@ -241,7 +241,7 @@ TEST(DigraphRead, DiagonalAndShortWarnSeparately) {
     Digraph g = digraph_read(file.path(), 2, 0);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(nettest::digraph_arcs(g), (Arcs{{0, 1}}));
-    EXPECT_EQ(nettest::warning_lines(err), 2) << err;
+    EXPECT_EQ(testsupport::warning_lines(err), 2) << err;
     EXPECT_NE(err.find("only 3 of 4 entries"), std::string::npos) << err;
     EXPECT_NE(err.find("1 entry of 1 on the diagonal (first for actor 0) makes no self-tie"),
               std::string::npos)

@@ -12,7 +12,7 @@
 #include "test_util.h"
 
 using nettest::Arcs;
-using nettest::TempFile;
+using testsupport::TempFile;
 
 namespace {
 
@@ -156,7 +156,7 @@ TEST_P(GraphReadTest, ReadsEdgesAndWarns) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(nettest::graph_edges(g), c.edges);
     nettest::expect_graph_consistent(g);
-    EXPECT_EQ(nettest::warning_lines(err), static_cast<int>(c.warnings.size())) << err;
+    EXPECT_EQ(testsupport::warning_lines(err), static_cast<int>(c.warnings.size())) << err;
     for (const std::string& w : c.warnings) {
         EXPECT_NE(err.find(w), std::string::npos) << "missing \"" << w << "\" in: " << err;
         EXPECT_NE(err.find(file.path()), std::string::npos) << err;

@@ -1,79 +1,18 @@
 #pragma once
-// Helpers shared by the network tests: temporary input files, a console that writes to
-// memory, the count of warning lines in captured standard error, and brute-force recounts
-// of every maintained field of a Digraph or Graph straight from its adjacency bits.
+// Helpers of the network tests: the path of a data file, and brute-force recounts of every
+// maintained field of a Digraph or Graph straight from its adjacency bits. Temporary files,
+// the memory console and the warning count come from test_support.h.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "network/console.h"
 #include "network/digraph.h"
 #include "network/graph.h"
+#include "test_support.h"
 
 namespace nettest {
-
-// A file with the given content, removed when the object goes.
-class TempFile {
-public:
-    explicit TempFile(const std::string& content, const std::string& stem = "input") {
-        static int counter = 0;
-        std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("quelt-network-tests-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        path_ = (dir / (stem + "-" + std::to_string(counter++) + ".txt")).string();
-        std::ofstream out(path_, std::ios::binary);
-        out << content;
-    }
-    ~TempFile() {
-        std::error_code ec;
-        std::filesystem::remove(path_, ec);
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-// A Console whose output can be read back.
-class MemoryConsole {
-public:
-    MemoryConsole() : file_(std::tmpfile()), console_(file_) {}
-    ~MemoryConsole() {
-        if (file_ != nullptr) std::fclose(file_);
-    }
-    MemoryConsole(const MemoryConsole&) = delete;
-    MemoryConsole& operator=(const MemoryConsole&) = delete;
-    Console& console() { return console_; }
-    std::string text() {
-        std::fflush(file_);
-        std::rewind(file_);
-        std::string out;
-        int c;
-        while ((c = std::fgetc(file_)) != EOF) out.push_back(static_cast<char>(c));
-        return out;
-    }
-
-private:
-    std::FILE* file_;
-    Console console_;
-};
-
-inline int warning_lines(const std::string& err) {
-    int count = 0;
-    for (std::size_t pos = err.find("quelt: warning:"); pos != std::string::npos;
-         pos = err.find("quelt: warning:", pos + 1)) {
-        ++count;
-    }
-    return count;
-}
 
 inline std::string data_path(const std::string& name) {
     return std::string(QUELT_TEST_DATA) + "/network/data/" + name;

@@ -1,10 +1,7 @@
 #pragma once
 // Models and attribute data for the report tests, built the way the model section reader
 // builds them: slots in reading order per block, flags of 1 counted per kind and block.
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,8 +9,11 @@
 #include "model/model.h"
 #include "network/attributes.h"
 #include "network/rng.h"
+#include "test_support.h"
 
 namespace report_test {
+
+using namespace testsupport;
 
 inline int& kind_count(BlockCounts& bc, AttrKind kind) {
     switch (kind) {
@@ -125,33 +125,6 @@ inline ModelBuilder random_model(NetworkKind kind, Rng& rng, int p) {
     }
     builder.finish();
     return builder;
-}
-
-inline std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-inline void write_file(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-// Splits a line on blanks (the header names and value columns of the statistic file).
-inline std::vector<std::string> tokens(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> out;
-    for (std::string t; in >> t;) out.push_back(t);
-    return out;
-}
-
-inline std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
 }
 
 // A fresh directory under the build tree for one test's files.

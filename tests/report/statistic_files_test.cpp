@@ -82,7 +82,7 @@ TEST(StatisticFilesGolden, DirectedModel) {
     const fs::path dir = scratch_dir("golden-directed");
 
     write_parameter_echo_digraph((dir / "parameter.txt").string(), rm, kDirectedParams, 10000, 100);
-    EXPECT_EQ(read_file(dir / "parameter.txt"), read_file(kGolden / "directed_echo.txt"));
+    expect_golden_file(read_file(dir / "parameter.txt"), kGolden / "directed_echo.txt");
 
     const std::string stats = (dir / "simulation.txt").string();
     write_statistic_header_digraph(stats, rm);
@@ -94,10 +94,10 @@ TEST(StatisticFilesGolden, DirectedModel) {
         write_statistic_line_digraph(stats, rm, A, B, s.ab, point);
         point += 100;
     }
-    EXPECT_EQ(read_file(stats), read_file(kGolden / "directed_statistics.txt"));
+    expect_golden_file(read_file(stats), kGolden / "directed_statistics.txt");
 
     write_spss_syntax_digraph((dir / "simulation.sps").string(), kDataFile, rm);
-    EXPECT_EQ(read_file(dir / "simulation.sps"), read_file(kGolden / "directed_syntax.sps"));
+    expect_golden_file(read_file(dir / "simulation.sps"), kGolden / "directed_syntax.sps");
 }
 
 TEST(StatisticFilesGolden, UndirectedModel) {
@@ -107,7 +107,7 @@ TEST(StatisticFilesGolden, UndirectedModel) {
     const fs::path dir = scratch_dir("golden-undirected");
 
     write_parameter_echo_graph((dir / "parameter.txt").string(), rm, kUndirectedParams, 5000, 50);
-    EXPECT_EQ(read_file(dir / "parameter.txt"), read_file(kGolden / "undirected_echo.txt"));
+    expect_golden_file(read_file(dir / "parameter.txt"), kGolden / "undirected_echo.txt");
 
     const std::string stats = (dir / "simulation.txt").string();
     write_statistic_header_graph(stats, rm);
@@ -119,10 +119,10 @@ TEST(StatisticFilesGolden, UndirectedModel) {
         write_statistic_line_graph(stats, rm, A, B, s.ab, point);
         point += 100;
     }
-    EXPECT_EQ(read_file(stats), read_file(kGolden / "undirected_statistics.txt"));
+    expect_golden_file(read_file(stats), kGolden / "undirected_statistics.txt");
 
     write_spss_syntax_graph((dir / "simulation.sps").string(), kDataFile, rm);
-    EXPECT_EQ(read_file(dir / "simulation.sps"), read_file(kGolden / "undirected_syntax.sps"));
+    expect_golden_file(read_file(dir / "simulation.sps"), kGolden / "undirected_syntax.sps");
 }
 
 TEST(StatisticFiles, EchoesAppendAfterWhatTheFileHolds) {
@@ -147,8 +147,8 @@ TEST(StatisticFiles, HeaderStartsTheFileAfreshAndLinesAppend) {
     A.stats = kUndirectedSamples[0].a;
     B.stats = kUndirectedSamples[0].b;
     write_statistic_line_graph(file.string(), rm, A, B, kUndirectedSamples[0].ab, 100);
-    const auto got = lines(read_file(file));
-    const auto golden = lines(read_file(kGolden / "undirected_statistics.txt"));
+    const auto got = split_lines(read_file(file));
+    const auto golden = split_lines(read_file(kGolden / "undirected_statistics.txt"));
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0], golden[0]);
     EXPECT_EQ(got[1], golden[1]);
@@ -194,7 +194,7 @@ TEST(StatisticFiles, CrossNetworkTriangleOfBWithoutThatOfA) {
     write_statistic_line_graph(file, rm, Graph{}, Graph{}, {3.14159}, 1);
     EXPECT_EQ(read_file(file), "id ktribab \n1 3.14 \n");
     write_parameter_echo_graph((dir / "echo.txt").string(), rm, {0.5}, 1, 1);
-    EXPECT_EQ(lines(read_file(dir / "echo.txt"))[1], " # AT-BAB:  0.50000");
+    EXPECT_EQ(split_lines(read_file(dir / "echo.txt"))[1], " # AT-BAB:  0.50000");
 }
 
 TEST(StatisticFiles, FamilyOnSecondAndFourthAttributeTakesConsecutiveColumns) {
@@ -204,7 +204,7 @@ TEST(StatisticFiles, FamilyOnSecondAndFourthAttributeTakesConsecutiveColumns) {
     const fs::path dir = scratch_dir("second-and-fourth");
 
     write_parameter_echo_digraph((dir / "echo.txt").string(), rm, {0.1, 0.2, 0.3, 0.4}, 1, 1);
-    const auto echo = lines(read_file(dir / "echo.txt"));
+    const auto echo = split_lines(read_file(dir / "echo.txt"));
     ASSERT_EQ(echo.size(), 7u);
     EXPECT_EQ(echo[1], " # ArcA:  0.10000");
     EXPECT_EQ(echo[2], " # Sender-A-b1\t0.20000");
@@ -220,7 +220,7 @@ TEST(StatisticFiles, FamilyOnSecondAndFourthAttributeTakesConsecutiveColumns) {
     EXPECT_EQ(read_file(file), "id arca Sender-A-b1 Sender-A-b3 arcb \n5 10 11 12 20 \n");
 
     write_spss_syntax_digraph((dir / "syntax.sps").string(), file, rm);
-    const auto syntax = lines(read_file(dir / "syntax.sps"));
+    const auto syntax = split_lines(read_file(dir / "syntax.sps"));
     EXPECT_EQ(syntax[1], "skip = 1 / id (f8.0) arca (f8.0) Sender-A-b1 (f8.0)Sender-A-b3 (f8.0)arcb (f8.0) ");
     EXPECT_EQ(syntax[4], "/Histogram=arca.");
     EXPECT_EQ(syntax[9], "/Histogram=Sender-A-b1.");
@@ -285,10 +285,10 @@ TEST(StatisticFiles, HeaderValuesAndSyntaxCorrespondOverRandomModels) {
                 write_parameter_echo_graph(echo, rm, params, 1, 1);
             }
 
-            const auto file = lines(read_file(stats));
+            const auto file = split_lines(read_file(stats));
             ASSERT_EQ(file.size(), 2u);
-            const auto names = tokens(file[0]);
-            const auto values = tokens(file[1]);
+            const auto names = split_words(file[0]);
+            const auto values = split_words(file[1]);
             ASSERT_EQ(names.size(), values.size());
             ASSERT_EQ(names.size(), static_cast<std::size_t>(c.total()) + 1);
             EXPECT_EQ(names[0], "id");
@@ -327,7 +327,7 @@ TEST(StatisticFiles, HeaderValuesAndSyntaxCorrespondOverRandomModels) {
             EXPECT_EQ(count("/SCATTERPLOT(BIVAR)=id WITH "), names.size() - 1);
 
             // Echo: one line per position, each value once.
-            const auto echoLines = lines(read_file(echo));
+            const auto echoLines = split_lines(read_file(echo));
             ASSERT_EQ(echoLines.size(), static_cast<std::size_t>(c.total()) + 3);
             std::vector<int> seen(static_cast<std::size_t>(c.total()), 0);
             for (std::size_t i = 1; i + 2 < echoLines.size(); ++i) {
