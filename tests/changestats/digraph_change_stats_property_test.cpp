@@ -171,13 +171,13 @@ TEST_P(DigraphChangeProperty, ChangeEqualsRecountDifference) {
                 std::fill(change.begin(), change.end(), kUnwritten);
                 if (!g.has(i, j)) {
                     const double t = digraph_change_stats(w.ctx(), w.A, w.B, change, {i, j, inA, true});
-                    add_arc(g, i, j);
+                    add_tie(g, i, j);
                     w.recount();
                     const StatVector with = w.all_stats();
                     expect_change_matches(w, change, with, before, inA, alternating, where + " adding");
                     EXPECT_NEAR(t, weighted_sum(w, change, inA), 1e-9 * (1.0 + std::fabs(t))) << where;
                     EXPECT_EQ(t, ordered_sum(w.params, change, order)) << where << ": order of the sum";
-                    remove_arc(g, i, j);
+                    remove_tie(g, i, j);
                 } else {
                     digraph_remove_arc(g, i, j);  // 2-path counts still include the arc
                     const double t = digraph_change_stats(w.ctx(), w.A, w.B, change, {i, j, inA, false});
@@ -191,7 +191,7 @@ TEST_P(DigraphChangeProperty, ChangeEqualsRecountDifference) {
                     expect_change_matches(w, change, before, without, inA, alternating, where + " removing");
                     EXPECT_NEAR(t, weighted_sum(w, change, inA), 1e-9 * (1.0 + std::fabs(t))) << where;
                     EXPECT_EQ(t, ordered_sum(w.params, change, order)) << where << ": order of the sum";
-                    add_arc(g, i, j);
+                    add_tie(g, i, j);
                 }
                 if (testing::Test::HasFailure()) {
                     ++failures;
@@ -234,7 +234,7 @@ TEST(DigraphChangeAccumulation, BuildingAndDismantlingSumsToTheStatistics) {
                     if (!src.has(i, j)) continue;
                     digraph_change_stats(w.ctx(), w.A, w.B, change, {i, j, inA, true});
                     accumulate(inA, 1.0);
-                    add_arc(inA ? w.A : w.B, i, j);
+                    add_tie(inA ? w.A : w.B, i, j);
                 }
         }
         const StatVector expected = target.all_stats();

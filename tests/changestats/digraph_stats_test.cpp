@@ -52,8 +52,8 @@ struct Small {
         data.covariates.push_back({"cov", Matrix<float>(n, n, 1.5f)});
         A = digraph_create(n, model.counts.nA());
         B = digraph_create(n, model.counts.nB());
-        for (auto [i, j] : arcsA) add_arc(A, i, j);
-        for (auto [i, j] : arcsB) add_arc(B, i, j);
+        for (auto [i, j] : arcsA) add_tie(A, i, j);
+        for (auto [i, j] : arcsB) add_tie(B, i, j);
         cross.assign(model.counts.nAB(), 0.0);
         digraph_stats_all(ctx(), A, B, cross);
     }
@@ -174,7 +174,7 @@ TEST(DigraphChangeStatsCases, CountsAboveTheCapUseTheLastWeight) {
     EXPECT_DOUBLE_EQ(change[s.position(DEff::ATTA)], 1.5);
     const double before = s.stat(DEff::AinAoutSA);
     const double expected = change[s.position(DEff::AinAoutSA)];
-    add_arc(s.A, 0, 1);
+    add_tie(s.A, 0, 1);
     digraph_stats_all(s.ctx(), s.A, s.B, s.cross);
     EXPECT_NEAR(expected, s.stat(DEff::AinAoutSA) - before, 1e-12);
 }
@@ -301,7 +301,7 @@ TEST(DigraphStatsRepairs, InOutStarFiniteForLambdaNearOne) {
                 if (!target.has(i, j)) continue;
                 digraph_change_stats(s.ctx(), s.A, s.B, change, {i, j, true, true});
                 sum += change[p];
-                add_arc(s.A, i, j);
+                add_tie(s.A, i, j);
             }
         digraph_stats_all(s.ctx(), s.A, s.B, s.cross);
         const double value = s.stat(DEff::AinAoutSA);
@@ -325,7 +325,7 @@ TEST(DigraphStatsRepairs, InOutStarChangeFiniteForLargeMutualDegree) {
         const double before = s.stat(DEff::AinAoutSA);
         StatVector change(s.model.counts.total());
         digraph_change_stats(s.ctx(), s.A, s.B, change, {0, 1, true, true});
-        add_arc(s.A, 0, 1);
+        add_tie(s.A, 0, 1);
         digraph_stats_all(s.ctx(), s.A, s.B, s.cross);
         const double after = s.stat(DEff::AinAoutSA);
         ASSERT_TRUE(std::isfinite(change[p])) << "lambda " << lambda;

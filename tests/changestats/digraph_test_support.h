@@ -12,8 +12,11 @@
 #include "network/attributes.h"
 #include "network/digraph.h"
 #include "network/rng.h"
+#include "network_builders.h"
 
 namespace digraph_test {
+
+using namespace testsupport;
 
 inline constexpr float kLambdas[] = {0.5f, 1.0f, 1.5f, 2.0f, 3.0f};
 
@@ -21,27 +24,16 @@ inline constexpr float kLambdas[] = {0.5f, 1.0f, 1.5f, 2.0f, 3.0f};
 inline int draw(Rng& rng, int m) { return rng_mod(rng, m); }
 inline double draw_real(Rng& rng, double lo, double hi) { return lo + (hi - lo) * rng_uniform(rng); }
 
-inline void add_arc(Digraph& g, int i, int j) {
-    if (g.has(i, j)) return;
-    digraph_add_arc(g, i, j);
-    digraph_update_two_paths(g, i, j, 1);
-}
-inline void remove_arc(Digraph& g, int i, int j) {
-    if (!g.has(i, j)) return;
-    digraph_remove_arc(g, i, j);
-    digraph_update_two_paths(g, i, j, 0);
-}
-
 // Bernoulli digraph drawn arc by arc; a density below 0 gives the empty network, 1 the full one.
 inline Digraph random_digraph(Rng& rng, int n, double density, int statCount) {
     Digraph g = digraph_create(n, statCount);
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j)
-            if (i != j && rng_uniform(rng) < density) add_arc(g, i, j);
+            if (i != j && rng_uniform(rng) < density) add_tie(g, i, j);
     if (density >= 1.0)
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j)
-                if (i != j) add_arc(g, i, j);
+                if (i != j) add_tie(g, i, j);
     return g;
 }
 
@@ -50,7 +42,7 @@ inline Digraph rebuilt(const Digraph& g, int statCount) {
     Digraph r = digraph_create(g.n, statCount);
     for (int i = 0; i < g.n; ++i)
         for (int j = 0; j < g.n; ++j)
-            if (g.has(i, j)) add_arc(r, i, j);
+            if (g.has(i, j)) add_tie(r, i, j);
     return r;
 }
 

@@ -86,9 +86,9 @@ void check_network(World& w, bool inA, const std::vector<double>& current, const
         for (int v = u + 1; v < w.n; ++v) {
             const bool present = g.has(u, v);
             // The other state of the dyad, counted from scratch.
-            if (present) remove(g, u, v); else add(g, u, v);
+            if (present) remove_tie(g, u, v); else add_tie(g, u, v);
             const std::vector<double> toggled = whole_stats(ctx, w.A, w.B);
-            if (present) add(g, u, v); else remove(g, u, v);
+            if (present) add_tie(g, u, v); else remove_tie(g, u, v);
             const std::vector<double>& without = present ? toggled : current;
             const std::vector<double>& with = present ? current : toggled;
 
@@ -96,16 +96,16 @@ void check_network(World& w, bool inA, const std::vector<double>& current, const
                 const std::string where = std::string(inA ? "A" : "B") + " n=" + std::to_string(w.n) +
                                           " dyad (" + std::to_string(i) + "," + std::to_string(j) + ")";
                 // Adding path: the network without the edge, shared partners current.
-                if (present) remove(g, u, v);
+                if (present) remove_tie(g, u, v);
                 double sum = compute(i, j, true);
                 expect_change(w, inA, change, sum, without, with, loose, where + " adding");
                 // Removal path: the edge just removed, shared partners still counting it.
-                add(g, u, v);
+                add_tie(g, u, v);
                 graph_remove_edge(g, u, v);
                 sum = compute(i, j, false);
                 expect_change(w, inA, change, sum, without, with, loose, where + " removal");
                 graph_add_edge(g, u, v);
-                if (!present) remove(g, u, v);
+                if (!present) remove_tie(g, u, v);
             }
             if (::testing::Test::HasFailure()) return;
         }

@@ -173,7 +173,7 @@ TEST(GraphBinaryChange, FamiliesNeedingBothEndsGiveZeroWhenOneLacks) {
         values[0] = 0;
         s.set_binary(values);
         const int j = 1 + rng_mod(rng, 7);
-        if (s.A.has(0, j)) remove(s.A, 0, j);
+        if (s.A.has(0, j)) remove_tie(s.A, 0, j);
         s.run(0, j, true);
         EXPECT_EQ(s.change[s.position(UFam::T3uA)], 0.0);
         EXPECT_EQ(s.change[s.position(UFam::O3uA)], 0.0);
@@ -216,7 +216,7 @@ TEST(GraphDyadChange, AsymmetricCovariateReadsTheUpperEntryInBothOrders) {
         SmallWorld s(3, {}, {}, {}, {inA ? UFam::CovariateEdgeA : UFam::CovariateEdgeB, UFam::CovariateEdgeAB});
         s.data.covariates[0].values[0][2] = 5.0f;
         s.data.covariates[0].values[2][0] = 7.0f;
-        add(inA ? s.B : s.A, 0, 2);  // the cross family needs the other network's tie
+        add_tie(inA ? s.B : s.A, 0, 2);  // the cross family needs the other network's tie
         for (auto [i, j] : {std::pair{0, 2}, std::pair{2, 0}}) {
             s.run(i, j, inA);
             EXPECT_EQ(s.change[s.position(inA ? UFam::CovariateEdgeA : UFam::CovariateEdgeB)], 5.0);

@@ -18,10 +18,13 @@
 #include "network/console.h"
 #include "network/graph.h"
 #include "network/rng.h"
+#include "network_builders.h"
 
 namespace graph_test {
 
-using Edges = std::vector<std::pair<int, int>>;
+using namespace testsupport;
+
+using Edges = Ties;
 
 inline constexpr float kLambdas[] = {0.5f, 1.0f, 1.5f, 2.0f, 3.0f};
 
@@ -35,31 +38,12 @@ inline Console& quiet_console() {
 inline double uniform(Rng& rng) { return rng_uniform(rng); }
 inline double uniform(Rng& rng, double lo, double hi) { return lo + (hi - lo) * rng_uniform(rng); }
 
-// Adds an edge with the shared-partner update, as the readers and the sampler do.
-inline void add(Graph& g, int i, int j) {
-    if (g.has(i, j)) return;
-    graph_add_edge(g, i, j);
-    graph_update_shared_partners(g, i, j, 1);
-}
-
-inline void remove(Graph& g, int i, int j) {
-    if (!g.has(i, j)) return;
-    graph_remove_edge(g, i, j);
-    graph_update_shared_partners(g, i, j, 0);
-}
-
-inline Graph graph_from_edges(int n, const std::vector<std::pair<int, int>>& edges, int statCount) {
-    Graph g = graph_create(n, statCount);
-    for (auto [i, j] : edges) add(g, i, j);
-    return g;
-}
-
 // Every dyad an edge with probability `density`.
 inline Graph random_graph(Rng& rng, int n, double density, int statCount) {
     Graph g = graph_create(n, statCount);
     for (int i = 0; i < n; ++i)
         for (int j = i + 1; j < n; ++j)
-            if (uniform(rng) < density) add(g, i, j);
+            if (uniform(rng) < density) add_tie(g, i, j);
     return g;
 }
 
@@ -68,7 +52,7 @@ inline Graph rebuild(const Graph& g) {
     Graph fresh = graph_create(g.n, static_cast<int>(g.stats.size()));
     for (int i = 0; i < g.n; ++i)
         for (int j = i + 1; j < g.n; ++j)
-            if (g.has(i, j)) add(fresh, i, j);
+            if (g.has(i, j)) add_tie(fresh, i, j);
     return fresh;
 }
 

@@ -14,28 +14,11 @@
 #include "model/model.h"
 #include "network/console.h"
 #include "network/rng.h"
+#include "network_builders.h"
 
 namespace {
 
-using Ties = std::vector<std::pair<int, int>>;
-
-Digraph make_digraph(int n, const Ties& arcs) {
-    Digraph g = digraph_create(n, 0);
-    for (auto [i, j] : arcs) {
-        digraph_add_arc(g, i, j);
-        digraph_update_two_paths(g, i, j, 1);
-    }
-    return g;
-}
-
-Graph make_graph(int n, const Ties& edges) {
-    Graph g = graph_create(n, 0);
-    for (auto [i, j] : edges) {
-        graph_add_edge(g, i, j);
-        graph_update_shared_partners(g, i, j, 1);
-    }
-    return g;
-}
+using namespace testsupport;
 
 Digraph random_digraph(std::uint32_t seed, int n, double density) {
     Rng rng;
@@ -46,7 +29,7 @@ Digraph random_digraph(std::uint32_t seed, int n, double density) {
             if (i != j && rng_accept(rng, density)) arcs.emplace_back(i, j);
         }
     }
-    return make_digraph(n, arcs);
+    return digraph_from_arcs(n, arcs);
 }
 
 Graph random_graph(std::uint32_t seed, int n, double density) {
@@ -58,7 +41,7 @@ Graph random_graph(std::uint32_t seed, int n, double density) {
             if (rng_accept(rng, density)) edges.emplace_back(i, j);
         }
     }
-    return make_graph(n, edges);
+    return graph_from_edges(n, edges);
 }
 
 // ---- mean, variance, spread ------------------------------------------------------------
@@ -257,7 +240,7 @@ TEST(GofQuartiles, CompleteDigraphHasAllQuartilesOne) {
             if (i != j) arcs.emplace_back(i, j);
         }
     }
-    Digraph g = make_digraph(5, arcs);
+    Digraph g = digraph_from_arcs(5, arcs);
     gof_refresh_digraph(g);
     EXPECT_EQ(gof_geodesic_quartiles(g), (std::array<int, 4>{1, 1, 1, 1}));
 }
@@ -265,17 +248,17 @@ TEST(GofQuartiles, CompleteDigraphHasAllQuartilesOne) {
 TEST(GofQuartiles, UnconnectedPairsCountAsDistanceN) {
     // Directed path 0 -> 1 -> 2 -> 3: 6 ordered pairs reachable (3 at 1, 2 at 2, 1 at 3),
     // 6 unreachable at distance 4. List 1 1 1 2 2 3 4 4 4 4 4 4: positions 2, 5, 8, 11.
-    Digraph g = make_digraph(4, {{0, 1}, {1, 2}, {2, 3}});
+    Digraph g = digraph_from_arcs(4, {{0, 1}, {1, 2}, {2, 3}});
     gof_refresh_digraph(g);
     EXPECT_EQ(gof_geodesic_quartiles(g), (std::array<int, 4>{1, 3, 4, 4}));
 
     // Undirected path: 3 pairs at 1, 2 at 2, 1 at 3; positions 1, 2, 3, 5 of 1 1 1 2 2 3.
-    Graph p = make_graph(4, {{0, 1}, {1, 2}, {2, 3}});
+    Graph p = graph_from_edges(4, {{0, 1}, {1, 2}, {2, 3}});
     gof_refresh_graph(p);
     EXPECT_EQ(gof_geodesic_quartiles(p), (std::array<int, 4>{1, 1, 2, 3}));
 
     // An isolate makes the largest distance n.
-    Graph q = make_graph(4, {{0, 1}, {1, 2}});
+    Graph q = graph_from_edges(4, {{0, 1}, {1, 2}});
     gof_refresh_graph(q);
     EXPECT_EQ(gof_geodesic_quartiles(q)[3], 4);
 }
@@ -329,7 +312,7 @@ TEST(GofFeatures, UndirectedFeaturesOfATrianglePlusAnIsolate) {
     // Degrees 2 2 2 0: mean 1.5, population sd sqrt(0.75), skew of a left tail; global
     // clustering 1; local clustering 1 1 1 0 over all four actors: mean 0.75 and sample
     // variance 0.25.
-    Graph g = make_graph(4, {{0, 1}, {1, 2}, {0, 2}});
+    Graph g = graph_from_edges(4, {{0, 1}, {1, 2}, {0, 2}});
     gof_refresh_graph(g);
     double f[5];
     gof_features_graph(g, f);
@@ -344,7 +327,7 @@ TEST(GofFeatures, UndirectedFeaturesOfATrianglePlusAnIsolate) {
 
 TEST(GofFeatures, RegularGraphHasNoSpreadAndNoSkew) {
     // A 5-cycle: every degree 2, no triangle.
-    Graph g = make_graph(5, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 0}});
+    Graph g = graph_from_edges(5, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 0}});
     gof_refresh_graph(g);
     double f[5];
     gof_features_graph(g, f);

@@ -286,7 +286,7 @@ Digraph filled(int n, Fill f) {
         for (int j = 0; j < n; ++j) {
             if (i == j) continue;
             const bool on = f == Fill::Complete || (f == Fill::OneArc && i == 0 && j == 1) || (f == Fill::Half && i < j);
-            if (on) add_arc(g, i, j);
+            if (on) add_tie(g, i, j);
         }
     return g;
 }
