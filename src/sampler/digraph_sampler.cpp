@@ -8,49 +8,13 @@
 
 namespace {
 
-// The chosen network and sender of a drawn row index x in 0 to 2n - 1.
-struct Row {
-    bool inA;
-    int sender;
-};
-
-inline Row row_of(int x, int n) { return x < n ? Row{true, x} : Row{false, x - n}; }
-
-inline Digraph& network(const SamplerContext<Digraph>& s, bool inA) { return inA ? s.A : s.B; }
-inline const Digraph* permitted(const SamplerContext<Digraph>& s, bool inA) {
-    return inA ? s.permittedA : s.permittedB;
-}
-
-// Adds sign x the change vector to the chosen network's stats (its block) and to the cross
-// vector (the AB block). O(statistics).
-void apply_change(const SamplerContext<Digraph>& s, bool inA, const StatVector& change, double sign) {
-    const ModelCounts& counts = s.stats.counts();
-    Digraph& g = network(s, inA);
-    const int offset = inA ? 0 : counts.nA();
-    const int size = inA ? counts.nA() : counts.nB();
-    for (int k = 0; k < size; ++k) g.stats[k] += sign * change[offset + k];
-    const int offsetAB = counts.nA() + counts.nB();
-    for (int k = 0; k < counts.nAB(); ++k) s.cross[k] += sign * change[offsetAB + k];
-}
-
-// second - first over the chosen network's block and the AB block. O(statistics).
-void apply_difference(const SamplerContext<Digraph>& s, bool inA) {
-    const ModelCounts& counts = s.stats.counts();
-    Digraph& g = network(s, inA);
-    const int offset = inA ? 0 : counts.nA();
-    const int size = inA ? counts.nA() : counts.nB();
-    for (int k = 0; k < size; ++k) g.stats[k] += s.change2[offset + k] - s.change[offset + k];
-    const int offsetAB = counts.nA() + counts.nB();
-    for (int k = 0; k < counts.nAB(); ++k) s.cross[k] += s.change2[offsetAB + k] - s.change[offsetAB + k];
-}
-
 double change_stats(const SamplerContext<Digraph>& s, StatVector& change, int i, int j, bool inA, bool adding) {
     return digraph_change_stats(s.stats, s.A, s.B, change, DigraphToggle{i, j, inA, adding});
 }
 
 // Removes the arc a->b and puts c->e in its place when accepted. O(n / 64 + degree).
 int move_arc(const SamplerContext<Digraph>& s, bool inA, int a, int b, int c, int e) {
-    Digraph& g = network(s, inA);
+    Digraph& g = sampler_network(s, inA);
     digraph_remove_arc(g, a, b);
     const double t1 = change_stats(s, s.change, a, b, inA, false);
     digraph_update_two_paths(g, a, b, 0);
@@ -60,44 +24,10 @@ int move_arc(const SamplerContext<Digraph>& s, bool inA, int a, int b, int c, in
         digraph_update_two_paths(g, a, b, 1);
         return 0;
     }
-    apply_difference(s, inA);
+    sampler_apply_difference(s, inA);
     digraph_add_arc(g, c, e);
     digraph_update_two_paths(g, c, e, 1);
     return 1;
-}
-
-// The dyad draw of the toggle step: row index x in 0 to 2n - 1, receiver y. O(1) expected
-// draws (in mode 3, about 1 / the share of permitted dyads).
-void draw_toggle_dyad(const SamplerContext<Digraph>& s, Rng& rng, int& x, int& y) {
-    const int n = s.A.n;
-    switch (s.dyadMode) {
-        case 1:
-            do {
-                x = n + rng_mod(rng, n);
-                y = rng_mod(rng, n);
-            } while (x - n == y);
-            break;
-        case 2:
-            do {
-                x = rng_mod(rng, n);
-                y = rng_mod(rng, n);
-            } while (x == y);
-            break;
-        case 3:
-            for (;;) {
-                x = rng_mod(rng, 2 * n);
-                y = rng_mod(rng, n);
-                const Row r = row_of(x, n);
-                if (r.sender != y && permitted(s, r.inA)->has(r.sender, y)) break;
-            }
-            break;
-        default:
-            do {
-                x = rng_mod(rng, 2 * n);
-                y = rng_mod(rng, n);
-            } while (x == y || x - n == y);
-            break;
-    }
 }
 
 // From this many actors on, the 2-path matrices (3 x 2n^2 bytes) are well beyond the cache.
@@ -106,120 +36,84 @@ constexpr int kLookAheadActors = 1500;
 // Asks the cache for the 2-path entry of the dyad, the one random read of the change
 // statistics into an n x n matrix (the adjacency rows are read in order, which the
 // hardware prefetcher follows on its own). A hint only; nothing is changed. O(1).
-void prefetch_dyad(const SamplerContext<Digraph>& s, int x, int y) {
-    const Row r = row_of(x, s.A.n);
-    const Digraph& g = network(s, r.inA);
-    __builtin_prefetch(&g.twoPaths[r.sender][y]);
+void prefetch_dyad(const SamplerContext<Digraph>& s, const SamplerDyad& d) {
+    __builtin_prefetch(&sampler_network(s, d.inA).twoPaths[d.i][d.j]);
 }
 
 }  // namespace
 
-// O(n / 64 + degree(s) + degree(y)).
+// O(n / 64 + degree(i) + degree(j)).
 int digraph_toggle_step(const SamplerContext<Digraph>& s) {
-    const int n = s.A.n;
-    Rng& rng = s.rng;
-    int x = 0;
-    int y = 0;
-    draw_toggle_dyad(s, rng, x, y);
-    prefetch_dyad(s, x, y);
-    if (n >= kLookAheadActors) {
+    const SamplerDyad d = sampler_draw_toggle(s);
+    prefetch_dyad(s, d);
+    if (s.A.n >= kLookAheadActors) {
         // Every toggle step makes exactly one more draw (u), so the dyad of the next toggle
         // step is known now: start its memory reads early, on a copy of the generator (the
         // 2-path entry and the first line of each adjacency row; asking for whole rows was
         // measured slower). On networks whose 2-path matrices fit in the cache this costs
         // more than it saves.
-        Rng ahead = rng;
+        Rng ahead = s.rng;
         ahead.next();
-        int nx = 0, ny = 0;
-        draw_toggle_dyad(s, ahead, nx, ny);
-        prefetch_dyad(s, nx, ny);
-        const Row nr = row_of(nx, n);
-        const Digraph& ng = network(s, nr.inA);
-        __builtin_prefetch(ng.out_row(nr.sender));
-        __builtin_prefetch(ng.in_row(nr.sender));
-        __builtin_prefetch(ng.out_row(ny));
-        __builtin_prefetch(ng.in_row(ny));
+        const SamplerDyad next = sampler_draw_toggle(s, ahead);
+        prefetch_dyad(s, next);
+        const Digraph& ng = sampler_network(s, next.inA);
+        __builtin_prefetch(ng.out_row(next.i));
+        __builtin_prefetch(ng.in_row(next.i));
+        __builtin_prefetch(ng.out_row(next.j));
+        __builtin_prefetch(ng.in_row(next.j));
     }
-    const Row r = row_of(x, n);
-    Digraph& g = network(s, r.inA);
-    const int i = r.sender;
-    if (!g.has(i, y)) {
-        const double t = change_stats(s, s.change, i, y, r.inA, true);
-        if (!rng_accept(rng, std::exp(t))) return 0;
-        apply_change(s, r.inA, s.change, 1.0);
-        digraph_add_arc(g, i, y);
-        digraph_update_two_paths(g, i, y, 1);
+    Digraph& g = sampler_network(s, d.inA);
+    if (!g.has(d.i, d.j)) {
+        const double t = change_stats(s, s.change, d.i, d.j, d.inA, true);
+        if (!rng_accept(s.rng, std::exp(t))) return 0;
+        sampler_apply_change(s, d.inA, s.change, 1.0);
+        digraph_add_arc(g, d.i, d.j);
+        digraph_update_two_paths(g, d.i, d.j, 1);
         return 1;
     }
-    digraph_remove_arc(g, i, y);
-    const double t = change_stats(s, s.change, i, y, r.inA, false);
-    if (!rng_accept(rng, std::exp(-t))) {
-        digraph_add_arc(g, i, y);
+    digraph_remove_arc(g, d.i, d.j);
+    const double t = change_stats(s, s.change, d.i, d.j, d.inA, false);
+    if (!rng_accept(s.rng, std::exp(-t))) {
+        digraph_add_arc(g, d.i, d.j);
         return 0;
     }
-    apply_change(s, r.inA, s.change, -1.0);
-    digraph_update_two_paths(g, i, y, 0);
+    sampler_apply_change(s, d.inA, s.change, -1.0);
+    digraph_update_two_paths(g, d.i, d.j, 0);
     return 1;
 }
 
 // O(n / 64 + degrees of the four actors).
 int digraph_swap_step(const SamplerContext<Digraph>& s) {
-    const int n = s.A.n;
-    Rng& rng = s.rng;
-    Row r{};
-    int y = 0, v = 0, w = 0;
-    for (;;) {
-        int x = 0;
-        switch (s.dyadMode) {
-            case 1: x = n + rng_scaled(rng, n); break;
-            case 2: x = rng_mod(rng, n); break;
-            default: x = rng_mod(rng, 2 * n); break;
-        }
-        y = rng_mod(rng, n);
-        v = rng_mod(rng, n);
-        w = rng_mod(rng, n);
-        r = row_of(x, n);
-        if (r.sender == y || v == w) continue;
-        const Digraph& g = network(s, r.inA);
-        if (g.has(r.sender, y) == g.has(v, w)) continue;
-        if (s.dyadMode == 3) {
-            const Digraph* p = permitted(s, r.inA);
-            if (!p->has(r.sender, y) || !p->has(v, w)) continue;
-        }
-        break;
-    }
-    if (network(s, r.inA).has(r.sender, y)) return move_arc(s, r.inA, r.sender, y, v, w);
-    return move_arc(s, r.inA, v, w, r.sender, y);
+    const SamplerDyadPair d = sampler_draw_swap(s);
+    // The first dyad is the one taken away when it holds the arc, else the second.
+    if (sampler_network(s, d.inA).has(d.i, d.j)) return move_arc(s, d.inA, d.i, d.j, d.v, d.w);
+    return move_arc(s, d.inA, d.v, d.w, d.i, d.j);
 }
 
 // O(n / 64 + degrees of the three actors).
 int digraph_sender_swap_step(const SamplerContext<Digraph>& s) {
     const int n = s.A.n;
     Rng& rng = s.rng;
-    Row r{};
-    int y = 0, w = 0;
+    bool inA = true;
+    int i = 0, y = 0, w = 0;
     for (;;) {
-        int x = 0;
-        switch (s.dyadMode) {
-            case 1: x = n + rng_scaled(rng, n); break;
-            case 2: x = rng_mod(rng, n); break;
-            default: x = rng_mod(rng, 2 * n); break;
-        }
+        const int x = sampler_draw_swap_row(s);
         y = rng_mod(rng, n);
         w = rng_mod(rng, n);
-        r = row_of(x, n);
-        if (r.sender == y || r.sender == w) continue;
-        const Digraph& g = network(s, r.inA);
-        if ((s.dyadMode == 0 || s.dyadMode == 3) && g.outDegree[r.sender] == 0) continue;
-        if (g.has(r.sender, y) == g.has(r.sender, w)) continue;
+        inA = x < n;
+        i = inA ? x : x - n;
+        if (i == y || i == w) continue;
+        const Digraph& g = sampler_network(s, inA);
+        if ((s.dyadMode == 0 || s.dyadMode == 3) && g.outDegree[i] == 0) continue;
+        if (g.has(i, y) == g.has(i, w)) continue;
         if (s.dyadMode == 3) {
-            const Digraph* p = permitted(s, r.inA);
-            if (!p->has(r.sender, y) || !p->has(r.sender, w)) continue;
+            const Digraph* p = sampler_permitted(s, inA);
+            if (!p->has(i, y) || !p->has(i, w)) continue;
         }
         break;
     }
-    if (network(s, r.inA).has(r.sender, y)) return move_arc(s, r.inA, r.sender, y, r.sender, w);
-    return move_arc(s, r.inA, r.sender, w, r.sender, y);
+    if (sampler_network(s, inA).has(i, y)) return move_arc(s, inA, i, y, i, w);
+    return move_arc(s, inA, i, w, i, y);
 }
 
 int digraph_sampler_step(const SamplerContext<Digraph>& s, SamplerVariant variant) {

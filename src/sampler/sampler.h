@@ -25,7 +25,9 @@ struct SamplerContext {
 
 // ---------------------------------------------------------------------------------------
 // Pieces of a step that do not depend on the network kind: the dyad draws and the update
-// of the statistic vectors. Net needs `n`, `has(i, j)` and `stats`.
+// of the statistic vectors. Net needs `n`, `has(i, j)` and `stats`. They are declared
+// inline because they run once or twice per proposal: without the hint the compiler keeps
+// them out of line, and the calls showed in the directed toggle benchmark.
 
 // A drawn dyad: network A or B, row i, column j.
 struct SamplerDyad {
@@ -44,20 +46,20 @@ struct SamplerDyadPair {
 };
 
 template <typename Net>
-Net& sampler_network(const SamplerContext<Net>& s, bool inA) { return inA ? s.A : s.B; }
+inline Net& sampler_network(const SamplerContext<Net>& s, bool inA) { return inA ? s.A : s.B; }
 
 template <typename Net>
-const Net* sampler_permitted(const SamplerContext<Net>& s, bool inA) { return inA ? s.permittedA : s.permittedB; }
+inline const Net* sampler_permitted(const SamplerContext<Net>& s, bool inA) { return inA ? s.permittedA : s.permittedB; }
 
 // The dyad of a toggle. A row index x in 0 to 2n - 1 stands for row x of A when x < n and
 // row x - n of B otherwise. Mode 0: x = r % 2n, y = r % n; mode 1: x = n + r % n; mode 2:
 // x = r % n; mode 3: as mode 0, until the dyad is permitted in the chosen network. Every
 // mode draws again while the row equals the column. A mode outside 0 to 3 draws as mode 0.
-// O(1) per draw; the caller makes sure that a draw can succeed.
+// O(1) per draw; the caller makes sure that a draw can succeed. The draws come from `rng`,
+// which is the context's generator except for a look-ahead on a copy of it.
 template <typename Net>
-SamplerDyad sampler_draw_toggle(const SamplerContext<Net>& s) {
+inline SamplerDyad sampler_draw_toggle(const SamplerContext<Net>& s, Rng& rng) {
     const int n = s.A.n;
-    Rng& rng = s.rng;
     for (;;) {
         int x = 0;
         switch (s.dyadMode) {
@@ -74,21 +76,31 @@ SamplerDyad sampler_draw_toggle(const SamplerContext<Net>& s) {
     }
 }
 
-// The two dyads of a swap, drawn x, y, v, w in this order: x as for a toggle except in mode
-// 1, where it is n + the integer part of draw / 32768 x n; y, v, w = r % n. All four are
-// drawn again while a dyad is a self-tie, the two dyads of the chosen network are in the
-// same state, or (mode 3) one of them is not permitted. O(1) per draw.
 template <typename Net>
-SamplerDyadPair sampler_draw_swap(const SamplerContext<Net>& s) {
+inline SamplerDyad sampler_draw_toggle(const SamplerContext<Net>& s) { return sampler_draw_toggle(s, s.rng); }
+
+// The row index x of a swap (first draw of a swap and of a sender swap): as for a toggle
+// except in mode 1, where it is n + the integer part of draw / 32768 x n. O(1).
+template <typename Net>
+inline int sampler_draw_swap_row(const SamplerContext<Net>& s) {
+    const int n = s.A.n;
+    switch (s.dyadMode) {
+        case 1: return n + rng_scaled(s.rng, n);
+        case 2: return rng_mod(s.rng, n);
+        default: return rng_mod(s.rng, 2 * n);
+    }
+}
+
+// The two dyads of a swap, drawn x, y, v, w in this order: x by sampler_draw_swap_row; y, v,
+// w = r % n. All four are drawn again while a dyad is a self-tie, the two dyads of the
+// chosen network are in the same state, or (mode 3) one of them is not permitted. O(1) per
+// draw.
+template <typename Net>
+inline SamplerDyadPair sampler_draw_swap(const SamplerContext<Net>& s) {
     const int n = s.A.n;
     Rng& rng = s.rng;
     for (;;) {
-        int x = 0;
-        switch (s.dyadMode) {
-            case 1: x = n + rng_scaled(rng, n); break;
-            case 2: x = rng_mod(rng, n); break;
-            default: x = rng_mod(rng, 2 * n); break;
-        }
+        const int x = sampler_draw_swap_row(s);
         const int y = rng_mod(rng, n);
         const int v = rng_mod(rng, n);
         const int w = rng_mod(rng, n);
@@ -108,7 +120,7 @@ SamplerDyadPair sampler_draw_swap(const SamplerContext<Net>& s) {
 // Adds sign x `change` over the chosen network's block to its `stats` and over the AB
 // block to the cross vector. O(nA or nB + nAB).
 template <typename Net>
-void sampler_apply_change(const SamplerContext<Net>& s, bool inA, const StatVector& change, double sign) {
+inline void sampler_apply_change(const SamplerContext<Net>& s, bool inA, const StatVector& change, double sign) {
     const ModelCounts& counts = s.stats.counts();
     Net& g = sampler_network(s, inA);
     const int offset = inA ? 0 : counts.nA();
@@ -121,7 +133,7 @@ void sampler_apply_change(const SamplerContext<Net>& s, bool inA, const StatVect
 // Adds change2 - change (the edge put in less the edge taken away) over the same blocks.
 // O(nA or nB + nAB).
 template <typename Net>
-void sampler_apply_difference(const SamplerContext<Net>& s, bool inA) {
+inline void sampler_apply_difference(const SamplerContext<Net>& s, bool inA) {
     const ModelCounts& counts = s.stats.counts();
     Net& g = sampler_network(s, inA);
     const int offset = inA ? 0 : counts.nA();
