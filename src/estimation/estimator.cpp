@@ -23,11 +23,9 @@ struct NetKind;
 
 template <>
 struct NetKind<Graph> {
-    using Step = int (*)(const SamplerContext<Graph>&);
+    using Step = SamplerStep<Graph>;
     static double density(const Graph& g) { return graph_density(g); }
-    static Step step(int selector) {
-        return graph_sampler_variant(selector) == SamplerVariant::Swap ? graph_swap_step : graph_toggle_step;
-    }
+    static Step step(int selector) { return graph_sampler_step_of(graph_sampler_variant(selector)); }
     static void check(const SamplerContext<Graph>& s, int selector) {
         graph_sampler_check(s, graph_sampler_variant(selector));
     }
@@ -35,16 +33,9 @@ struct NetKind<Graph> {
 
 template <>
 struct NetKind<Digraph> {
-    using Step = int (*)(const SamplerContext<Digraph>&);
+    using Step = SamplerStep<Digraph>;
     static double density(const Digraph& g) { return digraph_density(g); }
-    static Step step(int selector) {
-        switch (digraph_sampler_variant(selector)) {
-            case SamplerVariant::Swap: return digraph_swap_step;
-            case SamplerVariant::SenderSwap: return digraph_sender_swap_step;
-            case SamplerVariant::Toggle: break;
-        }
-        return digraph_toggle_step;
-    }
+    static Step step(int selector) { return digraph_sampler_step_of(digraph_sampler_variant(selector)); }
     static void check(const SamplerContext<Digraph>& s, int selector) {
         digraph_sampler_check(s, digraph_sampler_variant(selector));
     }

@@ -51,23 +51,14 @@ namespace {
 template <typename Net>
 constexpr bool kDirected = std::is_same_v<Net, Digraph>;
 
-template <typename Net>
-using Step = int (*)(const SamplerContext<Net>&);
-
 // Directed: 1 moves an arc, 2 moves an arc of one sender, anything else toggles.
 // Undirected: 1 moves an edge, anything else toggles.
 template <typename Net>
-Step<Net> step_of(int samplerVariant) {
+SamplerStep<Net> step_of(int samplerVariant) {
     if constexpr (kDirected<Net>) {
-        switch (digraph_sampler_variant(samplerVariant)) {
-            case SamplerVariant::Swap: return digraph_swap_step;
-            case SamplerVariant::SenderSwap: return digraph_sender_swap_step;
-            case SamplerVariant::Toggle: break;
-        }
-        return digraph_toggle_step;
+        return digraph_sampler_step_of(digraph_sampler_variant(samplerVariant));
     } else {
-        return graph_sampler_variant(samplerVariant) == SamplerVariant::Swap ? graph_swap_step
-                                                                              : graph_toggle_step;
+        return graph_sampler_step_of(graph_sampler_variant(samplerVariant));
     }
 }
 
@@ -170,7 +161,7 @@ void gof_run(const GofRun<Net>& run) {
 
     // 6. Proposals i = 1, 2, ... while i <= P, a sample point at i = K, 2K, ...; counted in
     // 64 bits, so that no count a run can ask for overflows.
-    const Step<Net> step = step_of<Net>(run.settings.samplerVariant);
+    const SamplerStep<Net> step = step_of<Net>(run.settings.samplerVariant);
     const auto k = static_cast<std::int64_t>(interval);
     const std::size_t stride = static_cast<std::size_t>(m);
     std::int64_t next = k;

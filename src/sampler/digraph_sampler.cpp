@@ -116,13 +116,17 @@ int digraph_sender_swap_step(const SamplerContext<Digraph>& s) {
     return move_arc(s, inA, i, w, i, y);
 }
 
-int digraph_sampler_step(const SamplerContext<Digraph>& s, SamplerVariant variant) {
+SamplerStep<Digraph> digraph_sampler_step_of(SamplerVariant variant) {
     switch (variant) {
-        case SamplerVariant::Swap: return digraph_swap_step(s);
-        case SamplerVariant::SenderSwap: return digraph_sender_swap_step(s);
+        case SamplerVariant::Swap: return digraph_swap_step;
+        case SamplerVariant::SenderSwap: return digraph_sender_swap_step;
         case SamplerVariant::Toggle: break;
     }
-    return digraph_toggle_step(s);
+    return digraph_toggle_step;
+}
+
+int digraph_sampler_step(const SamplerContext<Digraph>& s, SamplerVariant variant) {
+    return digraph_sampler_step_of(variant)(s);
 }
 
 SamplerVariant digraph_sampler_variant(int selector) {

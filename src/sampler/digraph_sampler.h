@@ -22,6 +22,8 @@ int digraph_swap_step(const SamplerContext<Digraph>& s);
 int digraph_sender_swap_step(const SamplerContext<Digraph>& s);
 // One step of the given variant.
 int digraph_sampler_step(const SamplerContext<Digraph>& s, SamplerVariant variant);
+// The step function of a variant, for loops that call one variant many times.
+SamplerStep<Digraph> digraph_sampler_step_of(SamplerVariant variant);
 
 // The configuration's sampler selector: 1 swap, 2 sender swap, anything else toggle.
 SamplerVariant digraph_sampler_variant(int selector);

@@ -86,9 +86,12 @@ int graph_swap_step(const SamplerContext<Graph>& s) {
     return move_edge(s, d.inA, d.v, d.w, d.i, d.j);
 }
 
+SamplerStep<Graph> graph_sampler_step_of(SamplerVariant variant) {
+    return variant == SamplerVariant::Swap ? graph_swap_step : graph_toggle_step;
+}
+
 int graph_sampler_step(const SamplerContext<Graph>& s, SamplerVariant variant) {
-    if (variant == SamplerVariant::Swap) return graph_swap_step(s);
-    return graph_toggle_step(s);
+    return graph_sampler_step_of(variant)(s);
 }
 
 SamplerVariant graph_sampler_variant(int selector) {

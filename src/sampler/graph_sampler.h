@@ -19,6 +19,8 @@ int graph_toggle_step(const SamplerContext<Graph>& s);
 int graph_swap_step(const SamplerContext<Graph>& s);
 // One step of the given variant; the undirected sampler has no sender swap, which toggles.
 int graph_sampler_step(const SamplerContext<Graph>& s, SamplerVariant variant);
+// The step function of a variant, for loops that call one variant many times.
+SamplerStep<Graph> graph_sampler_step_of(SamplerVariant variant);
 
 // The configuration's sampler selector: 1 swap, anything else toggle.
 SamplerVariant graph_sampler_variant(int selector);

@@ -10,6 +10,13 @@
 enum class SamplerVariant { Toggle, Swap, SenderSwap };
 
 template <typename Net>
+struct SamplerContext;
+
+// One sampler step of either kind: 1 when the proposal is accepted, 0 when rejected.
+template <typename Net>
+using SamplerStep = int (*)(const SamplerContext<Net>&);
+
+template <typename Net>
 struct SamplerContext {
     Net& A;
     Net& B;
