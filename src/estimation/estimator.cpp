@@ -17,15 +17,13 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// What differs between the kinds: the density, the step of a variant and the dead-draw check.
+// What differs between the kinds: the density and the dead-draw check.
 template <typename Net>
 struct NetKind;
 
 template <>
 struct NetKind<Graph> {
-    using Step = SamplerStep<Graph>;
     static double density(const Graph& g) { return graph_density(g); }
-    static Step step(int selector) { return graph_sampler_step_of(graph_sampler_variant(selector)); }
     static void check(const SamplerContext<Graph>& s, int selector) {
         graph_sampler_check(s, graph_sampler_variant(selector));
     }
@@ -33,9 +31,7 @@ struct NetKind<Graph> {
 
 template <>
 struct NetKind<Digraph> {
-    using Step = SamplerStep<Digraph>;
     static double density(const Digraph& g) { return digraph_density(g); }
-    static Step step(int selector) { return digraph_sampler_step_of(digraph_sampler_variant(selector)); }
     static void check(const SamplerContext<Digraph>& s, int selector) {
         digraph_sampler_check(s, digraph_sampler_variant(selector));
     }
@@ -214,7 +210,6 @@ void estimation_check(const EstimationRun<Net>& run) {
 
 template <typename Net>
 bool estimation_run(const EstimationRun<Net>& run) {
-    using Kind = NetKind<Net>;
     const SamplerContext<Net>& s = run.sampler;
     const EstimationSettings& settings = run.settings;
     const ModelCounts& counts = s.stats.counts();
@@ -240,7 +235,7 @@ bool estimation_run(const EstimationRun<Net>& run) {
     Matrix<double> C(p, p, 0.0);
     estimation_gather_stats(counts, s.A.stats, s.B.stats, s.cross, obs);
     const double N1 = step_proposals(run);
-    const typename Kind::Step step = Kind::step(settings.samplerVariant);
+    const SamplerStep<Net> step = sampler_step_of<Net>(settings.samplerVariant);
     // ceil(N1) proposals: the sampler's cost per proposal times ceil(N1).
     auto run_step = [&] {
         for (std::int64_t k = 0; static_cast<double>(k) < N1; ++k) step(s);

@@ -51,17 +51,6 @@ namespace {
 template <typename Net>
 constexpr bool kDirected = std::is_same_v<Net, Digraph>;
 
-// Directed: 1 moves an arc, 2 moves an arc of one sender, anything else toggles.
-// Undirected: 1 moves an edge, anything else toggles.
-template <typename Net>
-SamplerStep<Net> step_of(int samplerVariant) {
-    if constexpr (kDirected<Net>) {
-        return digraph_sampler_step_of(digraph_sampler_variant(samplerVariant));
-    } else {
-        return graph_sampler_step_of(graph_sampler_variant(samplerVariant));
-    }
-}
-
 void append(const std::string& path, const std::string& text) {
     report_write_file(path, FileMode::Append, text);
 }
@@ -161,7 +150,9 @@ void gof_run(const GofRun<Net>& run) {
 
     // 6. Proposals i = 1, 2, ... while i <= P, a sample point at i = K, 2K, ...; counted in
     // 64 bits, so that no count a run can ask for overflows.
-    const SamplerStep<Net> step = step_of<Net>(run.settings.samplerVariant);
+    // Directed: 1 moves an arc, 2 moves an arc of one sender, anything else toggles.
+    // Undirected: 1 moves an edge, anything else toggles.
+    const SamplerStep<Net> step = sampler_step_of<Net>(run.settings.samplerVariant);
     const auto k = static_cast<std::int64_t>(interval);
     const std::size_t stride = static_cast<std::size_t>(m);
     std::int64_t next = k;

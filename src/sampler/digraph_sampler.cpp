@@ -135,6 +135,11 @@ SamplerVariant digraph_sampler_variant(int selector) {
     return SamplerVariant::Toggle;
 }
 
+template <>
+SamplerStep<Digraph> sampler_step_of<Digraph>(int selector) {
+    return digraph_sampler_step_of(digraph_sampler_variant(selector));
+}
+
 namespace {
 
 // Over the usable dyads of one network (off the diagonal, and permitted in mode 3): whether

@@ -27,6 +27,9 @@ SamplerStep<Digraph> digraph_sampler_step_of(SamplerVariant variant);
 
 // The configuration's sampler selector: 1 swap, 2 sender swap, anything else toggle.
 SamplerVariant digraph_sampler_variant(int selector);
+// The step function of the selector's variant.
+template <>
+SamplerStep<Digraph> sampler_step_of<Digraph>(int selector);
 
 // Throws RunError when no dyad draw of the variant in the context's dyad mode can ever
 // succeed, so that the step would loop forever: fewer than 2 actors, a dyad mode outside 0

@@ -98,6 +98,11 @@ SamplerVariant graph_sampler_variant(int selector) {
     return selector == 1 ? SamplerVariant::Swap : SamplerVariant::Toggle;
 }
 
+template <>
+SamplerStep<Graph> sampler_step_of<Graph>(int selector) {
+    return graph_sampler_step_of(graph_sampler_variant(selector));
+}
+
 void graph_sampler_check(const SamplerContext<Graph>& s, SamplerVariant variant) {
     const int n = s.A.n;
     const int mode = s.dyadMode;

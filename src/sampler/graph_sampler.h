@@ -24,6 +24,9 @@ SamplerStep<Graph> graph_sampler_step_of(SamplerVariant variant);
 
 // The configuration's sampler selector: 1 swap, anything else toggle.
 SamplerVariant graph_sampler_variant(int selector);
+// The step function of the selector's variant.
+template <>
+SamplerStep<Graph> sampler_step_of<Graph>(int selector);
 
 // Throws RunError when no dyad draw of the variant in the context's dyad mode can ever
 // succeed, so that a step would loop forever: fewer than 2 actors, a dyad mode outside 0 to

@@ -16,6 +16,12 @@ struct SamplerContext;
 template <typename Net>
 using SamplerStep = int (*)(const SamplerContext<Net>&);
 
+// The step function of the configuration's sampler selector, for code written once for
+// both kinds; specialised for Digraph in digraph_sampler.h and for Graph in
+// graph_sampler.h.
+template <typename Net>
+SamplerStep<Net> sampler_step_of(int selector);
+
 template <typename Net>
 struct SamplerContext {
     Net& A;
