@@ -110,9 +110,7 @@ struct Loaded {
     RunState s;
     NetworkPair<Digraph> nets;
     StatContext ctx{s.model, s.data, s.params};
-    SamplerContext<Digraph> sampler() {
-        return {nets.A, nets.B, nullptr, nullptr, s.cross, ctx, s.work[0], s.work[1], s.config.dyadMode, s.rng};
-    }
+    SamplerContext<Digraph> sampler() { return run_sampler_context(s, nets.A, nets.B, ctx); }
 };
 
 void BM_ToggleSteps(benchmark::State& state) {
@@ -135,16 +133,7 @@ void BM_SamplePoints(benchmark::State& state) {
     Loaded run(write_config(mask == 0 ? 0 : 1, kProposals, kSamples));
     const SamplerContext<Digraph> sampler = run.sampler();
     burn_in_digraphs(sampler, 0, kProposals);
-    const OutputNames& n = run.s.names;
-    const SimulationFiles files{n.parameter,
-                                n.accept,
-                                n.simulation,
-                                n.degreeDistributionA,
-                                n.degreeDistributionB,
-                                n.geodesicDistributionA,
-                                n.geodesicDistributionB,
-                                n.clusterGiantA,
-                                n.clusterGiantB};
+    const SimulationFiles files = task_simulation_files(run.s.names);
     const SimulationSettings settings{kSamples, 1, 0,
                                       simulation_outputs(mask & 1, (mask >> 1) & 1, (mask >> 2) & 1)};
     for (auto _ : state) simulation_run_digraphs({sampler, settings, files, run.s.console});

@@ -71,17 +71,7 @@ void gof_after_estimation(RunState& s, const std::string& observedPathA,
     const GofAssessmentSettings g = gof_assessment_settings(a.n, density, multiplicationFactor);
 
     // 6. The run, checked before the syntax file or any result file is written.
-    const NetworkPair<Net>* permitted = s.permitted<Net>();
-    const SamplerContext<Net> sampler{a,
-                                      b,
-                                      permitted ? &permitted->A : nullptr,
-                                      permitted ? &permitted->B : nullptr,
-                                      s.cross,
-                                      ctx,
-                                      s.work[0],
-                                      s.work[1],
-                                      s.config.dyadMode,
-                                      s.rng};
+    const SamplerContext<Net> sampler = run_sampler_context(s, a, b, ctx);
     const GofFiles files{s.names.gof, s.names.simulation, s.names.accept};
     const GofRun<Net> run{sampler, {g.burnIn, g.proposalCount, g.sampleInterval, s.config.samplerVariant},
                           files, s.console};

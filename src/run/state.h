@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "changestats/context.h"
 #include "model/model.h"
 #include "network/attributes.h"
 #include "network/console.h"
@@ -20,6 +21,7 @@
 #include "network/rng.h"
 #include "run/config.h"
 #include "run/output_names.h"
+#include "sampler/sampler.h"
 
 // Networks A and B of one run, of either kind.
 template <typename Net>
@@ -61,3 +63,21 @@ struct RunState {
         }
     }
 };
+
+// The sampler's view of a run over networks a and b: the permitted-dyad networks of dyad
+// mode 3, the cross-network vector, the model inputs `ctx` and the first two work arrays as
+// change vectors.
+template <typename Net>
+SamplerContext<Net> run_sampler_context(RunState& s, Net& a, Net& b, const StatContext& ctx) {
+    const NetworkPair<Net>* permitted = s.permitted<Net>();
+    return SamplerContext<Net>{a,
+                               b,
+                               permitted ? &permitted->A : nullptr,
+                               permitted ? &permitted->B : nullptr,
+                               s.cross,
+                               ctx,
+                               s.work[0],
+                               s.work[1],
+                               s.config.dyadMode,
+                               s.rng};
+}

@@ -137,15 +137,7 @@ NetworkPair<Net> task_prepare(TextReader& in, RunState& s) {
     return task_networks<Net>(s);
 }
 
-template NetworkPair<Graph> task_networks<Graph>(RunState&);
-template NetworkPair<Digraph> task_networks<Digraph>(RunState&);
-template NetworkPair<Graph> task_prepare<Graph>(TextReader&, RunState&);
-template NetworkPair<Digraph> task_prepare<Digraph>(TextReader&, RunState&);
-
-namespace {
-
-// The result files of a simulation run, from the run's output names.
-SimulationFiles simulation_files(const OutputNames& n) {
+SimulationFiles task_simulation_files(const OutputNames& n) {
     return {n.parameter,
             n.accept,
             n.simulation,
@@ -157,27 +149,17 @@ SimulationFiles simulation_files(const OutputNames& n) {
             n.clusterGiantB};
 }
 
+template NetworkPair<Graph> task_networks<Graph>(RunState&);
+template NetworkPair<Digraph> task_networks<Digraph>(RunState&);
+template NetworkPair<Graph> task_prepare<Graph>(TextReader&, RunState&);
+template NetworkPair<Digraph> task_prepare<Digraph>(TextReader&, RunState&);
+
+namespace {
+
 SimulationSettings simulation_settings(const RunConfig& c) {
     return {c.proposalCount, c.sampleInterval, c.samplerVariant,
             simulation_outputs(c.writeDegreeDistributions, c.writeGeodesicDistributions,
                                c.writeClustering)};
-}
-
-// The sampler's view of the run: the pair, the permitted-dyad networks of dyad mode 3, the
-// cross-network vector, the model inputs and the first two work arrays as change vectors.
-template <typename Net>
-SamplerContext<Net> sampler_context(RunState& s, NetworkPair<Net>& nets, const StatContext& ctx) {
-    const NetworkPair<Net>* permitted = s.permitted<Net>();
-    return SamplerContext<Net>{nets.A,
-                               nets.B,
-                               permitted ? &permitted->A : nullptr,
-                               permitted ? &permitted->B : nullptr,
-                               s.cross,
-                               ctx,
-                               s.work[0],
-                               s.work[1],
-                               s.config.dyadMode,
-                               s.rng};
 }
 
 // True when the burn-in or the run will call the sampler at least once.
@@ -207,7 +189,7 @@ void simulation_task_graphs(TextReader& in, RunState& s) {
     NetworkPair<Graph> nets = task_prepare<Graph>(in, s);
     const RunConfig& c = s.config;
     const StatContext ctx{s.model, s.data, s.params};
-    const SamplerContext<Graph> sampler = sampler_context(s, nets, ctx);
+    const SamplerContext<Graph> sampler = run_sampler_context(s, nets.A, nets.B, ctx);
     if (simulation_samples(c)) graph_sampler_check(sampler, graph_sampler_variant(c.samplerVariant));
 
     const ReportModel rm{s.model, s.data};
@@ -216,7 +198,7 @@ void simulation_task_graphs(TextReader& in, RunState& s) {
     burn_in_graphs(sampler, c.samplerVariant, c.burnIn);
     graph_task_stats(s, ctx, nets, false);
 
-    const SimulationFiles files = simulation_files(s.names);
+    const SimulationFiles files = task_simulation_files(s.names);
     simulation_run_graphs({sampler, simulation_settings(c), files, s.console});
 }
 
@@ -224,7 +206,7 @@ void simulation_task_digraphs(TextReader& in, RunState& s) {
     NetworkPair<Digraph> nets = task_prepare<Digraph>(in, s);
     const RunConfig& c = s.config;
     const StatContext ctx{s.model, s.data, s.params};
-    const SamplerContext<Digraph> sampler = sampler_context(s, nets, ctx);
+    const SamplerContext<Digraph> sampler = run_sampler_context(s, nets.A, nets.B, ctx);
     if (simulation_samples(c)) digraph_sampler_check(sampler, digraph_sampler_variant(c.samplerVariant));
 
     const ReportModel rm{s.model, s.data};
@@ -242,7 +224,7 @@ void simulation_task_digraphs(TextReader& in, RunState& s) {
     digraph_structural_stats(ctx, nets.A, nets.B);
     digraph_cross_structural_stats(ctx, nets.A, nets.B, s.cross);
 
-    const SimulationFiles files = simulation_files(s.names);
+    const SimulationFiles files = task_simulation_files(s.names);
     simulation_run_digraphs({sampler, simulation_settings(c), files, s.console});
 }
 
@@ -277,7 +259,7 @@ bool estimation_task_runs(RunState& s, NetworkPair<Net>& nets) {
     const RunConfig& c = s.config;
     const ModelCounts& counts = s.model.counts;
     const StatContext ctx{s.model, s.data, s.params};
-    const SamplerContext<Net> sampler = sampler_context(s, nets, ctx);
+    const SamplerContext<Net> sampler = run_sampler_context(s, nets.A, nets.B, ctx);
     const EstimationRun<Net> run{sampler, s.params, estimation_settings(c), s.names.estimation, s.console};
 
     Net savedA;
@@ -420,7 +402,7 @@ void gof_check_samples(const RunState& s) {
 void gof_task_graphs(TextReader& in, RunState& s) {
     NetworkPair<Graph> nets = task_prepare<Graph>(in, s);
     const StatContext ctx{s.model, s.data, s.params};
-    const SamplerContext<Graph> sampler = sampler_context(s, nets, ctx);
+    const SamplerContext<Graph> sampler = run_sampler_context(s, nets.A, nets.B, ctx);
     const GofFiles files = gof_files(s.names);
     const GofRun<Graph> run{sampler, gof_settings(s.config), files, s.console};
     gof_check_samples(s);
@@ -435,7 +417,7 @@ void gof_task_graphs(TextReader& in, RunState& s) {
 void gof_task_digraphs(TextReader& in, RunState& s) {
     NetworkPair<Digraph> nets = task_prepare<Digraph>(in, s);
     const StatContext ctx{s.model, s.data, s.params};
-    const SamplerContext<Digraph> sampler = sampler_context(s, nets, ctx);
+    const SamplerContext<Digraph> sampler = run_sampler_context(s, nets.A, nets.B, ctx);
     const GofFiles files = gof_files(s.names);
     const GofRun<Digraph> run{sampler, gof_settings(s.config), files, s.console};
     gof_check_samples(s);

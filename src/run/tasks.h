@@ -11,6 +11,7 @@
 #include "network/digraph.h"
 #include "network/graph.h"
 #include "run/state.h"
+#include "simulation/simulation.h"
 
 class TextReader;
 
@@ -33,6 +34,9 @@ NetworkPair<Net> task_networks(RunState& s);
 // The shared skeleton: section, attributes, vectors, param_vector_fill, networks.
 template <typename Net>
 NetworkPair<Net> task_prepare(TextReader& in, RunState& s);
+
+// The result files of a simulation run, from the run's output names.
+SimulationFiles task_simulation_files(const OutputNames& names);
 
 extern template NetworkPair<Graph> task_networks<Graph>(RunState&);
 extern template NetworkPair<Digraph> task_networks<Digraph>(RunState&);

@@ -133,10 +133,7 @@ public:
         RunState& s = run_.state;
         nets_ = &pair();
         ctx_ = std::make_unique<StatContext>(StatContext{s.model, s.data, s.params});
-        const NetworkPair<Net>* permitted = s.template permitted<Net>();
-        sampler_ = std::make_unique<SamplerContext<Net>>(SamplerContext<Net>{
-            nets_->A, nets_->B, permitted ? &permitted->A : nullptr, permitted ? &permitted->B : nullptr, s.cross,
-            *ctx_, s.work[0], s.work[1], s.config.dyadMode, s.rng});
+        sampler_ = std::make_unique<SamplerContext<Net>>(run_sampler_context(s, nets_->A, nets_->B, *ctx_));
         files_ = GofFiles{s.names.gof, s.names.simulation, s.names.accept};
         recount(nets_->A, nets_->B, s.cross);
     }

@@ -50,19 +50,6 @@ inline std::string empty_model_config(int task, int kind, int n, const std::stri
            "Covariates 0\n" + tail;
 }
 
-// The simulation files of a run's output names.
-inline SimulationFiles files_of(const OutputNames& n) {
-    return {n.parameter,
-            n.accept,
-            n.simulation,
-            n.degreeDistributionA,
-            n.degreeDistributionB,
-            n.geodesicDistributionA,
-            n.geodesicDistributionB,
-            n.clusterGiantA,
-            n.clusterGiantB};
-}
-
 // A simulation configuration loaded as the task does it, with the statistics of its random
 // starting networks computed and a sampler context over them; the console goes nowhere.
 template <typename Net>
@@ -73,17 +60,8 @@ public:
           state_(RunOptions{seed, console_.get()}),
           nets_(prepare(config, state_)),
           ctx_{state_.model, state_.data, state_.params},
-          sampler_{nets_.A,
-                   nets_.B,
-                   state_.template permitted<Net>() ? &state_.template permitted<Net>()->A : nullptr,
-                   state_.template permitted<Net>() ? &state_.template permitted<Net>()->B : nullptr,
-                   state_.cross,
-                   ctx_,
-                   state_.work[0],
-                   state_.work[1],
-                   state_.config.dyadMode,
-                   state_.rng},
-          files_(files_of(state_.names)) {
+          sampler_(run_sampler_context(state_, nets_.A, nets_.B, ctx_)),
+          files_(task_simulation_files(state_.names)) {
         recount(nets_.A, nets_.B, state_.cross);
     }
 
