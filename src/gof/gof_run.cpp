@@ -51,10 +51,6 @@ namespace {
 template <typename Net>
 constexpr bool kDirected = std::is_same_v<Net, Digraph>;
 
-void append(const std::string& path, const std::string& text) {
-    report_write_file(path, FileMode::Append, text);
-}
-
 template <typename Net>
 void refresh(Net& g) {
     if constexpr (kDirected<Net>) {
@@ -127,13 +123,13 @@ void gof_run(const GofRun<Net>& run) {
 
     // 3, 4. Report head, statistic file and accept file.
     if constexpr (kDirected<Net>) {
-        append(f.gof, "\n\n* GOODNESS OF FIT\n\n");
+        report_append_file(f.gof, "\n\n* GOODNESS OF FIT\n\n");
         write_parameter_echo_digraph(f.gof, rm, s.stats.params, proposals, interval);
         write_statistic_header_digraph(f.simulation, rm);
         report_write_file(f.accept, FileMode::Truncate,
                           strprintf("Acceptance Rate(Digraph)\n%8d %8.4f\n", 0, 0.0));
     } else {
-        append(f.gof, "\n\n* GOODNESS OF FIT\n\n* Parameter Values:\n");
+        report_append_file(f.gof, "\n\n* GOODNESS OF FIT\n\n* Parameter Values:\n");
         write_parameter_echo_graph(f.gof, rm, s.stats.params, proposals, interval);
         write_statistic_header_graph(f.simulation, rm);
         report_write_file(f.accept, FileMode::Truncate, "Acceptance Rate (non-Digraph)\n");
@@ -167,11 +163,13 @@ void gof_run(const GofRun<Net>& run) {
         if constexpr (kDirected<Net>) {
             run.console.print("%.0lf ", static_cast<double>(next));
             write_statistic_line_digraph(f.simulation, rm, s.A, s.B, s.cross, static_cast<double>(next));
-            append(f.accept, simulation_accept_line_digraph(static_cast<double>(next), accepted, interval));
+            report_append_file(f.accept,
+                               simulation_accept_line_digraph(static_cast<double>(next), accepted, interval));
         } else {
             run.console.print("%lld ", static_cast<long long>(next));
             write_statistic_line_graph(f.simulation, rm, s.A, s.B, s.cross, next);
-            append(f.accept, strprintf("%lld %8.4f\n", static_cast<long long>(next), accepted / interval));
+            report_append_file(f.accept,
+                               strprintf("%lld %8.4f\n", static_cast<long long>(next), accepted / interval));
         }
         total += accepted;
         accepted = 0.0;
@@ -187,10 +185,10 @@ void gof_run(const GofRun<Net>& run) {
     // 7. Closing lines.
     if constexpr (kDirected<Net>) {
         run.console.print("\nAccepted %.0f changes.\n", total);
-        append(f.accept, strprintf("* Accepted %.0f proposed digraphs.", total));
+        report_append_file(f.accept, strprintf("* Accepted %.0f proposed digraphs.", total));
     } else {
         run.console.print("Accepted %.0f changes.\n", total);
-        append(f.accept, strprintf("* Accepted %.0f proposed graphs.", total));
+        report_append_file(f.accept, strprintf("* Accepted %.0f proposed graphs.", total));
     }
 
     // 8. Quartile rows in ascending order, for the medians and ranges.
@@ -203,7 +201,7 @@ void gof_run(const GofRun<Net>& run) {
     report += gof_feature_section(s.stats.model.kind, sample);
     report += gof_geodesic_section(sample);
     report += strprintf("\nACCEPTANCE RATE: %.4f\n\n", total / proposals);
-    append(f.gof, report);
+    report_append_file(f.gof, report);
 }
 
 }  // namespace

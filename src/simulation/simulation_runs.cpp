@@ -18,10 +18,6 @@ namespace {
 template <typename Net>
 constexpr bool kDirected = std::is_same_v<Net, Digraph>;
 
-void append(const std::string& path, const std::string& text) {
-    report_write_file(path, FileMode::Append, text);
-}
-
 template <typename Net>
 void write_headers(const SimulationRun<Net>& run) {
     const SamplerContext<Net>& s = run.sampler;
@@ -29,21 +25,21 @@ void write_headers(const SimulationRun<Net>& run) {
     const SimulationOutputs& out = run.settings.outputs;
     if (out.degreeDistributions) {
         if constexpr (kDirected<Net>) {
-            append(f.degreeDistributionA, simulation_degree_header_digraph(s.A.n));
-            append(f.degreeDistributionB, simulation_degree_header_digraph(s.B.n));
+            report_append_file(f.degreeDistributionA, simulation_degree_header_digraph(s.A.n));
+            report_append_file(f.degreeDistributionB, simulation_degree_header_digraph(s.B.n));
         } else {
-            append(f.degreeDistributionA, simulation_degree_header_graph(s.A.n));
-            append(f.degreeDistributionB, simulation_degree_header_graph(s.B.n));
+            report_append_file(f.degreeDistributionA, simulation_degree_header_graph(s.A.n));
+            report_append_file(f.degreeDistributionB, simulation_degree_header_graph(s.B.n));
         }
     }
     if (out.geodesicDistributions) {
-        append(f.geodesicDistributionA, simulation_geodesic_header(s.A.n));
-        append(f.geodesicDistributionB, simulation_geodesic_header(s.B.n));
+        report_append_file(f.geodesicDistributionA, simulation_geodesic_header(s.A.n));
+        report_append_file(f.geodesicDistributionB, simulation_geodesic_header(s.B.n));
     }
     if (out.clustering) {
         const char* header = kDirected<Net> ? "cto cti ctm ccm\n" : "mlocal global giant\n";
-        append(f.clusterGiantA, header);
-        append(f.clusterGiantB, header);
+        report_append_file(f.clusterGiantA, header);
+        report_append_file(f.clusterGiantB, header);
     }
 }
 
@@ -101,22 +97,23 @@ void record_sample(const SimulationRun<Net>& run, std::int64_t point, double acc
         write_statistic_line_graph(f.simulation, rm, s.A, s.B, s.cross, point);
     }
     if (out.degreeDistributions) {
-        append(f.degreeDistributionA, degree_line(s.A));
-        append(f.degreeDistributionB, degree_line(s.B));
+        report_append_file(f.degreeDistributionA, degree_line(s.A));
+        report_append_file(f.degreeDistributionB, degree_line(s.B));
     }
     if (out.geodesicDistributions) {
-        append(f.geodesicDistributionA, geodesic_line(s.A));
-        append(f.geodesicDistributionB, geodesic_line(s.B));
+        report_append_file(f.geodesicDistributionA, geodesic_line(s.A));
+        report_append_file(f.geodesicDistributionB, geodesic_line(s.B));
     }
     if (out.clustering) {
-        append(f.clusterGiantA, cluster_line(s.A, out.geodesicDistributions));
-        append(f.clusterGiantB, cluster_line(s.B, out.geodesicDistributions));
+        report_append_file(f.clusterGiantA, cluster_line(s.A, out.geodesicDistributions));
+        report_append_file(f.clusterGiantB, cluster_line(s.B, out.geodesicDistributions));
     }
     if constexpr (kDirected<Net>) {
-        append(f.accept, simulation_accept_line_digraph(static_cast<double>(point), accepted,
-                                                        run.settings.sampleInterval));
+        report_append_file(f.accept, simulation_accept_line_digraph(static_cast<double>(point), accepted,
+                                                                    run.settings.sampleInterval));
     } else {
-        append(f.accept, simulation_accept_line_graph(point, accepted, run.settings.sampleInterval));
+        report_append_file(f.accept,
+                           simulation_accept_line_graph(point, accepted, run.settings.sampleInterval));
     }
 }
 
@@ -169,8 +166,8 @@ void simulation_run(const SimulationRun<Net>& run) {
     run.console.print("Accepted %.0f changes.\n", total);
     const std::string closing =
         strprintf("* Accepted %.0f proposed %s.", total, kDirected<Net> ? "digraphs" : "graphs");
-    append(f.parameter, closing);
-    append(f.accept, closing);
+    report_append_file(f.parameter, closing);
+    report_append_file(f.accept, closing);
 }
 
 }  // namespace
