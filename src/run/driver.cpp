@@ -73,6 +73,18 @@ void run_report_error(const std::string& message) {
     std::fflush(stderr);
 }
 
+void run_report_caught(const std::string& path) {
+    try {
+        throw;
+    } catch (const RunError& e) {
+        run_report_error(e.what());
+    } catch (const std::bad_alloc&) {
+        run_report_error(strprintf("run configuration \"%s\": out of memory", path.c_str()));
+    } catch (const std::exception& e) {
+        run_report_error(strprintf("run configuration \"%s\": %s", path.c_str(), e.what()));
+    }
+}
+
 std::optional<std::uint32_t> run_seed_from_env() {
     std::optional<std::uint32_t> seed = rng_seed_from_env();
     const char* text = std::getenv("QUELT_SEED");
@@ -106,12 +118,8 @@ int run_driver(const std::string& path, const RunOptions& options) {
         run_dispatch(in, s);
         std::fflush(s.console.stream());
         return 0;
-    } catch (const RunError& e) {
-        run_report_error(e.what());
-    } catch (const std::bad_alloc&) {
-        run_report_error(strprintf("run configuration \"%s\": out of memory", path.c_str()));
-    } catch (const std::exception& e) {
-        run_report_error(strprintf("run configuration \"%s\": %s", path.c_str(), e.what()));
+    } catch (const std::exception&) {
+        run_report_caught(path);
     }
     return 1;
 }

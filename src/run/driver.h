@@ -42,3 +42,8 @@ LoadedRun run_load_observed(const std::string& path, const RunOptions& options =
 
 // Prints "quelt: error: <message>" on standard error (standard output flushed first).
 void run_report_error(const std::string& message);
+
+// Called in a handler of std::exception: reports the exception being handled with
+// run_report_error, a RunError by its own message, a failed allocation or another
+// exception under the name of the configuration `path`.
+void run_report_caught(const std::string& path);

@@ -1,7 +1,6 @@
 #include "run/stats_command.h"
 
 #include <exception>
-#include <new>
 #include <vector>
 
 #include "changestats/context.h"
@@ -56,12 +55,8 @@ int run_stats_command(const std::string& path, const RunOptions& options, std::F
         }
         std::fflush(out);
         return 0;
-    } catch (const RunError& e) {
-        run_report_error(e.what());
-    } catch (const std::bad_alloc&) {
-        run_report_error(strprintf("run configuration \"%s\": out of memory", path.c_str()));
-    } catch (const std::exception& e) {
-        run_report_error(strprintf("run configuration \"%s\": %s", path.c_str(), e.what()));
+    } catch (const std::exception&) {
+        run_report_caught(path);
     }
     return 1;
 }
