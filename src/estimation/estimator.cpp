@@ -240,6 +240,22 @@ bool estimation_run(const EstimationRun<Net>& run) {
     auto run_step = [&] {
         for (std::int64_t k = 0; static_cast<double>(k) < N1; ++k) step(s);
     };
+    // Phases 1 and 3: `rows` steps, the statistics after each one row of the result and
+    // added to `mean` (a sum until the covariance divides it).
+    auto sample_statistics = [&](int rows) {
+        Matrix<double> Z(rows, p, 0.0);
+        std::vector<double> z(static_cast<std::size_t>(p));
+        for (int row = 0; row < rows; ++row) {
+            run_step();
+            estimation_gather_stats(counts, s.A.stats, s.B.stats, s.cross, z);
+            double* zr = Z[row];
+            for (int j = 0; j < p; ++j) {
+                zr[j] = z[j];
+                mean[j] += z[j];
+            }
+        }
+        return Z;
+    };
     const ParamVector start = theta;
 
     Report r(run.console, run.estimationPath);
@@ -257,17 +273,7 @@ bool estimation_run(const EstimationRun<Net>& run) {
          "*************************************\n",
          static_cast<double>(settings.initialGain), N, N1);
     {
-        Matrix<double> Z(N, p, 0.0);
-        std::vector<double> z(static_cast<std::size_t>(p));
-        for (int row = 0; row < N; ++row) {
-            run_step();
-            estimation_gather_stats(counts, s.A.stats, s.B.stats, s.cross, z);
-            double* zr = Z[row];
-            for (int j = 0; j < p; ++j) {
-                zr[j] = z[j];
-                mean[j] += z[j];
-            }
-        }
+        Matrix<double> Z = sample_statistics(N);
         r.c("end phase1 simulation\n");
         const bool constant = has_constant_column(Z);
         covariance(Z, mean, C);
@@ -380,17 +386,7 @@ bool estimation_run(const EstimationRun<Net>& run) {
     std::vector<double> se(static_cast<std::size_t>(p));
     bool inverted = false;
     {
-        Matrix<double> Z(N3, p, 0.0);
-        std::vector<double> z(static_cast<std::size_t>(p));
-        for (int row = 0; row < N3; ++row) {
-            run_step();
-            estimation_gather_stats(counts, s.A.stats, s.B.stats, s.cross, z);
-            double* zr = Z[row];
-            for (int j = 0; j < p; ++j) {
-                zr[j] = z[j];
-                mean[j] += z[j];
-            }
-        }
+        Matrix<double> Z = sample_statistics(N3);
         covariance(Z, mean, C);
         r.cf("mean statistics in phase3:");
         r.cf_values("%f ", mean);
