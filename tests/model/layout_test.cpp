@@ -42,22 +42,7 @@ void expect_layout(const Model& m, const std::vector<ParamEntry>& expected) {
 
 // The example model: EdgeA, TriangleA, AS-A, EdgeB and EdgeAB; two binary attributes,
 // ActivityA for attribute 1, T3uA for attributes 0 and 1.
-Model layout_example() {
-    SectionSpec s;
-    s.structural.resize(idx(UEff::Count));
-    s.structural[idx(UEff::EdgeA)] = on(-1.0);
-    s.structural[idx(UEff::TriangleA)] = on(0.5);
-    s.structural[idx(UEff::ASA)] = on(0.25, 2.0f);
-    s.structural[idx(UEff::EdgeB)] = on(-2.0);
-    s.structural[idx(UEff::EdgeAB)] = on(1.5);
-    s.binaryOn = true;
-    s.binary.assign(2, std::vector<Entry>(22));
-    s.binary[0][9] = on(0.9);   // T3uA(0)
-    s.binary[1][9] = on(1.9);   // T3uA(1)
-    s.binary[1][0] = on(1.1);   // ActivityA(1)
-    s.binary[0][0] = {2, 0.4, 0.0f};
-    return read_section(NetworkKind::Undirected, section(NetworkKind::Undirected, s));
-}
+Model layout_example() { return read_section(NetworkKind::Undirected, layout_example_text()); }
 
 TEST(ParamLayout, CatalogueExample) {
     Model m = layout_example();
@@ -326,12 +311,7 @@ TEST(ModelAssignAll, NoAttributesLeavesTheirCountsAlone) {
 // ---------------------------------------------------------------------------------------
 
 TEST(ParamEntryLabel, StructuralAndFamilies) {
-    AttributeData data;
-    data.table.binaryNames = {"sex", "club"};
-    data.table.continuousNames = {"age"};
-    data.table.categoricalNames = {"dept"};
-    data.covariates.resize(1);
-    data.covariates[0].name = "distance";
+    const AttributeData data = example_attribute_names();
     Model d = model_reset(NetworkKind::Directed);
     Model u = model_reset(NetworkKind::Undirected);
     struct Case {

@@ -95,26 +95,6 @@ void check_slots_follow_reading_order(const Model& m) {
     }
 }
 
-// The example model of the layout: EdgeA, TriangleA, AS-A, EdgeB and EdgeAB in, two
-// binary attributes, ActivityA on for attribute 1 and T3uA for attributes 0 and 1.
-std::string layout_example_text() {
-    SectionSpec s;
-    s.structural.resize(idx(UEff::Count));
-    s.structural[idx(UEff::EdgeA)] = on(-1.0);
-    s.structural[idx(UEff::TriangleA)] = on(0.5);
-    s.structural[idx(UEff::ASA)] = on(0.25, 2.0f);
-    s.structural[idx(UEff::EdgeB)] = on(-2.0);
-    s.structural[idx(UEff::EdgeAB)] = on(1.5);
-    s.binaryOn = true;
-    s.binary.assign(2, std::vector<Entry>(22));
-    // reading order: ActivityA first, T3uA tenth
-    s.binary[0][9] = on(0.9);
-    s.binary[1][9] = on(1.9);
-    s.binary[1][0] = on(1.1);
-    s.binary[0][0] = {2, 0.4, 0.0f};  // ActivityA(0) out, value kept
-    return section(NetworkKind::Undirected, s);
-}
-
 std::vector<SectionCase> cases() {
     std::vector<SectionCase> out;
     const std::string mixed = structural_only(NetworkKind::Undirected, undirected_mixed());

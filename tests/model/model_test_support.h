@@ -67,3 +67,36 @@ inline Model read_section(NetworkKind kind, const std::string& text) {
 // An entry with flag 1 and the given value.
 inline section_text::Entry on(double value, float lambda = 2.0f) { return {1, value, lambda}; }
 inline section_text::Entry off(double value = 0.0, float lambda = 2.0f) { return {0, value, lambda}; }
+
+// The example model section of the parameter layout (undirected): EdgeA, TriangleA, AS-A,
+// EdgeB and EdgeAB in, two binary attributes, ActivityA on for attribute 1 and T3uA for
+// attributes 0 and 1; ActivityA(0) has flag 2, so it stays out with its value kept.
+inline std::string layout_example_text() {
+    SectionSpec s;
+    s.structural.resize(idx(UEff::Count));
+    s.structural[idx(UEff::EdgeA)] = on(-1.0);
+    s.structural[idx(UEff::TriangleA)] = on(0.5);
+    s.structural[idx(UEff::ASA)] = on(0.25, 2.0f);
+    s.structural[idx(UEff::EdgeB)] = on(-2.0);
+    s.structural[idx(UEff::EdgeAB)] = on(1.5);
+    s.binaryOn = true;
+    s.binary.assign(2, std::vector<section_text::Entry>(22));
+    // reading order: ActivityA first, T3uA tenth
+    s.binary[0][9] = on(0.9);
+    s.binary[1][9] = on(1.9);
+    s.binary[1][0] = on(1.1);
+    s.binary[0][0] = {2, 0.4, 0.0f};
+    return section(NetworkKind::Undirected, s);
+}
+
+// Attribute and covariate names for the label tests: binary "sex" and "club", continuous
+// "age", categorical "dept" and the covariate network "distance".
+inline AttributeData example_attribute_names() {
+    AttributeData data;
+    data.table.binaryNames = {"sex", "club"};
+    data.table.continuousNames = {"age"};
+    data.table.categoricalNames = {"dept"};
+    data.covariates.resize(1);
+    data.covariates[0].name = "distance";
+    return data;
+}

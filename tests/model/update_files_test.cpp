@@ -280,19 +280,9 @@ Model golden_model(NetworkKind kind) {
     return m;
 }
 
-AttributeData golden_names() {
-    AttributeData data;
-    data.table.binaryNames = {"sex", "club"};
-    data.table.continuousNames = {"age"};
-    data.table.categoricalNames = {"dept"};
-    data.covariates.resize(1);
-    data.covariates[0].name = "distance";
-    return data;
-}
-
 TEST_F(UpdateFilesGolden, BothKinds) {
-    update_files_write_graph(golden_model(NetworkKind::Undirected), golden_names(), dir());
-    update_files_write_digraph(golden_model(NetworkKind::Directed), golden_names(), dir());
+    update_files_write_graph(golden_model(NetworkKind::Undirected), example_attribute_names(), dir());
+    update_files_write_digraph(golden_model(NetworkKind::Directed), example_attribute_names(), dir());
     const fs::path golden = fs::path(QUELT_TEST_DATA) / "model" / "golden";
     for (const char* name : {"stupdate.duon", "biupdate.duon", "contupdate.duon", "catupdate.duon", "covupdate.duon",
                              "distupdate.duon", "dibiupdate.duon", "dicontupdate.duon", "dicatupdate.duon",
