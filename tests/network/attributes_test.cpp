@@ -94,13 +94,9 @@ TEST_P(AttributeReadTest, NamesValuesAndWarnings) {
         for (int k = 0; k < c.count; ++k)
             EXPECT_FLOAT_EQ(value_of(c.kind, t, i, k), c.values[i * c.count + k]) << "actor " << i << " attribute " << k;
 
-    if (c.warning.empty()) {
-        EXPECT_EQ(testsupport::warning_lines(err), 0) << err;
-    } else {
-        EXPECT_EQ(testsupport::warning_lines(err), 1) << err;
-        EXPECT_NE(err.find(c.warning), std::string::npos) << err;
-        EXPECT_NE(err.find(file.path()), std::string::npos) << err;
-    }
+    std::vector<std::string> warnings;
+    if (!c.warning.empty()) warnings.push_back(c.warning);
+    nettest::expect_warnings(err, warnings, file.path());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -265,13 +261,9 @@ TEST_P(CovariateReadTest, ShortAndBadFiles) {
                 EXPECT_EQ(nets[k].values[i][j], c.values[k * 4 + i * 2 + j]) << k << ":" << i << "," << j;
     }
     EXPECT_EQ(out.text(), echoed);
-    if (c.warning.empty()) {
-        EXPECT_EQ(testsupport::warning_lines(err), 0) << err;
-    } else {
-        EXPECT_EQ(testsupport::warning_lines(err), 1) << err;
-        EXPECT_NE(err.find(c.warning), std::string::npos) << err;
-        EXPECT_NE(err.find(file.path()), std::string::npos) << err;
-    }
+    std::vector<std::string> warnings;
+    if (!c.warning.empty()) warnings.push_back(c.warning);
+    nettest::expect_warnings(err, warnings, file.path());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -194,11 +194,7 @@ TEST_P(DigraphReadTest, ReadsArcsAndWarns) {
     EXPECT_EQ(nettest::digraph_arcs(g), c.arcs);
     EXPECT_EQ(g.stats.size(), 2u);
     nettest::expect_digraph_consistent(g);
-    EXPECT_EQ(testsupport::warning_lines(err), static_cast<int>(c.warnings.size())) << err;
-    for (const std::string& w : c.warnings) {
-        EXPECT_NE(err.find(w), std::string::npos) << "missing \"" << w << "\" in: " << err;
-        EXPECT_NE(err.find(file.path()), std::string::npos) << err;
-    }
+    nettest::expect_warnings(err, c.warnings, file.path());
 }
 
 INSTANTIATE_TEST_SUITE_P(

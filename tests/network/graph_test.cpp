@@ -156,11 +156,7 @@ TEST_P(GraphReadTest, ReadsEdgesAndWarns) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(nettest::graph_edges(g), c.edges);
     nettest::expect_graph_consistent(g);
-    EXPECT_EQ(testsupport::warning_lines(err), static_cast<int>(c.warnings.size())) << err;
-    for (const std::string& w : c.warnings) {
-        EXPECT_NE(err.find(w), std::string::npos) << "missing \"" << w << "\" in: " << err;
-        EXPECT_NE(err.find(file.path()), std::string::npos) << err;
-    }
+    nettest::expect_warnings(err, c.warnings, file.path());
 }
 
 INSTANTIATE_TEST_SUITE_P(

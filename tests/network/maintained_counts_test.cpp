@@ -39,13 +39,40 @@ bool wants_add(int step, int steps, Rng& rng) {
     return rng_mod(rng, 100) < addPercent;
 }
 
-class DigraphSequence : public ::testing::TestWithParam<Run> {};
+// The operations of one network kind, for the sequence below.
+struct DigraphKind {
+    using Net = Digraph;
+    static Net create(int n, int statCount) { return digraph_create(n, statCount); }
+    static void add(Net& g, int i, int j) { digraph_add_arc(g, i, j); }
+    static void remove(Net& g, int i, int j) { digraph_remove_arc(g, i, j); }
+    static void update(Net& g, int i, int j, int adding) { digraph_update_two_paths(g, i, j, adding); }
+    static void copy(const Net& from, Net& to, int statCount) { digraph_copy(from, to, statCount); }
+    static void expect_consistent(const Net& g, const std::string& where) {
+        nettest::expect_digraph_consistent(g, where);
+    }
+    static void expect_equal(const Net& a, const Net& b) { nettest::expect_digraph_equal(a, b); }
+};
 
-TEST_P(DigraphSequence, CountsMatchRecount) {
-    const auto [n, seed] = GetParam();
+struct GraphKind {
+    using Net = Graph;
+    static Net create(int n, int statCount) { return graph_create(n, statCount); }
+    static void add(Net& g, int i, int j) { graph_add_edge(g, i, j); }
+    static void remove(Net& g, int i, int j) { graph_remove_edge(g, i, j); }
+    static void update(Net& g, int i, int j, int adding) { graph_update_shared_partners(g, i, j, adding); }
+    static void copy(const Net& from, Net& to, int statCount) { graph_copy(from, to, statCount); }
+    static void expect_consistent(const Net& g, const std::string& where) {
+        nettest::expect_graph_consistent(g, where);
+    }
+    static void expect_equal(const Net& a, const Net& b) { nettest::expect_graph_equal(a, b); }
+};
+
+// One random sequence on n actors, then a copy onto a network that held a tie.
+template <typename Kind>
+void check_sequence(int n, std::uint32_t seed) {
+    using Net = typename Kind::Net;
     Rng rng;
     rng.seed(seed);
-    Digraph g = digraph_create(n, 4);
+    Net g = Kind::create(n, 4);
     const int steps = std::max(100, 40 * n);
     const int checkEvery = std::max(1, steps / 50);
     for (int step = 0; step < steps; ++step) {
@@ -54,32 +81,39 @@ TEST_P(DigraphSequence, CountsMatchRecount) {
         if (j >= i) ++j;
         const bool add = wants_add(step, steps, rng);
         const bool real = add ? !g.has(i, j) : g.has(i, j);
-        // The 2-path update may come before or after the bit change.
+        // The 2-path (shared-partner) update may come before or after the bit change.
         const bool updateFirst = rng_mod(rng, 2) == 0;
         if (!real) {
-            const Digraph before = g;
-            if (add) digraph_add_arc(g, i, j);
-            else digraph_remove_arc(g, i, j);
-            nettest::expect_digraph_equal(g, before);
+            const Net before = g;
+            if (add) Kind::add(g, i, j);
+            else Kind::remove(g, i, j);
+            Kind::expect_equal(g, before);
             continue;
         }
-        if (updateFirst) digraph_update_two_paths(g, i, j, add ? 1 : 0);
-        if (add) digraph_add_arc(g, i, j);
-        else digraph_remove_arc(g, i, j);
-        if (!updateFirst) digraph_update_two_paths(g, i, j, add ? 1 : 0);
+        if (updateFirst) Kind::update(g, i, j, add ? 1 : 0);
+        if (add) Kind::add(g, i, j);
+        else Kind::remove(g, i, j);
+        if (!updateFirst) Kind::update(g, i, j, add ? 1 : 0);
         if (step % checkEvery == 0) {
-            nettest::expect_digraph_consistent(g, "step " + std::to_string(step));
-            if (HasFatalFailure()) return;
+            Kind::expect_consistent(g, "step " + std::to_string(step));
+            if (::testing::Test::HasFatalFailure()) return;
         }
     }
-    nettest::expect_digraph_consistent(g, "end");
+    Kind::expect_consistent(g, "end");
 
-    Digraph copy = digraph_create(n, 4);
-    digraph_add_arc(copy, 0, 1);
-    digraph_update_two_paths(copy, 0, 1, 1);
+    Net copy = Kind::create(n, 4);
+    Kind::add(copy, 0, 1);
+    Kind::update(copy, 0, 1, 1);
     g.stats = {1.0, 2.0, 3.0, 4.0};
-    digraph_copy(g, copy, 4);
-    nettest::expect_digraph_equal(copy, g);
+    Kind::copy(g, copy, 4);
+    Kind::expect_equal(copy, g);
+}
+
+class DigraphSequence : public ::testing::TestWithParam<Run> {};
+
+TEST_P(DigraphSequence, CountsMatchRecount) {
+    const auto [n, seed] = GetParam();
+    check_sequence<DigraphKind>(n, seed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Random, DigraphSequence, ::testing::ValuesIn(kRuns), run_name);
@@ -88,42 +122,7 @@ class GraphSequence : public ::testing::TestWithParam<Run> {};
 
 TEST_P(GraphSequence, CountsMatchRecount) {
     const auto [n, seed] = GetParam();
-    Rng rng;
-    rng.seed(seed + 1000);
-    Graph g = graph_create(n, 4);
-    const int steps = std::max(100, 40 * n);
-    const int checkEvery = std::max(1, steps / 50);
-    for (int step = 0; step < steps; ++step) {
-        const int i = rng_mod(rng, n);
-        int j = rng_mod(rng, n - 1);
-        if (j >= i) ++j;
-        const bool add = wants_add(step, steps, rng);
-        const bool real = add ? !g.has(i, j) : g.has(i, j);
-        const bool updateFirst = rng_mod(rng, 2) == 0;
-        if (!real) {
-            const Graph before = g;
-            if (add) graph_add_edge(g, i, j);
-            else graph_remove_edge(g, i, j);
-            nettest::expect_graph_equal(g, before);
-            continue;
-        }
-        if (updateFirst) graph_update_shared_partners(g, i, j, add ? 1 : 0);
-        if (add) graph_add_edge(g, i, j);
-        else graph_remove_edge(g, i, j);
-        if (!updateFirst) graph_update_shared_partners(g, i, j, add ? 1 : 0);
-        if (step % checkEvery == 0) {
-            nettest::expect_graph_consistent(g, "step " + std::to_string(step));
-            if (HasFatalFailure()) return;
-        }
-    }
-    nettest::expect_graph_consistent(g, "end");
-
-    Graph copy = graph_create(n, 4);
-    graph_add_edge(copy, 0, 1);
-    graph_update_shared_partners(copy, 0, 1, 1);
-    g.stats = {1.0, 2.0, 3.0, 4.0};
-    graph_copy(g, copy, 4);
-    nettest::expect_graph_equal(copy, g);
+    check_sequence<GraphKind>(n, seed + 1000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Random, GraphSequence, ::testing::ValuesIn(kRuns), run_name);

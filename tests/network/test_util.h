@@ -18,6 +18,17 @@ inline std::string data_path(const std::string& name) {
     return std::string(QUELT_TEST_DATA) + "/network/data/" + name;
 }
 
+// Captured standard error `err` holds one warning line for each of `warnings`, each
+// naming the file `path`, and no other warning line.
+inline void expect_warnings(const std::string& err, const std::vector<std::string>& warnings,
+                            const std::string& path) {
+    EXPECT_EQ(testsupport::warning_lines(err), static_cast<int>(warnings.size())) << err;
+    for (const std::string& w : warnings) {
+        EXPECT_NE(err.find(w), std::string::npos) << "missing \"" << w << "\" in: " << err;
+        EXPECT_NE(err.find(path), std::string::npos) << err;
+    }
+}
+
 // Every maintained field of a digraph against a recount from its out-rows alone.
 inline void expect_digraph_consistent(const Digraph& g, const std::string& where = "") {
     SCOPED_TRACE(where);
