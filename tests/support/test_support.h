@@ -191,7 +191,8 @@ protected:
 
     // Writes a file of the test directory with @OUT@ (the output directory), @DIR@ (the
     // test directory) and @DATA@ (`data`) filled in.
-    fs::path write_config(const std::string& name, const std::string& text, const fs::path& data = fs::path()) const {
+    fs::path write_config(const std::string& name, const std::string& text,
+                          const fs::path& data = fs::path()) const {
         std::string t = replace_all(text, "@OUT@", out_dir().string());
         t = replace_all(t, "@DIR@", dir_.string());
         return write(name, replace_all(t, "@DATA@", data.string()));
@@ -248,7 +249,9 @@ inline void write_golden_directory(const fs::path& golden, const std::map<std::s
 // and every file byte for byte.
 inline void expect_golden_directory(const std::map<std::string, std::string>& actual, const fs::path& golden) {
     std::map<std::string, std::string> expected;
-    for (const auto& e : fs::directory_iterator(golden)) expected[e.path().filename().string()] = read_file(e.path());
+    for (const auto& e : fs::directory_iterator(golden)) {
+        expected[e.path().filename().string()] = read_file(e.path());
+    }
     std::vector<std::string> actualNames, expectedNames;
     for (const auto& [name, text] : actual) actualNames.push_back(name);
     for (const auto& [name, text] : expected) expectedNames.push_back(name);
