@@ -31,15 +31,12 @@ TEST_P(GoldenEstimation, ReportUpdateFilesAndConsoleMatchTheGoldenFiles) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
 
-    std::map<std::string, std::string> actual;
-    for (const auto& [name, text] : outputs()) actual[name] = replace_all(text, out_dir().string(), "@OUT@");
+    // The update files of the working directory are compared too.
+    std::map<std::string, std::string> actual = golden_outputs(r.console, data);
     for (const auto& e : fs::directory_iterator(dir())) {
         if (e.path().extension() == ".duon") actual[e.path().filename().string()] = read_file(e.path());
     }
-    actual["console.out"] = replace_all(r.console, data.string(), "@DATA@");
-
-    if (golden_update_requested()) {
-        write_golden_directory(golden, actual);
+    if (update_golden_directory(golden, actual)) {
         GTEST_SKIP() << "golden files rewritten under " << golden << "; review the diff";
     }
     expect_golden_directory(actual, golden);

@@ -29,16 +29,8 @@ TEST_P(GoldenRun, OutputDirectoryAndConsoleMatchTheGoldenFiles) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
 
-    // Paths depend on where the test runs: the output directory and the data directory
-    // stand as @OUT@ and @DATA@ in the golden files.
-    std::map<std::string, std::string> actual;
-    for (const auto& [name, text] : outputs()) {
-        actual[name] = replace_all(text, out_dir().string(), "@OUT@");
-    }
-    actual["console.out"] = replace_all(r.console, data.string(), "@DATA@");
-
-    if (golden_update_requested()) {
-        write_golden_directory(golden, actual);
+    const std::map<std::string, std::string> actual = golden_outputs(r.console, data);
+    if (update_golden_directory(golden, actual)) {
         GTEST_SKIP() << "golden files rewritten under " << golden << "; review the diff";
     }
     expect_golden_directory(actual, golden);

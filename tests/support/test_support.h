@@ -216,6 +216,16 @@ protected:
 
     std::string output(const std::string& name) const { return read_file(out_dir() / name); }
 
+    // What a whole run is compared on with its golden files: every file of the output
+    // directory, whose path stands as @OUT@ in them, and the console as "console.out",
+    // where the data directory `data` stands as @DATA@.
+    std::map<std::string, std::string> golden_outputs(const std::string& console, const fs::path& data) const {
+        std::map<std::string, std::string> files;
+        for (const auto& [name, text] : outputs()) files[name] = replace_all(text, out_dir().string(), "@OUT@");
+        files["console.out"] = replace_all(console, data.string(), "@DATA@");
+        return files;
+    }
+
 private:
     std::string tag_;
     fs::path dir_;
@@ -238,11 +248,14 @@ inline void expect_golden_file(const std::string& actual, const fs::path& path) 
     EXPECT_EQ(actual, read_file(path)) << "golden file " << path;
 }
 
-// Replaces the directory `golden` by the files of `actual` (name -> contents).
-inline void write_golden_directory(const fs::path& golden, const std::map<std::string, std::string>& actual) {
+// Under the update switch, replaces the directory `golden` by the files of `actual` (name
+// -> contents) and returns true, so that the test skips the comparison; else false.
+inline bool update_golden_directory(const fs::path& golden, const std::map<std::string, std::string>& actual) {
+    if (!golden_update_requested()) return false;
     fs::remove_all(golden);
     fs::create_directories(golden);
     for (const auto& [name, text] : actual) write_file(golden / name, text);
+    return true;
 }
 
 // The files of `actual` (name -> contents) against the directory `golden`: the same names,
