@@ -5,11 +5,9 @@
 #include <ctime>
 
 void Rng::reseed() {
-    if (fixed_) {
-        seed(*fixed_);
-    } else {
-        seed(static_cast<std::uint32_t>(std::time(nullptr)));
-    }
+    if (!base_) base_ = static_cast<std::uint32_t>(std::time(nullptr));
+    seed(*base_ + reseeds_);  // unsigned: wraps around modulo 2^32
+    ++reseeds_;
 }
 
 std::optional<std::uint32_t> rng_seed_from_env() {

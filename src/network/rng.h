@@ -4,9 +4,11 @@
 // The sequence is the portable linear congruential generator (multiplier 1103515245,
 // increment 12345, bits 16..30 of the state), so a given seed gives the same draws on
 // every machine. Every reseeding point of a run (random networks, burn-in, each simulation,
-// estimation and goodness-of-fit run) calls reseed(): it takes the current time in
-// seconds, unless a fixed seed was given (command-line --seed N or QUELT_SEED), which then
-// replaces the clock at every such point so that runs repeat exactly.
+// estimation and goodness-of-fit run) calls reseed(). The k-th call (k = 0, 1, 2, ...)
+// seeds with S + k (modulo 2^32): S is the fixed seed when one was given (command-line
+// --seed N or QUELT_SEED), else the current time in seconds at the first call. So the
+// points of one run never share a stream, even within one second or under one fixed
+// seed, and a run under a fixed seed still repeats exactly.
 #include <cstdint>
 #include <optional>
 
@@ -14,12 +16,18 @@ class Rng {
 public:
     static constexpr int kMax = 32767;
 
-    explicit Rng(std::optional<std::uint32_t> fixedSeed = std::nullopt) : fixed_(fixedSeed) {}
+    explicit Rng(std::optional<std::uint32_t> fixedSeed = std::nullopt)
+        : fixed_(fixedSeed), base_(fixedSeed) {}
 
     void seed(std::uint32_t s) { state_ = s; }
-    // Seeds from the fixed seed when there is one, else from the clock in seconds.
+    // The next reseeding point: seeds with S + k, k the number of earlier calls.
     void reseed();
     const std::optional<std::uint32_t>& fixed_seed() const { return fixed_; }
+    // S: the fixed seed, or the clock reading taken by the first reseed(); none while the
+    // generator has not been reseeded without a fixed seed.
+    const std::optional<std::uint32_t>& base_seed() const { return base_; }
+    // How many reseeding points have passed.
+    std::uint32_t reseed_count() const { return reseeds_; }
 
     // Next draw, 0 to 32767.
     int next() {
@@ -30,6 +38,8 @@ public:
 private:
     std::uint32_t state_ = 1;
     std::optional<std::uint32_t> fixed_;
+    std::optional<std::uint32_t> base_;
+    std::uint32_t reseeds_ = 0;
 };
 
 // Remainder of a draw divided by m: the index draw of the samplers.

@@ -31,7 +31,8 @@ struct NetworkPair {
 };
 
 struct RunOptions {
-    // Replaces the clock at every reseeding point when set (--seed N or QUELT_SEED).
+    // The base seed of the reseeding points when set (--seed N or QUELT_SEED): the k-th
+    // point seeds with seed + k; without it the clock at the first point is the base.
     std::optional<std::uint32_t> seed;
     // Where the readers and tasks print their progress lines.
     std::FILE* console = stdout;

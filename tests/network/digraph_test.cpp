@@ -293,14 +293,16 @@ TEST(DigraphRandom, DrawsInRowMajorOrder) {
     }
 }
 
+// Every call is a reseeding point: the k-th call of one generator with seed S draws the
+// digraph of a fresh generator with seed S + k.
 TEST(DigraphRandom, ReseedsOnEveryCall) {
     Rng rng(99);
     Digraph a = digraph_random(rng, 30, 0.3f, 1);
     Digraph b = digraph_random(rng, 30, 0.3f, 1);
-    nettest::expect_digraph_equal(a, b);
-    Rng other(100);
-    Digraph c = digraph_random(other, 30, 0.3f, 1);
-    EXPECT_NE(a.adj, c.adj);
+    Rng same(99), next(100);
+    nettest::expect_digraph_equal(a, digraph_random(same, 30, 0.3f, 1));
+    nettest::expect_digraph_equal(b, digraph_random(next, 30, 0.3f, 1));
+    EXPECT_NE(a.adj, b.adj);
 }
 
 TEST(DigraphDensity, Values) {

@@ -256,11 +256,16 @@ TEST(GraphRandom, DrawsIThenJScaled) {
         for (int j = 0; j < n; ++j) EXPECT_EQ(g.has(i, j), has[i][j]) << i << "," << j;
 }
 
+// Every call is a reseeding point: the k-th call of one generator with seed S draws the
+// graph of a fresh generator with seed S + k.
 TEST(GraphRandom, ReseedsOnEveryCall) {
     Rng rng(5);
     Graph a = graph_random(rng, 40, 100, 0);
     Graph b = graph_random(rng, 40, 100, 0);
-    nettest::expect_graph_equal(a, b);
+    Rng five(5), six(6);
+    nettest::expect_graph_equal(a, graph_random(five, 40, 100, 0));
+    nettest::expect_graph_equal(b, graph_random(six, 40, 100, 0));
+    EXPECT_NE(a.adj, b.adj);
 }
 
 TEST(GraphDensity, Values) {

@@ -228,7 +228,8 @@ TEST_F(DriverTest, LoadObservedRun) {
 }
 
 // The random starting networks of a simulation: trunc(n(n-1)/2 x density) edges each when
-// undirected; with a fixed seed both networks are drawn from the same reseeded sequence.
+// undirected; with a fixed seed N, A is drawn after the first reseeding point (seed N) and
+// B after the second (seed N + 1), and a second run repeats both.
 TEST_F(DriverTest, SimulationStartingNetworks) {
     const std::string undirected = config(header(1, 1, 10) + "Density 0.3\n" + kEmptyModel + kSimTail, "u.txt");
     const std::string directed = config(header(1, 2, 20) + "Density 0.2\n" + kEmptyModel + kSimTail, "d.txt");
@@ -242,13 +243,20 @@ TEST_F(DriverTest, SimulationStartingNetworks) {
     NetworkPair<Graph> g = prepare(undirected, Graph{});
     EXPECT_EQ(g.A.edgeCount, 13);
     EXPECT_EQ(g.B.edgeCount, 13);
-    EXPECT_EQ(g.A.adj, g.B.adj);
+    Rng first(7u), second(8u);
+    EXPECT_EQ(g.A.adj, graph_random(first, 10, 13, 0).adj);
+    EXPECT_EQ(g.B.adj, graph_random(second, 10, 13, 0).adj);
+    EXPECT_NE(g.A.adj, g.B.adj);
 
     NetworkPair<Digraph> d1 = prepare(directed, Digraph{});
     NetworkPair<Digraph> d2 = prepare(directed, Digraph{});
     EXPECT_GT(d1.A.arcCount, 0);
-    EXPECT_EQ(d1.A.adj, d1.B.adj);
+    Rng firstD(7u), secondD(8u);
+    EXPECT_EQ(d1.A.adj, digraph_random(firstD, 20, 0.2f, 0).adj);
+    EXPECT_EQ(d1.B.adj, digraph_random(secondD, 20, 0.2f, 0).adj);
+    EXPECT_NE(d1.A.adj, d1.B.adj);
     EXPECT_EQ(d1.A.adj, d2.A.adj);
+    EXPECT_EQ(d1.B.adj, d2.B.adj);
 }
 
 // Every shipped example reads to its end, with its attribute and covariate files, from the
