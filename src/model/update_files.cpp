@@ -10,6 +10,11 @@
 
 namespace {
 
+// `name` in `directory`, or `name` alone when no directory is given.
+std::string update_file_path(const std::string& directory, const char* name) {
+    return directory.empty() ? std::string(name) : (std::filesystem::path(directory) / name).string();
+}
+
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -19,8 +24,7 @@ struct FileCloser {
 class UpdateFile {
 public:
     UpdateFile(const std::string& directory, const char* name)
-        : path_(directory.empty() ? std::string(name)
-                                  : (std::filesystem::path(directory) / name).string()) {
+        : path_(update_file_path(directory, name)) {
         file_.reset(std::fopen(path_.c_str(), "w"));
         if (!file_) {
             throw RunError(strprintf("cannot create update file \"%s\": %s", path_.c_str(),
@@ -90,24 +94,41 @@ void check_kind(const Model& model, NetworkKind kind) {
     }
 }
 
+constexpr std::array<const char*, 5> kGraphFiles = {"stupdate.duon", "biupdate.duon", "contupdate.duon",
+                                                    "catupdate.duon", "covupdate.duon"};
+constexpr std::array<const char*, 5> kDigraphFiles = {"distupdate.duon", "dibiupdate.duon",
+                                                      "dicontupdate.duon", "dicatupdate.duon",
+                                                      "dicovupdate.duon"};
+
+void write_all(const Model& model, const AttributeData& data, const std::string& directory,
+               const std::array<const char*, 5>& names) {
+    write_structural(model, directory, names[0]);
+    write_kind(model, data, AttrKind::Binary, directory, names[1]);
+    write_kind(model, data, AttrKind::Continuous, directory, names[2]);
+    write_kind(model, data, AttrKind::Categorical, directory, names[3]);
+    write_kind(model, data, AttrKind::Covariate, directory, names[4]);
+}
+
 }  // namespace
+
+const std::array<const char*, 5>& update_file_names(NetworkKind kind) {
+    return kind == NetworkKind::Undirected ? kGraphFiles : kDigraphFiles;
+}
+
+std::vector<std::string> update_file_paths(NetworkKind kind, const std::string& directory) {
+    std::vector<std::string> paths;
+    for (const char* name : update_file_names(kind)) paths.push_back(update_file_path(directory, name));
+    return paths;
+}
 
 void update_files_write_graph(const Model& model, const AttributeData& data,
                               const std::string& directory) {
     check_kind(model, NetworkKind::Undirected);
-    write_structural(model, directory, "stupdate.duon");
-    write_kind(model, data, AttrKind::Binary, directory, "biupdate.duon");
-    write_kind(model, data, AttrKind::Continuous, directory, "contupdate.duon");
-    write_kind(model, data, AttrKind::Categorical, directory, "catupdate.duon");
-    write_kind(model, data, AttrKind::Covariate, directory, "covupdate.duon");
+    write_all(model, data, directory, kGraphFiles);
 }
 
 void update_files_write_digraph(const Model& model, const AttributeData& data,
                                 const std::string& directory) {
     check_kind(model, NetworkKind::Directed);
-    write_structural(model, directory, "distupdate.duon");
-    write_kind(model, data, AttrKind::Binary, directory, "dibiupdate.duon");
-    write_kind(model, data, AttrKind::Continuous, directory, "dicontupdate.duon");
-    write_kind(model, data, AttrKind::Categorical, directory, "dicatupdate.duon");
-    write_kind(model, data, AttrKind::Covariate, directory, "dicovupdate.duon");
+    write_all(model, data, directory, kDigraphFiles);
 }

@@ -2,7 +2,9 @@
 // Parameter update files: after an estimation, the value of every effect of the catalogue,
 // in the model or not, as two-line records (label line, "%.5f" value line) in five files
 // per network kind. They carry no run name and are replaced by every estimation.
+#include <array>
 #include <string>
+#include <vector>
 
 #include "model/model.h"
 #include "network/attributes.h"
@@ -18,3 +20,9 @@ void update_files_write_graph(const Model& model, const AttributeData& data,
 // "dicovupdate.duon".
 void update_files_write_digraph(const Model& model, const AttributeData& data,
                                 const std::string& directory = ".");
+
+// The five file names of a network kind, in the order they are written.
+const std::array<const char*, 5>& update_file_names(NetworkKind kind);
+
+// The paths the five files of a network kind get in `directory`.
+std::vector<std::string> update_file_paths(NetworkKind kind, const std::string& directory = ".");

@@ -106,6 +106,13 @@ void check_run_name(const TextReader& in, const std::string& name) {
     if (name.find_first_of("/\\") != std::string::npos) {
         fail(in, strprintf("runName \"%s\" holds a directory separator", name.c_str()));
     }
+    // A control character (NUL included) would cut or garble the file names built from it.
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        if (byte < 0x20 || byte == 0x7f) {
+            fail(in, strprintf("runName holds a control character (byte 0x%02x at position %zu)", byte, i + 1));
+        }
+    }
     if (name.find("..") != std::string::npos) {
         fail(in, strprintf("runName \"%s\" holds \"..\"", name.c_str()));
     }

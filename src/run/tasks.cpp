@@ -3,7 +3,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <type_traits>
 
 #include "changestats/digraph_stats.h"
@@ -21,6 +20,7 @@
 #include "report/output_file.h"
 #include "report/report.h"
 #include "run/config.h"
+#include "run/output_guard.h"
 #include "sampler/digraph_sampler.h"
 #include "sampler/graph_sampler.h"
 #include "simulation/simulation.h"
@@ -187,6 +187,7 @@ void graph_task_stats(RunState& s, const StatContext& ctx, NetworkPair<Graph>& n
 
 void simulation_task_graphs(TextReader& in, RunState& s) {
     NetworkPair<Graph> nets = task_prepare<Graph>(in, s);
+    run_check_outputs(s);
     const RunConfig& c = s.config;
     const StatContext ctx{s.model, s.data, s.params};
     const SamplerContext<Graph> sampler = run_sampler_context(s, nets.A, nets.B, ctx);
@@ -204,6 +205,7 @@ void simulation_task_graphs(TextReader& in, RunState& s) {
 
 void simulation_task_digraphs(TextReader& in, RunState& s) {
     NetworkPair<Digraph> nets = task_prepare<Digraph>(in, s);
+    run_check_outputs(s);
     const RunConfig& c = s.config;
     const StatContext ctx{s.model, s.data, s.params};
     const SamplerContext<Digraph> sampler = run_sampler_context(s, nets.A, nets.B, ctx);
@@ -236,18 +238,42 @@ EstimationSettings estimation_settings(const RunConfig& c) {
 
 // A starting value of exactly 0 of the tie effect of a block becomes the log-odds of the
 // observed density, ln(d / (1 - d)). An empty or complete network has no finite log-odds;
-// its value then stays 0, with a warning, rather than going into the run as an infinity.
-void estimation_start_value(RunState& s, int slot, int offset, double density, const char* label) {
-    if (slot == -1) return;
+// its value then stays 0 rather than going into the run as an infinity, and the result is
+// true so that the block's divergence warning can say so.
+bool estimation_start_value(RunState& s, int slot, int offset, double density) {
+    if (slot == -1) return false;
     double& value = s.params[static_cast<std::size_t>(offset + slot)];
-    if (value != 0.0) return;
+    if (value != 0.0) return false;
     if (density > 0.0 && density < 1.0) {
         value = std::log(density / (1.0 - density));
-    } else {
-        warn(strprintf("observed network %c has density %g, which has no finite log-odds; the "
-                       "starting value of %s stays 0",
-                       label[std::strlen(label) - 1], density, label));
+        return false;
     }
+    return true;
+}
+
+// An observed network with no tie, or with every tie, lies on the edge of what its
+// statistics can reach: the likelihood grows without end as the block's parameters move
+// off, so the estimates of its effects have no finite value and a run can end seemingly
+// converged far out. The warning names the effects of the block in the model, and the
+// tie effect whose starting value stayed 0; empty when the network is neither, or when the
+// block has no effect in the model.
+std::string estimation_divergence_warning(const RunState& s, Block block, double density,
+                                          const std::string& path, const char* tieLabel,
+                                          bool startStays) {
+    if (density > 0.0 && density < 1.0) return {};
+    std::string effects;
+    for (const ParamEntry& e : param_layout(s.model)) {
+        if (e.block != block) continue;
+        if (!effects.empty()) effects += ", ";
+        effects += param_entry_label(s.model, e, s.data);
+    }
+    if (effects.empty()) return {};
+    std::string text = strprintf("observed network %c \"%s\" is %s: the estimates of its effects %s "
+                                 "diverge (they have no finite value)",
+                                 block == Block::A ? 'A' : 'B', path.c_str(),
+                                 density <= 0.0 ? "empty" : "complete", effects.c_str());
+    if (startStays) text += strprintf("; the starting value of %s stays 0", tieLabel);
+    return text;
 }
 
 // The estimation of either kind, from the observed networks to the update files; true when
@@ -264,18 +290,37 @@ bool estimation_task_runs(RunState& s, NetworkPair<Net>& nets) {
 
     Net savedA;
     Net savedB;
+    double densityA = 0.0, densityB = 0.0;
+    int tieA = -1, tieB = -1;
     if constexpr (directed) {
         savedA = digraph_create(nets.A.n, counts.nA());
         savedB = digraph_create(nets.B.n, counts.nB());
-        estimation_start_value(s, s.model[DEff::ArcA].slot, 0, digraph_density(nets.A), "ArcA");
-        estimation_start_value(s, s.model[DEff::ArcB].slot, counts.nA(), digraph_density(nets.B), "ArcB");
-        if (c.estimationRuns > 0) estimation_check_digraphs(run);
+        densityA = digraph_density(nets.A);
+        densityB = digraph_density(nets.B);
+        tieA = s.model[DEff::ArcA].slot;
+        tieB = s.model[DEff::ArcB].slot;
     } else {
         savedA = graph_create(nets.A.n, counts.nA());
         savedB = graph_create(nets.B.n, counts.nB());
-        estimation_start_value(s, s.model[UEff::EdgeA].slot, 0, graph_density(nets.A), "EdgeA");
-        estimation_start_value(s, s.model[UEff::EdgeB].slot, counts.nA(), graph_density(nets.B), "EdgeB");
+        densityA = graph_density(nets.A);
+        densityB = graph_density(nets.B);
+        tieA = s.model[UEff::EdgeA].slot;
+        tieB = s.model[UEff::EdgeB].slot;
+    }
+    const bool staysA = estimation_start_value(s, tieA, 0, densityA);
+    const bool staysB = estimation_start_value(s, tieB, counts.nA(), densityB);
+    if constexpr (directed) {
+        if (c.estimationRuns > 0) estimation_check_digraphs(run);
+    } else {
         if (c.estimationRuns > 0) estimation_check_graphs(run);
+    }
+    std::vector<std::string> divergence;
+    for (const std::string& w :
+         {estimation_divergence_warning(s, Block::A, densityA, c.observedPathA, directed ? "ArcA" : "EdgeA", staysA),
+          estimation_divergence_warning(s, Block::B, densityB, c.observedPathB, directed ? "ArcB" : "EdgeB", staysB)}) {
+        if (w.empty()) continue;
+        warn(w);
+        divergence.push_back(w);
     }
 
     report_write_file(s.names.estimation, FileMode::Append,
@@ -325,6 +370,9 @@ bool estimation_task_runs(RunState& s, NetworkPair<Net>& nets) {
         }
         report_write_file(s.names.estimation, FileMode::Append, "\n\n");
     }
+    for (const std::string& w : divergence) {
+        report_write_file(s.names.estimation, FileMode::Append, "WARNING: " + w + "\n");
+    }
 
     param_vector_copy_back(s.model, s.params);
     if constexpr (directed) {
@@ -350,6 +398,7 @@ void estimation_task_graphs(TextReader& in, RunState& s) {
     bool converged = false;
     {
         NetworkPair<Graph> nets = task_prepare<Graph>(in, s);
+        run_check_outputs(s);
         converged = estimation_task_runs(s, nets);
     }
     const RunConfig& c = s.config;
@@ -362,6 +411,7 @@ void estimation_task_digraphs(TextReader& in, RunState& s) {
     bool converged = false;
     {
         NetworkPair<Digraph> nets = task_prepare<Digraph>(in, s);
+        run_check_outputs(s);
         converged = estimation_task_runs(s, nets);
     }
     const RunConfig& c = s.config;
@@ -401,6 +451,7 @@ void gof_check_samples(const RunState& s) {
 
 void gof_task_graphs(TextReader& in, RunState& s) {
     NetworkPair<Graph> nets = task_prepare<Graph>(in, s);
+    run_check_outputs(s);
     const StatContext ctx{s.model, s.data, s.params};
     const SamplerContext<Graph> sampler = run_sampler_context(s, nets.A, nets.B, ctx);
     const GofFiles files = gof_files(s.names);
@@ -416,6 +467,7 @@ void gof_task_graphs(TextReader& in, RunState& s) {
 
 void gof_task_digraphs(TextReader& in, RunState& s) {
     NetworkPair<Digraph> nets = task_prepare<Digraph>(in, s);
+    run_check_outputs(s);
     const StatContext ctx{s.model, s.data, s.params};
     const SamplerContext<Digraph> sampler = run_sampler_context(s, nets.A, nets.B, ctx);
     const GofFiles files = gof_files(s.names);

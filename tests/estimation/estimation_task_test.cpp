@@ -124,7 +124,13 @@ TEST_F(EstimationTask, StartingValuesWithoutRuns) {
         const EstimationTail tail{2, 0.1, 2, 40, 0, 1};
         RunResult r = run(config(model_of(c.k.kind).effect(c.k.tieA, c.startA).effect(c.k.tieB, c.startB), c.n, tail));
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(estimation_file(), estimation_header("t", {2, 2, 40, 0.1f, 0}, 0));
+        const std::string header = estimation_header("t", {2, 2, 40, 0.1f, 0}, 0);
+        if (c.warning) {
+            EXPECT_EQ(estimation_file().rfind(header + "WARNING: observed network B ", 0), 0u)
+                << estimation_file();
+        } else {
+            EXPECT_EQ(estimation_file(), header);
+        }
         const std::string updates = update_file(c.k.structural);
         EXPECT_EQ(update_value(updates, c.k.labelA), c.expectA);
         EXPECT_EQ(update_value(updates, c.k.labelB), c.expectB);

@@ -113,25 +113,27 @@ private:
 // ---- Temporary files and directories --------------------------------------------------
 
 // A file with the given content under <tmp>/quelt-network-tests-<pid>, removed when the
-// object goes.
+// object goes, and the directory with it once it holds no other file.
 class TempFile {
 public:
     explicit TempFile(const std::string& content, const std::string& stem = "input") {
         static int counter = 0;
-        fs::path dir = fs::temp_directory_path() / ("quelt-network-tests-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        path_ = (dir / (stem + "-" + std::to_string(counter++) + ".txt")).string();
+        dir_ = fs::temp_directory_path() / ("quelt-network-tests-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        path_ = (dir_ / (stem + "-" + std::to_string(counter++) + ".txt")).string();
         write_file(path_, content);
     }
     ~TempFile() {
         std::error_code ec;
         fs::remove(path_, ec);
+        fs::remove(dir_, ec);  // fails, and keeps it, while another file is still in it
     }
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
     const std::string& path() const { return path_; }
 
 private:
+    fs::path dir_;
     std::string path_;
 };
 
