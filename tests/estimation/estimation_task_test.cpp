@@ -239,6 +239,11 @@ TEST_F(EstimationTask, DegenerateModelEndsEachRunAfterPhaseOne) {
         const std::vector<std::string> starts = lines_after(report, "starting parameters:");
         ASSERT_EQ(starts.size(), 2u);
         EXPECT_EQ(starts[0], starts[1]);
+        // Both runs start from the same values and networks, but run 2 samples from the next
+        // seed and does not repeat run 1.
+        const std::vector<std::string> means = lines_after(report, "mean statistics in phase1:");
+        ASSERT_EQ(means.size(), 2u);
+        EXPECT_NE(means[0], means[1]);
         const std::string updates = update_file(k.structural);
         EXPECT_EQ(update_value(updates, k.labelA), strprintf("%.5f", log_odds(0.25)));
         EXPECT_EQ(update_value(updates, k.labelB), "-1.00000");
@@ -259,6 +264,59 @@ TEST_F(EstimationTask, ModelWithoutEffectsRunsOnEmptyVectors) {
         EXPECT_NE(report.find("original statistics:\nstarting parameters:\n"), std::string::npos) << report;
         EXPECT_TRUE(report.ends_with("\nSUMMARY\nEffects\tEstimates\tStdErr\tt-ratio\t\n\n\n\n")) << report;
         EXPECT_EQ(update_value(update_file(k.structural), k.labelA), "0.00000");
+    }
+}
+
+// An observed network with no tie or every tie has no finite estimate for the effects of
+// its block: at the start one warning per such block names them (and the tie effect whose
+// starting value stays 0), and the estimation file repeats it after its run blocks.
+TEST_F(EstimationTask, EmptyOrCompleteObservedNetworkWarnsThatItsEstimatesDiverge) {
+    const std::string a = (dir() / "a.txt").string();
+    const std::string b = (dir() / "b.txt").string();
+    struct Case {
+        const char* name;
+        const Kind& k;
+        int tiesA, tiesB;  // -1: every dyad
+        ModelSpec spec;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"directed, A empty", kDirected, 0, 12,
+         model_of(NetworkKind::Directed).effect(idx(DEff::ArcA), 0.0).effect(idx(DEff::ReciprocityA), 0.5)
+             .effect(idx(DEff::ArcB), 0.0),
+         {"observed network A \"" + a + "\" is empty: the estimates of its effects ArcA, ReciprocityA diverge "
+          "(they have no finite value); the starting value of ArcA stays 0"}},
+        {"directed, B complete", kDirected, 12, -1,
+         model_of(NetworkKind::Directed).effect(idx(DEff::ArcA), 0.0).effect(idx(DEff::ArcB), 0.5)
+             .effect(idx(DEff::ArcAB), 0.0),
+         {"observed network B \"" + b + "\" is complete: the estimates of its effects ArcB diverge "
+          "(they have no finite value)"}},
+        {"undirected, A complete and B empty", kUndirected, -1, 0,
+         model_of(NetworkKind::Undirected).effect(idx(UEff::EdgeA), 0.0).effect(idx(UEff::Star2A), 0.0)
+             .effect(idx(UEff::EdgeB), -1.0),
+         {"observed network A \"" + a + "\" is complete: the estimates of its effects EdgeA, 2-StarA diverge "
+          "(they have no finite value); the starting value of EdgeA stays 0",
+          "observed network B \"" + b + "\" is empty: the estimates of its effects EdgeB diverge "
+          "(they have no finite value)"}},
+        {"undirected, B empty without effects of B", kUndirected, 6, 0,
+         model_of(NetworkKind::Undirected).effect(idx(UEff::EdgeA), 0.0), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_outputs();
+        const int n = 8;
+        networks(c.k, n, c.tiesA < 0 ? dyads(c.k, n) : c.tiesA, c.tiesB < 0 ? dyads(c.k, n) : c.tiesB);
+        RunResult r = run(config(c.spec, n, {2, 0.1, 2, 20, 1, 0}));
+        ASSERT_EQ(r.status, 0) << r.err;
+        // (A run that stays degenerate may warn about its phase-3 matrix as well.)
+        EXPECT_EQ(count_of(r.err, "quelt: warning: observed network"), static_cast<int>(c.warnings.size())) << r.err;
+        std::string tail = "\n\n";  // the close of the last run block
+        for (const std::string& w : c.warnings) {
+            EXPECT_NE(r.err.find("quelt: warning: " + w + "\n"), std::string::npos) << r.err;
+            tail += "WARNING: " + w + "\n";
+        }
+        const std::string report = estimation_file();
+        EXPECT_TRUE(report.ends_with(tail)) << report;
+        EXPECT_EQ(count_of(report, "WARNING: "), static_cast<int>(c.warnings.size()));
     }
 }
 
