@@ -1,5 +1,6 @@
 // The parameter update files, written into a temporary directory.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,7 +19,7 @@ class UpdateFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::path(QUELT_BUILD_DIR) / "test_model_tmp" / info->name();
+        dir_ = fs::path(QUELT_BUILD_DIR) / "test_model_tmp" / (std::to_string(::getpid()) + "-" + info->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

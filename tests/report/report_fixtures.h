@@ -127,9 +127,25 @@ inline ModelBuilder random_model(NetworkKind kind, Rng& rng, int p) {
     return builder;
 }
 
-// A fresh directory under the build tree for one test's files.
+// The scratch folder of this test program, <build>/report-test-files/<pid>, removed with
+// everything in it when the program ends.
+struct ScratchRoot {
+    std::filesystem::path path;
+    ~ScratchRoot() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+inline const std::filesystem::path& scratch_root() {
+    static const ScratchRoot root{std::filesystem::path(QUELT_BUILD_DIR) / "report-test-files" /
+                                  std::to_string(::getpid())};
+    return root.path;
+}
+
+// A fresh directory in the program's scratch folder for one test's files.
 inline std::filesystem::path scratch_dir(const std::string& name) {
-    auto dir = std::filesystem::path(QUELT_BUILD_DIR) / "report-test-files" / name;
+    auto dir = scratch_root() / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
