@@ -3,7 +3,9 @@
 #  - a configuration that does not exist, and a null path, return 0 without ending the JVM;
 #  - a directed simulation (simulation.txt with its attribute file, fixed seed through
 #    QUELT_SEED) returns 0 and writes every file of the run, the same files, byte for byte,
-#    as the command-line program with the same seed.
+#    as the command-line program with the same seed;
+#  - that simulation's configuration saved as its own SPSS syntax file returns 0, is
+#    refused with one error line naming both files and stays as it was.
 # The command-line program is run on the same configuration for comparison, and when NM is
 # given the library is checked to export Java_Quelt_quelt and nothing else.
 # Arguments: JAVA, JAVAC, LIB_DIR, CLI, SRC, WORK; optional NM.
@@ -129,4 +131,20 @@ foreach(name ${expected})
     message(FATAL_ERROR "${name} differs between the JVM and the command-line run")
   endif()
 endforeach()
+# A configuration saved as the SPSS syntax file of its own run: the call returns 0, names
+# both files on standard error, and leaves the configuration as it was.
+file(MAKE_DIRECTORY "${WORK}/out-guard")
+string(REPLACE "@SRC@" "${SRC}" text "${template}")
+string(REPLACE "@OUT@" "${WORK}/out-guard" text "${text}")
+set(guarded "${WORK}/out-guard/simulation-jvmsim.sps")
+file(WRITE "${guarded}" "${text}")
+execute_process(COMMAND "${JAVA}" -Xcheck:jni -cp "${WORK}/classes" Quelt "${LIB_DIR}/libquelt.so" "${guarded}"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(READ "${guarded}" after)
+file(GLOB written RELATIVE "${WORK}/out-guard" "${WORK}/out-guard/*")
+if(NOT rc EQUAL 0 OR NOT out MATCHES "status=0\n$"
+   OR NOT err MATCHES "quelt: error: output file \"[^\n]*simulation-jvmsim.sps\" is the run configuration"
+   OR NOT after STREQUAL text OR NOT written STREQUAL "simulation-jvmsim.sps")
+  message(FATAL_ERROR "a configuration in the place of its own output was not refused:\n${out}${err}\n${written}")
+endif()
 message(STATUS "jvm entry point: all checks passed")
