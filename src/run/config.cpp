@@ -110,7 +110,8 @@ void check_run_name(const TextReader& in, const std::string& name) {
     for (std::size_t i = 0; i < name.size(); ++i) {
         const auto byte = static_cast<unsigned char>(name[i]);
         if (byte < 0x20 || byte == 0x7f) {
-            fail(in, strprintf("runName holds a control character (byte 0x%02x at position %zu)", byte, i + 1));
+            fail(in, strprintf("runName holds a control character (byte 0x%02x at position %zu)",
+                               byte, i + 1));
         }
     }
     if (name.find("..") != std::string::npos) {

@@ -315,9 +315,11 @@ bool estimation_task_runs(RunState& s, NetworkPair<Net>& nets) {
         if (c.estimationRuns > 0) estimation_check_graphs(run);
     }
     std::vector<std::string> divergence;
+    const char* const tieLabelA = directed ? "ArcA" : "EdgeA";
+    const char* const tieLabelB = directed ? "ArcB" : "EdgeB";
     for (const std::string& w :
-         {estimation_divergence_warning(s, Block::A, densityA, c.observedPathA, directed ? "ArcA" : "EdgeA", staysA),
-          estimation_divergence_warning(s, Block::B, densityB, c.observedPathB, directed ? "ArcB" : "EdgeB", staysB)}) {
+         {estimation_divergence_warning(s, Block::A, densityA, c.observedPathA, tieLabelA, staysA),
+          estimation_divergence_warning(s, Block::B, densityB, c.observedPathB, tieLabelB, staysB)}) {
         if (w.empty()) continue;
         warn(w);
         divergence.push_back(w);
