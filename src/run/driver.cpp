@@ -64,17 +64,6 @@ void run_dispatch(TextReader& in, RunState& s) {
     }
 }
 
-// Runs `body`, turning an error about a configuration field into one that says where the
-// field stands.
-template <typename Body>
-void with_field_lines(const RunState& s, Body&& body) {
-    try {
-        body();
-    } catch (const FieldError& e) {
-        throw RunError(config_where(s.configPath, s.config, e.field()) + ": " + e.what());
-    }
-}
-
 }  // namespace
 
 void run_report_error(const std::string& message) {
@@ -124,7 +113,7 @@ int run_driver(const std::string& path, const RunOptions& options) {
     try {
         RunState s(options);
         TextReader in = TextReader::open(path, "run configuration");
-        with_field_lines(s, [&] {
+        run_with_field_lines(s, [&] {
             run_start(in, s);
             run_dispatch(in, s);
         });
@@ -139,7 +128,7 @@ int run_driver(const std::string& path, const RunOptions& options) {
 LoadedRun run_load_observed(const std::string& path, const RunOptions& options) {
     LoadedRun run{RunState(options), std::nullopt, std::nullopt};
     TextReader in = TextReader::open(path, "run configuration");
-    with_field_lines(run.state, [&] {
+    run_with_field_lines(run.state, [&] {
         run_start(in, run.state);
         const RunConfig& c = run.state.config;
         if (!c.has_task() || c.task_kind() == TaskKind::Simulation) {
