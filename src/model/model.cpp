@@ -90,10 +90,11 @@ public:
         return v;
     }
 
-    // A label, then a path as a line value; empty at the end of the file.
-    std::string path(const char* field) {
+    // A label, then a path as a line value; empty at the end of the file. `at` is set to
+    // the line of the path.
+    std::string path(const char* field, int& at) {
         label();
-        const int at = line();
+        at = line();
         std::string value = in_.line_value().value_or(std::string());
         if (value.size() > kMaxPathLength) {
             throw RunError(strprintf("%s: the %s is longer than %zu characters", where(at).c_str(),
@@ -260,10 +261,20 @@ void read_attribute_kind(SectionReader& r, Model& model, Console& console, AttrK
     if (n == 0) return;
     create_family_arrays(model, kind, n);
     std::string field = strprintf("%s file path", noun);
-    std::string path = r.path(field.c_str());
-    if (kind == AttrKind::Binary) model.paths.binary = path;
-    if (kind == AttrKind::Continuous) model.paths.continuous = path;
-    if (kind == AttrKind::Categorical) model.paths.categorical = path;
+    int line = 0;
+    std::string path = r.path(field.c_str(), line);
+    if (kind == AttrKind::Binary) {
+        model.paths.binary = path;
+        model.paths.binaryLine = line;
+    }
+    if (kind == AttrKind::Continuous) {
+        model.paths.continuous = path;
+        model.paths.continuousLine = line;
+    }
+    if (kind == AttrKind::Categorical) {
+        model.paths.categorical = path;
+        model.paths.categoricalLine = line;
+    }
     if (undirected) {
         console.print("%s\n", path.c_str());
         console.print("%d %ss\n", n, noun);
@@ -384,7 +395,7 @@ void model_read_covariates(TextReader& in, Model& model, Console& /*console*/) {
     int n = r.count(AttrKind::Covariate);
     model.counts.covariateNetworks = n;
     create_family_arrays(model, AttrKind::Covariate, n);
-    model.paths.covariate = r.path("covariate file path");
+    model.paths.covariate = r.path("covariate file path", model.paths.covariateLine);
     read_family_entries(r, model, AttrKind::Covariate, n);
 }
 

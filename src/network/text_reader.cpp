@@ -40,13 +40,19 @@ std::string subject(const std::string& what, const std::string& path, const std:
     return out;
 }
 
+// A path named by a configuration field fails as an error about that field, so that the
+// driver can say where the field stands.
+[[noreturn]] void fail(const std::string& field, const std::string& text) {
+    if (field.empty()) throw RunError(text);
+    throw FieldError(field, text);
+}
+
 // A regular file or a pipe can be read as a text input; a directory or a device cannot.
 void check_kind(const struct stat& st, const std::string& what, const std::string& path,
                 const std::string& field) {
     if (S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode)) return;
     const char* kind = S_ISDIR(st.st_mode) ? "a directory" : "not a regular file";
-    throw RunError(strprintf("%s is %s; a file is needed", subject(what, path, field).c_str(),
-                             kind));
+    fail(field, strprintf("%s is %s; a file is needed", subject(what, path, field).c_str(), kind));
 }
 
 }  // namespace
@@ -59,8 +65,8 @@ TextReader TextReader::open(const std::string& path, const std::string& what,
     Descriptor in;
     in.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (in.fd < 0) {
-        throw RunError(strprintf("cannot open %s: %s", subject(what, path, field).c_str(),
-                                 std::strerror(errno)));
+        fail(field, strprintf("cannot open %s: %s", subject(what, path, field).c_str(),
+                              std::strerror(errno)));
     }
     if (::fstat(in.fd, &st) == 0) check_kind(st, what, path, field);
     std::string text;
@@ -70,8 +76,8 @@ TextReader TextReader::open(const std::string& path, const std::string& what,
         if (got == 0) break;
         if (got < 0) {
             if (errno == EINTR) continue;
-            throw RunError(strprintf("cannot read %s: %s", subject(what, path, field).c_str(),
-                                     std::strerror(errno)));
+            fail(field, strprintf("cannot read %s: %s", subject(what, path, field).c_str(),
+                                  std::strerror(errno)));
         }
         text.append(chunk.data(), static_cast<std::size_t>(got));
     }

@@ -18,8 +18,8 @@ public:
 
     // Reads the whole file; throws RunError naming `what` and the path when it cannot be
     // opened or read, or when it is neither a regular file nor a pipe (a directory, a
-    // device). `field`, when given, is the configuration field that named the path and is
-    // named in the message too.
+    // device). `field`, when given, is the configuration field that named the path: it is
+    // named in the message too, and the error is a FieldError about it.
     static TextReader open(const std::string& path, const std::string& what,
                            const std::string& field = std::string());
 

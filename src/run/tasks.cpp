@@ -35,6 +35,12 @@ void read_model_section(TextReader& in, RunState& s) {
     }
     model_read_attributes(in, s.model, s.console);
     model_read_covariates(in, s.model, s.console);
+    // The data-file paths of the model section, under the names their readers give them.
+    const AttributePaths& p = s.model.paths;
+    s.config.lines.set("binary attribute file path", p.binaryLine);
+    s.config.lines.set("continuous attribute file path", p.continuousLine);
+    s.config.lines.set("categorical attribute file path", p.categoricalLine);
+    s.config.lines.set("covariate file path", p.covariateLine);
 }
 
 // The undirected starting networks ask for trunc(n(n-1)/2 x density) edges each.

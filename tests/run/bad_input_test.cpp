@@ -172,11 +172,11 @@ TEST_F(BadInput, NetworkFiles) {
         {"a 1 on the diagonal", gof(), {{"a.txt", "0 1 0\n0 1 1\n1 0 0\n"}}, 0,
          "quelt: warning: " + file + "2: 1 entry of 1 on the diagonal (first for actor 1) makes no self-tie"},
         {"a directory", replace_all(gof(), "@DIR@/a.txt", "@DIR@/adir"), {{"adir/", ""}}, 1,
-         "quelt: error: network file \"@DIR@/adir\" (observedPathA) is a directory; a file is needed"},
+         kError + "7: network file \"@DIR@/adir\" (observedPathA) is a directory; a file is needed"},
         {"a device", replace_all(gof(), "@DIR@/b.txt", "/dev/null"), {}, 1,
-         "quelt: error: network file \"/dev/null\" (observedPathB) is not a regular file; a file is needed"},
+         kError + "8: network file \"/dev/null\" (observedPathB) is not a regular file; a file is needed"},
         {"a file that does not exist", replace_all(gof(), "@DIR@/b.txt", "@DIR@/none.txt"), {}, 1,
-         "quelt: error: cannot open network file \"@DIR@/none.txt\" (observedPathB): No such file or "
+         kError + "8: cannot open network file \"@DIR@/none.txt\" (observedPathB): No such file or "
          "directory"},
     });
 }
@@ -193,7 +193,7 @@ TEST_F(BadInput, AttributeAndCovariateFiles) {
          "quelt: warning: " + cont + "3: only 2 of 3 values could be read; the rest are taken as 0"},
         {"an attribute file that is a directory",
          replace_all(gof(structural() + kContinuous), "@DIR@/cont.txt", "@DIR@/adir"), {{"adir/", ""}}, 1,
-         "quelt: error: continuous attribute file \"@DIR@/adir\" (continuous attribute file path) is a "
+         kError + "39: continuous attribute file \"@DIR@/adir\" (continuous attribute file path) is a "
          "directory; a file is needed"},
         {"a covariate value that is not finite", gof(structural() + kCovariate),
          {{"cov.txt", "dist\n0 1 2\n1 0 -inf\n2 1 0\n"}}, 1,
@@ -201,7 +201,7 @@ TEST_F(BadInput, AttributeAndCovariateFiles) {
          "and 2 is -inf, not a finite number"},
         {"a covariate file that is a directory",
          replace_all(gof(structural() + kCovariate), "@DIR@/cov.txt", "@DIR@/adir"), {{"adir/", ""}}, 1,
-         "quelt: error: covariate file \"@DIR@/adir\" (covariate file path) is a directory; a file is "
+         kError + "38: covariate file \"@DIR@/adir\" (covariate file path) is a directory; a file is "
          "needed"},
     });
 }
