@@ -190,18 +190,18 @@ template <typename Net>
 void estimation_check(const EstimationRun<Net>& run) {
     const EstimationSettings& settings = run.settings;
     if (settings.phase3Steps < 1) {
-        throw RunError(strprintf("estimation setting phase3Steps is %d; phase 3 needs at least 1 step",
+        throw FieldError("phase3Steps", strprintf("estimation setting phase3Steps is %d; phase 3 needs at least 1 step",
                                  settings.phase3Steps));
     }
     const int p = run.sampler.stats.counts().total();
     if (settings.subphaseCount > 0 && !(subphase_min(settings.subphaseCount - 1, p) + 200.0 < kMaxCount)) {
-        throw RunError(strprintf("estimation setting subphaseCount is %d; its last subphase would run "
+        throw FieldError("subphaseCount", strprintf("estimation setting subphaseCount is %d; its last subphase would run "
                                  "%g iterations, more than a run can count",
                                  settings.subphaseCount, subphase_min(settings.subphaseCount - 1, p) + 200.0));
     }
     const double proposals = step_proposals(run);
     if (proposals >= kMaxCount) {
-        throw RunError(strprintf("estimation setting multiplicationFactor is %d; with %d actors a step "
+        throw FieldError("multiplicationFactor", strprintf("estimation setting multiplicationFactor is %d; with %d actors a step "
                                  "would make %g proposals, more than a run can count",
                                  settings.multiplicationFactor, run.sampler.A.n, proposals));
     }

@@ -48,14 +48,14 @@ void gof_after_estimation(RunState& s, const std::string& observedPathA,
     const StatContext ctx{s.model, s.data, s.params};
     Net a, b;
     if constexpr (kDirected<Net>) {
-        a = digraph_read(observedPathA, n, c.nA());
-        b = digraph_read(observedPathB, n, c.nB());
+        a = digraph_read(observedPathA, n, c.nA(), "observedPathA");
+        b = digraph_read(observedPathB, n, c.nB(), "observedPathB");
         digraph_describe(a);
         digraph_describe(b);
         digraph_stats_all(ctx, a, b, s.cross);
     } else {
-        a = graph_read(observedPathA, n, c.nA());
-        b = graph_read(observedPathB, n, c.nB());
+        a = graph_read(observedPathA, n, c.nA(), "observedPathA");
+        b = graph_read(observedPathB, n, c.nB(), "observedPathB");
         graph_describe(a);
         graph_describe(b);
         graph_stats_all(ctx, a, b, s.cross, s.console);

@@ -51,44 +51,53 @@ int& attribute_count_field(ModelCounts& counts, AttrKind kind) {
 
 // Reads the fields of the model section. A field at the end of the file is simply absent
 // (the caller keeps its default); a token that is not a number is skipped with one
-// warning, so that one garbled number does not shift every field after it.
+// warning, so that one garbled number does not shift every field after it. Every warning
+// and error names the line of the field.
 class SectionReader {
 public:
     explicit SectionReader(TextReader& in) : in_(in) {}
 
     void label() { in_.word(); }
 
+    // The line of the next field.
+    int line() { return in_.next_line(); }
+    std::string where(int line) const { return config_where(in_.name(), line); }
+
     // `what` names the field in a warning, `kept` says what stays instead.
     std::optional<int> integer(const std::string& what, const std::string& kept) {
-        in_.skip_space();
+        const int at = line();
         std::size_t start = in_.position();
         std::optional<int> v = in_.integer();
-        if (!v) complain(start, what, kept);
+        if (!v) complain(start, at, what, kept);
         return v;
     }
 
     std::optional<double> real(const std::string& what, const std::string& kept) {
-        in_.skip_space();
+        const int at = line();
         std::size_t start = in_.position();
         std::optional<double> v = in_.real();
-        if (!v) complain(start, what, kept);
+        if (!v) complain(start, at, what, kept);
         return v;
     }
 
-    std::optional<float> real_float(const std::string& what, const std::string& kept) {
-        in_.skip_space();
+    // With `fatal` a token that is no number ends the run instead, `kept` then saying why.
+    std::optional<float> real_float(const std::string& what, const std::string& kept,
+                                    bool fatal = false) {
+        const int at = line();
         std::size_t start = in_.position();
         std::optional<float> v = in_.real_float();
-        if (!v) complain(start, what, kept);
+        if (!v) complain(start, at, what, kept, fatal);
         return v;
     }
 
-    // A label, then a path as a line value; empty at the end of the file.
-    std::string path(const char* field) {
+    // A label, then a path as a line value; empty at the end of the file. `at` is set to
+    // the line of the path.
+    std::string path(const char* field, int& at) {
         label();
+        at = line();
         std::string value = in_.line_value().value_or(std::string());
         if (value.size() > kMaxPathLength) {
-            throw RunError(strprintf("model section: the %s is longer than %zu characters",
+            throw RunError(strprintf("%s: the %s is longer than %zu characters", where(at).c_str(),
                                      field, kMaxPathLength));
         }
         return value;
@@ -97,14 +106,15 @@ public:
     // An attribute or covariate count: 0 when absent; a negative or huge count ends the run.
     int count(AttrKind kind) {
         std::string field = strprintf("the number of %ss", kind_noun(kind));
+        const int at = line();
         std::optional<int> n = integer(field, "0 is kept");
         if (!n) return 0;
         if (*n < 0) {
-            throw RunError(strprintf("model section: %s is %d; it cannot be negative",
+            throw RunError(strprintf("%s: %s is %d; it cannot be negative", where(at).c_str(),
                                      field.c_str(), *n));
         }
         if (*n > kMaxAttributeCount) {
-            throw RunError(strprintf("model section: %s is %d; at most %d are supported",
+            throw RunError(strprintf("%s: %s is %d; at most %d are supported", where(at).c_str(),
                                      field.c_str(), *n, kMaxAttributeCount));
         }
         return *n;
@@ -117,19 +127,23 @@ public:
     }
 
 private:
-    void complain(std::size_t start, const std::string& what, const std::string& kept) {
+    void complain(std::size_t start, int at, const std::string& what, const std::string& kept,
+                  bool fatal = false) {
         if (in_.at_end() && in_.position() == start) return;  // the section ends early
         std::string token;
         if (in_.position() == start) {
             token = in_.word().value_or(std::string());  // skip the token that is no number
         }
+        std::string text;
         if (token.empty()) {
-            warn(strprintf("model section: cannot read %s (out of range); %s", what.c_str(),
-                           kept.c_str()));
+            text = strprintf("%s: cannot read %s (out of range); %s", where(at).c_str(),
+                             what.c_str(), kept.c_str());
         } else {
-            warn(strprintf("model section: cannot read %s from \"%s\"; %s", what.c_str(),
-                           token.c_str(), kept.c_str()));
+            text = strprintf("%s: cannot read %s from \"%s\"; %s", where(at).c_str(), what.c_str(),
+                             token.c_str(), kept.c_str());
         }
+        if (fatal) throw RunError(text);
+        warn(text);
     }
 
     TextReader& in_;
@@ -137,16 +151,54 @@ private:
 
 std::string kept_value(double v) { return strprintf("%g is kept", v); }
 
+// The lambda of an alternating effect in the model must give weights (1 - 1/lambda)^k: it
+// must be a finite number above 0 whose 1 - 1/lambda is finite. Between 0 and 1 the
+// weights alternate in sign, which is allowed with a warning.
+void check_lambda(const SectionReader& r, int line, const std::string& name, float lambda) {
+    const double l = static_cast<double>(lambda);
+    if (!std::isfinite(lambda)) {
+        throw RunError(strprintf("%s: the lambda of %s is %g, not a finite number",
+                                 r.where(line).c_str(), name.c_str(), l));
+    }
+    if (lambda <= 0.0f) {
+        throw RunError(strprintf("%s: the lambda of %s is %g; it must be above 0",
+                                 r.where(line).c_str(), name.c_str(), l));
+    }
+    if (!std::isfinite(1.0f - 1.0f / lambda)) {
+        throw RunError(strprintf("%s: the lambda of %s is %g, so small that 1 - 1/lambda is not "
+                                 "a finite number",
+                                 r.where(line).c_str(), name.c_str(), l));
+    }
+    if (lambda < 1.0f) {
+        warn(strprintf("%s: the lambda of %s is %g, below 1: its weights (1 - 1/lambda)^k "
+                       "alternate in sign",
+                       r.where(line).c_str(), name.c_str(), l));
+    }
+}
+
 // One effect entry: label, include flag, value and for an alternating effect lambda.
-// Returns the include flag (0 when it cannot be read).
+// Returns the include flag (0 when it cannot be read). The value and lambda of an effect
+// in the model (flag 1) must be usable; those of effects outside it are kept unchecked.
 int read_entry(SectionReader& r, const std::string& name, double& value, float* lambda) {
     r.label();
     int flag = r.integer("the include flag of " + name, "the effect stays out").value_or(0);
+    const int valueLine = r.line();
     if (std::optional<double> v = r.real("the value of " + name, kept_value(value))) value = *v;
+    if (flag == 1 && !std::isfinite(value)) {
+        throw RunError(strprintf("%s: the value of %s is %g, not a finite number",
+                                 r.where(valueLine).c_str(), name.c_str(), value));
+    }
     if (lambda) {
-        if (std::optional<float> l = r.real_float("the lambda of " + name, kept_value(*lambda))) {
+        const int lambdaLine = r.line();
+        // An effect in the model whose lambda cannot be read keeps the one it has when that
+        // one can be used (the cross-network lambdas start at 2), else the run ends here.
+        const bool keep = flag != 1 || (std::isfinite(*lambda) && *lambda > 0.0f);
+        const std::string kept = keep ? kept_value(*lambda)
+                                      : "an effect in the model needs a lambda above 0";
+        if (std::optional<float> l = r.real_float("the lambda of " + name, kept, !keep)) {
             *lambda = *l;
         }
+        if (flag == 1) check_lambda(r, lambdaLine, name, *lambda);
     }
     return flag;
 }
@@ -209,10 +261,20 @@ void read_attribute_kind(SectionReader& r, Model& model, Console& console, AttrK
     if (n == 0) return;
     create_family_arrays(model, kind, n);
     std::string field = strprintf("%s file path", noun);
-    std::string path = r.path(field.c_str());
-    if (kind == AttrKind::Binary) model.paths.binary = path;
-    if (kind == AttrKind::Continuous) model.paths.continuous = path;
-    if (kind == AttrKind::Categorical) model.paths.categorical = path;
+    int line = 0;
+    std::string path = r.path(field.c_str(), line);
+    if (kind == AttrKind::Binary) {
+        model.paths.binary = path;
+        model.paths.binaryLine = line;
+    }
+    if (kind == AttrKind::Continuous) {
+        model.paths.continuous = path;
+        model.paths.continuousLine = line;
+    }
+    if (kind == AttrKind::Categorical) {
+        model.paths.categorical = path;
+        model.paths.categoricalLine = line;
+    }
     if (undirected) {
         console.print("%s\n", path.c_str());
         console.print("%d %ss\n", n, noun);
@@ -333,7 +395,7 @@ void model_read_covariates(TextReader& in, Model& model, Console& /*console*/) {
     int n = r.count(AttrKind::Covariate);
     model.counts.covariateNetworks = n;
     create_family_arrays(model, AttrKind::Covariate, n);
-    model.paths.covariate = r.path("covariate file path");
+    model.paths.covariate = r.path("covariate file path", model.paths.covariateLine);
     read_family_entries(r, model, AttrKind::Covariate, n);
 }
 

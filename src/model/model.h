@@ -58,6 +58,8 @@ struct ModelCounts {
 
 struct AttributePaths {
     std::string binary, continuous, categorical, covariate;
+    // The lines of the paths in the configuration (0 for a path not read).
+    int binaryLine = 0, continuousLine = 0, categoricalLine = 0, covariateLine = 0;
 };
 
 inline constexpr int kDefaultMaxAltOrder = 100;

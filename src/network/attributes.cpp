@@ -50,25 +50,46 @@ void ensure_shape(AttributeTable& table, int n, int count, Kind kind) {
     }
 }
 
+// The model-section field that names the file of a kind.
+const char* kind_field(Kind kind) {
+    switch (kind) {
+        case Kind::Binary: return "binary attribute file path";
+        case Kind::Continuous: return "continuous attribute file path";
+        case Kind::Categorical: return "categorical attribute file path";
+    }
+    return "attribute file path";
+}
+
+// "<what> "<path>" line <line>": the start of every message about a place in a data file.
+std::string file_line(const char* what, const std::string& path, int line) {
+    return strprintf("%s \"%s\" line %d", what, path.c_str(), line);
+}
+
 // Warns once that a data file stopped before all its values: either it ended, or the
 // token at the reader's position is not a number (it is consumed for the message).
 void warn_short(TextReader& reader, const char* what, const std::string& path, long long read,
                 long long total, const char* expected) {
+    const std::string where = file_line(what, path, reader.next_line());
     if (reader.at_end()) {
-        warn(strprintf("%s \"%s\": only %lld of %lld values could be read; the rest are taken as 0",
-                       what, path.c_str(), read, total));
+        warn(strprintf("%s: only %lld of %lld values could be read; the rest are taken as 0",
+                       where.c_str(), read, total));
     } else {
         std::string token = reader.word().value_or("");
-        warn(strprintf("%s \"%s\": only %lld of %lld values could be read (\"%s\" is not %s); "
+        warn(strprintf("%s: only %lld of %lld values could be read (\"%s\" is not %s); "
                        "the rest are taken as 0",
-                       what, path.c_str(), read, total, token.c_str(), expected));
+                       where.c_str(), read, total, token.c_str(), expected));
     }
+}
+
+// A value that is not a finite number would make every statistic that reads it nan.
+[[noreturn]] void fail_not_finite(const std::string& where, const std::string& whose, double v) {
+    throw RunError(strprintf("%s: %s is %g, not a finite number", where.c_str(), whose.c_str(), v));
 }
 
 void read_attribute_file(AttributeTable& table, int n, int count, const std::string& path,
                          Console& console, Kind kind) {
     const char* what = kind_file(kind);
-    TextReader reader = TextReader::open(path, what);
+    TextReader reader = TextReader::open(path, what, kind_field(kind));
     n = std::max(n, 0);
     count = std::max(count, 0);
     ensure_shape(table, n, count, kind);
@@ -91,7 +112,14 @@ void read_attribute_file(AttributeTable& table, int n, int count, const std::str
         for (int k = 0; k < count; ++k) {
             bool ok = false;
             if (kind == Kind::Continuous) {
+                const int line = reader.next_line();
                 if (std::optional<float> v = reader.real_float()) {
+                    if (!std::isfinite(*v)) {
+                        fail_not_finite(file_line(what, path, line),
+                                        strprintf("the value of actor %d for attribute \"%s\"", i,
+                                                  names[k].c_str()),
+                                        static_cast<double>(*v));
+                    }
                     actor.continuous[k] = *v;
                     ok = true;
                 }
@@ -105,6 +133,15 @@ void read_attribute_file(AttributeTable& table, int n, int count, const std::str
                 return;
             }
             ++read;
+        }
+    }
+    // Values beyond those of the n actors belong to no actor.
+    if (count > 0 && n > 0) {
+        const int line = reader.next_line();
+        if (!reader.at_end()) {
+            warn(strprintf("%s: more data rows than the %d actors; the values from here on are "
+                           "ignored",
+                           file_line(what, path, line).c_str(), n));
         }
     }
 }
@@ -190,7 +227,7 @@ std::vector<Matrix<float>> continuous_product_matrices(const AttributeTable& tab
 }
 
 std::vector<CovariateNetwork> covariates_read(int n, int count, const std::string& path, Console& console) {
-    TextReader reader = TextReader::open(path, "covariate file");
+    TextReader reader = TextReader::open(path, "covariate file", "covariate file path");
     n = std::max(n, 0);
     count = std::max(count, 0);
     std::vector<CovariateNetwork> networks(count);
@@ -201,21 +238,30 @@ std::vector<CovariateNetwork> covariates_read(int n, int count, const std::strin
     long long read = 0;
     for (int k = 0; k < count; ++k) {
         CovariateNetwork& net = networks[k];
+        const int nameLine = reader.next_line();
         std::optional<std::string> name = reader.word();
         if (!name) {
-            warn(strprintf("covariate file \"%s\": only %d of %d networks are present "
-                           "(%lld of %lld values read); the rest are taken as 0",
-                           path.c_str(), k, count, read, total));
+            warn(strprintf("%s: only %d of %d networks are present (%lld of %lld values read); "
+                           "the rest are taken as 0",
+                           file_line("covariate file", path, nameLine).c_str(), k, count, read,
+                           total));
             return networks;
         }
         net.name = *name;
         console.print("%s\t", net.name.c_str());
         for (int i = 0; i < n; ++i) {
             for (int j = 0; j < n; ++j) {
+                const int line = reader.next_line();
                 std::optional<float> v = reader.real_float();
                 if (!v) {
                     warn_short(reader, "covariate file", path, read, total, "a number");
                     return networks;
+                }
+                if (!std::isfinite(*v)) {
+                    fail_not_finite(file_line("covariate file", path, line),
+                                    strprintf("the value of network \"%s\" for actors %d and %d",
+                                              net.name.c_str(), i, j),
+                                    static_cast<double>(*v));
                 }
                 net.values[i][j] = *v;
                 ++read;

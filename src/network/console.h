@@ -10,10 +10,24 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 class RunError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A RunError about one field of the run configuration (by its RunConfig name), raised
+// where the meaning of the value is known but not where it stands in the file; the driver
+// puts the configuration's path and the field's line in front of the message.
+class FieldError : public RunError {
+public:
+    FieldError(std::string field, const std::string& what)
+        : RunError(what), field_(std::move(field)) {}
+    const std::string& field() const { return field_; }
+
+private:
+    std::string field_;
 };
 
 // printf-style formatting into a std::string.

@@ -148,58 +148,109 @@ void digraph_update_two_paths(Digraph& g, int i, int j, int adding) {
     });
 }
 
-void network_matrix_read(const std::string& path, int n, const std::function<void(int, int)>& onTie) {
-    TextReader reader = TextReader::open(path, "network file");
-    const long long total = static_cast<long long>(std::max(n, 0)) * std::max(n, 0);
+void network_matrix_read(const std::string& path, int n, const std::function<void(int, int)>& onTie,
+                         const std::string& field) {
+    TextReader reader = TextReader::open(path, "network file", field);
+    n = std::max(n, 0);
+    const long long total = static_cast<long long>(n) * n;
+    const std::string file = strprintf("network file \"%s\"", path.c_str());
     long long read = 0;
+    // Entries of 1 on the diagonal, and entries other than 0 and 1, with their first place.
     long long diagonalOnes = 0;
-    int firstDiagonal = -1;
-    std::string badToken;
+    int firstDiagonal = -1, diagonalLine = 0;
+    long long otherValues = 0;
+    int otherLine = 0, otherValue = 0, otherRow = 0, otherColumn = 0;
+    // The line structure: the first line holding other than n entries.
+    int line = 0, onLine = 0, oddLine = 0, oddCount = 0;
+    auto close_line = [&] {
+        if (line > 0 && onLine != n && oddLine == 0) {
+            oddLine = line;
+            oddCount = onLine;
+        }
+    };
     bool stopped = false;
     for (int i = 0; i < n && !stopped; ++i) {
         for (int j = 0; j < n; ++j) {
+            const int at = reader.next_line();
             std::optional<int> value = reader.integer();
             if (!value) {
                 // Either the file ended or the next token is not an integer: every entry
                 // from here on is taken as no tie.
-                if (!reader.at_end()) badToken = reader.word().value_or("");
+                std::string token = reader.at_end() ? std::string() : reader.word().value_or("");
+                if (token.empty()) {
+                    warn(strprintf("%s line %d: only %lld of %lld entries could be read; the rest "
+                                   "are taken as no tie",
+                                   file.c_str(), at, read, total));
+                } else {
+                    warn(strprintf("%s line %d: only %lld of %lld entries could be read (\"%s\" is "
+                                   "not an integer); the rest are taken as no tie",
+                                   file.c_str(), at, read, total, token.c_str()));
+                }
                 stopped = true;
                 break;
             }
             ++read;
+            if (at != line) {
+                close_line();
+                line = at;
+                onLine = 0;
+            }
+            ++onLine;
+            if (*value != 0 && *value != 1 && otherValues++ == 0) {
+                otherLine = at;
+                otherValue = *value;
+                otherRow = i;
+                otherColumn = j;
+            }
             if (*value != 1) continue;
             if (i == j) {
-                if (diagonalOnes++ == 0) firstDiagonal = i;
+                if (diagonalOnes++ == 0) {
+                    firstDiagonal = i;
+                    diagonalLine = at;
+                }
                 continue;
             }
             onTie(i, j);
         }
     }
-    if (stopped) {
-        if (badToken.empty()) {
-            warn(strprintf("network file \"%s\": only %lld of %lld entries could be read; "
-                           "the rest are taken as no tie",
-                           path.c_str(), read, total));
-        } else {
-            warn(strprintf("network file \"%s\": only %lld of %lld entries could be read "
-                           "(\"%s\" is not an integer); the rest are taken as no tie",
-                           path.c_str(), read, total, badToken.c_str()));
+    if (!stopped) {
+        // Anything after the n x n entries means the file holds another network than one
+        // of n actors; read row-shifted it would scramble the ties.
+        const int surplusLine = reader.next_line();
+        long long surplus = 0;
+        while (reader.word()) ++surplus;
+        if (surplus > 0) {
+            throw RunError(strprintf("%s line %d: %lld entries found, more than the %d x %d = %lld "
+                                     "of actorCount %d; it cannot be read as this network",
+                                     file.c_str(), surplusLine, read + surplus, n, n, total, n));
+        }
+        close_line();
+        if (oddLine > 0) {
+            warn(strprintf("%s line %d: %d entr%s on one line where a row has %d; the entries are "
+                           "read in row order regardless",
+                           file.c_str(), oddLine, oddCount, oddCount == 1 ? "y" : "ies", n));
         }
     }
+    if (otherValues > 0) {
+        warn(strprintf("%s line %d: %lld entr%s other than 0 and 1 (first %d, row %d column %d) "
+                       "make%s no tie",
+                       file.c_str(), otherLine, otherValues, otherValues == 1 ? "y" : "ies",
+                       otherValue, otherRow, otherColumn, otherValues == 1 ? "s" : ""));
+    }
     if (diagonalOnes > 0) {
-        warn(strprintf("network file \"%s\": %lld entr%s of 1 on the diagonal (first for actor %d) "
-                       "make%s no self-tie",
-                       path.c_str(), diagonalOnes, diagonalOnes == 1 ? "y" : "ies", firstDiagonal,
-                       diagonalOnes == 1 ? "s" : ""));
+        warn(strprintf("%s line %d: %lld entr%s of 1 on the diagonal (first for actor %d) make%s "
+                       "no self-tie",
+                       file.c_str(), diagonalLine, diagonalOnes, diagonalOnes == 1 ? "y" : "ies",
+                       firstDiagonal, diagonalOnes == 1 ? "s" : ""));
     }
 }
 
-Digraph digraph_read(const std::string& path, int n, int statCount) {
+Digraph digraph_read(const std::string& path, int n, int statCount, const std::string& field) {
     Digraph g = digraph_create(n, statCount);
     network_matrix_read(path, n, [&](int i, int j) {
         digraph_add_arc(g, i, j);
         digraph_update_two_paths(g, i, j, 1);
-    });
+    }, field);
     return g;
 }
 

@@ -52,14 +52,18 @@ void digraph_add_arc(Digraph& g, int i, int j);
 void digraph_remove_arc(Digraph& g, int i, int j);
 // O(deg(i) + deg(j)): the 2-path matrices after a real add (adding 1) or remove (adding 0).
 void digraph_update_two_paths(Digraph& g, int i, int j, int adding);
-// Reads an n x n network matrix file; throws RunError when it cannot be opened, warns
-// (and keeps what was read) on a short file, a non-integer token or a 1 on the diagonal.
-Digraph digraph_read(const std::string& path, int n, int statCount);
+// Reads an n x n network matrix file (see network_matrix_read); `field` names the
+// configuration field that gave the path in the messages about opening it.
+Digraph digraph_read(const std::string& path, int n, int statCount, const std::string& field = std::string());
 // Reads the n x n entries of a network matrix file in row-major order and calls
 // onTie(i, j) for every entry equal to 1 off the diagonal. Throws RunError when the file
-// cannot be opened; warns once each on a short file or non-integer token (the rest of the
-// entries are no tie) and on a 1 on the diagonal (no self-tie). Shared by both readers.
-void network_matrix_read(const std::string& path, int n, const std::function<void(int, int)>& onTie);
+// cannot be opened or is not a file, and when it holds more than n x n entries (it cannot
+// be the network of n actors). Warns once each, naming the line, on a short file or
+// non-integer token (the rest of the entries are no tie), on a line that holds other than
+// n entries in a file of the right count, on entries other than 0 and 1 (no tie) and on a
+// 1 on the diagonal (no self-tie). Shared by both readers.
+void network_matrix_read(const std::string& path, int n, const std::function<void(int, int)>& onTie,
+                         const std::string& field = std::string());
 // Bernoulli random digraph; reseeds rng first.
 Digraph digraph_random(Rng& rng, int n, float density, int statCount);
 double digraph_density(const Digraph& g);

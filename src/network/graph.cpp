@@ -103,7 +103,7 @@ void graph_update_shared_partners(Graph& g, int i, int j, int adding) {
     });
 }
 
-Graph graph_read(const std::string& path, int n, int statCount) {
+Graph graph_read(const std::string& path, int n, int statCount, const std::string& field) {
     Graph g = graph_create(n, statCount);
     // A 1 in either triangle makes the edge; the presence test keeps a tie written in
     // both triangles from updating the shared partners twice.
@@ -111,7 +111,7 @@ Graph graph_read(const std::string& path, int n, int statCount) {
         if (g.has(i, j)) return;
         graph_add_edge(g, i, j);
         graph_update_shared_partners(g, i, j, 1);
-    });
+    }, field);
     return g;
 }
 

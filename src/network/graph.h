@@ -35,7 +35,7 @@ void graph_add_edge(Graph& g, int i, int j);
 void graph_remove_edge(Graph& g, int i, int j);
 // O(deg(i) + deg(j)).
 void graph_update_shared_partners(Graph& g, int i, int j, int adding);
-Graph graph_read(const std::string& path, int n, int statCount);
+Graph graph_read(const std::string& path, int n, int statCount, const std::string& field = std::string());
 // Random graph with exactly targetEdges edges; reseeds rng first. Throws RunError when
 // targetEdges exceeds n(n-1)/2.
 Graph graph_random(Rng& rng, int n, int targetEdges, int statCount);

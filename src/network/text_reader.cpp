@@ -6,8 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "network/console.h"
 
@@ -23,18 +24,83 @@ std::string strip_cr(std::string line) {
 TextReader::TextReader(std::string text, std::string name)
     : text_(std::move(text)), name_(std::move(name)) {}
 
-TextReader TextReader::open(const std::string& path, const std::string& what) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw RunError(strprintf("cannot open %s \"%s\": %s", what.c_str(), path.c_str(),
-                                 std::strerror(errno)));
+namespace {
+
+// Closes a file descriptor when it goes.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        throw RunError(strprintf("cannot read %s \"%s\"", what.c_str(), path.c_str()));
+};
+
+std::string subject(const std::string& what, const std::string& path, const std::string& field) {
+    std::string out = strprintf("%s \"%s\"", what.c_str(), path.c_str());
+    if (!field.empty()) out += " (" + field + ")";
+    return out;
+}
+
+// A path named by a configuration field fails as an error about that field, so that the
+// driver can say where the field stands.
+[[noreturn]] void fail(const std::string& field, const std::string& text) {
+    if (field.empty()) throw RunError(text);
+    throw FieldError(field, text);
+}
+
+// A regular file or a pipe can be read as a text input; a directory or a device cannot.
+void check_kind(const struct stat& st, const std::string& what, const std::string& path,
+                const std::string& field) {
+    if (S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode)) return;
+    const char* kind = S_ISDIR(st.st_mode) ? "a directory" : "not a regular file";
+    fail(field, strprintf("%s is %s; a file is needed", subject(what, path, field).c_str(), kind));
+}
+
+}  // namespace
+
+TextReader TextReader::open(const std::string& path, const std::string& what,
+                            const std::string& field) {
+    // Looked at before opening, so that a device is never opened at all.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) check_kind(st, what, path, field);
+    Descriptor in;
+    in.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in.fd < 0) {
+        fail(field, strprintf("cannot open %s: %s", subject(what, path, field).c_str(),
+                              std::strerror(errno)));
     }
-    return TextReader(buffer.str(), path);
+    if (::fstat(in.fd, &st) == 0) check_kind(st, what, path, field);
+    std::string text;
+    std::string chunk(1 << 16, '\0');
+    for (;;) {
+        ssize_t got = ::read(in.fd, chunk.data(), chunk.size());
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            fail(field, strprintf("cannot read %s: %s", subject(what, path, field).c_str(),
+                                  std::strerror(errno)));
+        }
+        text.append(chunk.data(), static_cast<std::size_t>(got));
+    }
+    return TextReader(std::move(text), path);
+}
+
+int TextReader::line_of(std::size_t pos) const {
+    if (pos > text_.size()) pos = text_.size();
+    // A position at the end of a file that ends with a line feed belongs to the last line.
+    if (pos == text_.size() && pos > 0 && text_[pos - 1] == '\n') --pos;
+    if (pos < linePos_) {
+        linePos_ = 0;
+        lineNo_ = 1;
+    }
+    for (; linePos_ < pos; ++linePos_) {
+        if (text_[linePos_] == '\n') ++lineNo_;
+    }
+    return lineNo_;
+}
+
+int TextReader::next_line() {
+    skip_space();
+    return line();
 }
 
 void TextReader::skip_space() {
@@ -125,4 +191,9 @@ std::optional<std::string> TextReader::until_any(const char* stops) {
         pos_ = stop + 1;
     }
     return strip_cr(std::move(out));
+}
+
+std::string config_where(const std::string& path, int line) {
+    if (line <= 0) return strprintf("run configuration \"%s\"", path.c_str());
+    return strprintf("run configuration \"%s\" line %d", path.c_str(), line);
 }

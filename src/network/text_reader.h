@@ -17,12 +17,23 @@ public:
     TextReader(std::string text, std::string name);
 
     // Reads the whole file; throws RunError naming `what` and the path when it cannot be
-    // opened or read.
-    static TextReader open(const std::string& path, const std::string& what);
+    // opened or read, or when it is neither a regular file nor a pipe (a directory, a
+    // device). `field`, when given, is the configuration field that named the path: it is
+    // named in the message too, and the error is a FieldError about it.
+    static TextReader open(const std::string& path, const std::string& what,
+                           const std::string& field = std::string());
 
     const std::string& name() const { return name_; }
     bool at_end() const { return pos_ >= text_.size(); }
     std::size_t position() const { return pos_; }
+
+    // The line (from 1) that holds the character at `pos`; a position at the end of the
+    // file belongs to its last line. Amortised O(1) for positions that only grow, as a
+    // reader visits them.
+    int line_of(std::size_t pos) const;
+    int line() const { return line_of(pos_); }
+    // The line of the next token: the current line after any white space.
+    int next_line();
 
     void skip_space();
 
@@ -49,4 +60,11 @@ private:
     std::string text_;
     std::string name_;
     std::size_t pos_ = 0;
+    // Where line_of last counted to: the position and its line.
+    mutable std::size_t linePos_ = 0;
+    mutable int lineNo_ = 1;
 };
+
+// "run configuration "PATH" line L", or without the line when it is 0: the start of every
+// message about a field of the run configuration at `path`.
+std::string config_where(const std::string& path, int line);

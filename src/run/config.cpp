@@ -10,16 +10,19 @@
 
 namespace {
 
-std::string where(const TextReader& in) {
-    return strprintf("run configuration \"%s\"", in.name().c_str());
-}
-
-[[noreturn]] void fail(const TextReader& in, const std::string& what) {
-    throw RunError(where(in) + ": " + what);
+[[noreturn]] void fail(const TextReader& in, int line, const std::string& what) {
+    throw RunError(config_where(in.name(), line) + ": " + what);
 }
 
 // Labels carry no meaning: one word, skipped with the white space around it.
 void skip_label(TextReader& in) { (void)in.word(); }
+
+// The line of the field that comes next, recorded under its name.
+int field_line(TextReader& in, RunConfig& config, const char* field) {
+    int line = in.next_line();
+    config.lines.set(field, line);
+    return line;
+}
 
 template <typename T>
 std::optional<T> read_number(TextReader& in) {
@@ -37,162 +40,223 @@ std::string show(float v) { return strprintf("%g", static_cast<double>(v)); }
 
 // A number without a default: the run cannot go on without it.
 template <typename T>
-T required_number(TextReader& in, const char* field) {
-    if (in.at_end()) fail(in, strprintf("%s is missing (the file ends before it)", field));
+T required_number(TextReader& in, RunConfig& config, const char* field) {
+    const int line = field_line(in, config, field);
+    if (in.at_end()) fail(in, line, strprintf("%s is missing (the file ends before it)", field));
     std::optional<T> value = read_number<T>(in);
-    if (!value) fail(in, strprintf("%s is not a valid number", field));
+    if (!value) fail(in, line, strprintf("%s is not a valid number", field));
     return *value;
 }
 
 template <typename T>
-T required_field(TextReader& in, const char* field) {
+T required_field(TextReader& in, RunConfig& config, const char* field) {
     skip_label(in);
-    return required_number<T>(in, field);
+    return required_number<T>(in, config, field);
 }
 
 // A number with a default: the default stays when the file has ended, and also (with a
 // warning) when the token there is not a number; that token is skipped so that the fields
-// after it keep their places.
+// after it keep their places. Returns the line of the field.
 template <typename T>
-void defaulted_field(TextReader& in, const char* field, T& target) {
+int defaulted_field(TextReader& in, RunConfig& config, const char* field, T& target) {
     skip_label(in);
-    if (in.at_end()) return;
+    const int line = field_line(in, config, field);
+    if (in.at_end()) return line;
     std::size_t start = in.position();
     std::optional<T> value = read_number<T>(in);
     if (value) {
         target = *value;
-        return;
+        return line;
     }
     std::string token;
     if (in.position() == start) token = in.word().value_or(std::string());
+    const std::string where = config_where(in.name(), line);
     if (token.empty()) {
-        warn(strprintf("%s: cannot read %s (out of range); %s is kept", where(in).c_str(), field,
+        warn(strprintf("%s: cannot read %s (out of range); %s is kept", where.c_str(), field,
                        show(target).c_str()));
     } else {
-        warn(strprintf("%s: cannot read %s from \"%s\"; %s is kept", where(in).c_str(), field,
+        warn(strprintf("%s: cannot read %s from \"%s\"; %s is kept", where.c_str(), field,
                        token.c_str(), show(target).c_str()));
     }
+    return line;
 }
 
-void check_path(const TextReader& in, const std::string& path, const char* field) {
+void check_path(const TextReader& in, int line, const std::string& path, const char* field) {
     if (static_cast<int>(path.size()) > kMaxPathLength) {
-        fail(in, strprintf("%s is longer than %d characters", field, kMaxPathLength));
+        fail(in, line, strprintf("%s is longer than %d characters", field, kMaxPathLength));
     }
 }
 
-std::string required_line(TextReader& in, const char* field) {
+std::string required_line(TextReader& in, RunConfig& config, const char* field) {
     skip_label(in);
+    const int line = field_line(in, config, field);
     std::optional<std::string> value = in.line_value();
-    if (!value) fail(in, strprintf("%s is missing (the file ends before it)", field));
-    check_path(in, *value, field);
+    if (!value) fail(in, line, strprintf("%s is missing (the file ends before it)", field));
+    check_path(in, line, *value, field);
     return *value;
 }
 
 // Permitted-dyad block: a whole label line, then the path as the whole next line (a blank
 // line there gives an empty path).
-std::string permitted_path(TextReader& in, const char* field) {
+std::string permitted_path(TextReader& in, RunConfig& config, const char* field) {
     std::optional<std::string> label = in.raw_line();
+    const int line = in.line();
+    config.lines.set(field, line);
     std::optional<std::string> path = label ? in.raw_line() : std::nullopt;
-    if (!path) fail(in, strprintf("%s is missing (the file ends before it)", field));
-    check_path(in, *path, field);
+    if (!path) fail(in, line, strprintf("%s is missing (the file ends before it)", field));
+    check_path(in, line, *path, field);
     return *path;
 }
 
-void check_run_name(const TextReader& in, const std::string& name) {
+void check_run_name(const TextReader& in, int line, const std::string& name) {
     if (static_cast<int>(name.size()) > kMaxRunNameLength) {
-        fail(in, strprintf("runName \"%s\" is longer than %d characters", name.c_str(),
-                           kMaxRunNameLength));
+        fail(in, line, strprintf("runName \"%s\" is longer than %d characters", name.c_str(),
+                                 kMaxRunNameLength));
     }
     if (name.find_first_of("/\\") != std::string::npos) {
-        fail(in, strprintf("runName \"%s\" holds a directory separator", name.c_str()));
+        fail(in, line, strprintf("runName \"%s\" holds a directory separator", name.c_str()));
     }
     // A control character (NUL included) would cut or garble the file names built from it.
     for (std::size_t i = 0; i < name.size(); ++i) {
         const auto byte = static_cast<unsigned char>(name[i]);
         if (byte < 0x20 || byte == 0x7f) {
-            fail(in, strprintf("runName holds a control character (byte 0x%02x at position %zu)",
-                               byte, i + 1));
+            fail(in, line, strprintf("runName holds a control character (byte 0x%02x at position %zu)",
+                                 byte, i + 1));
         }
     }
     if (name.find("..") != std::string::npos) {
-        fail(in, strprintf("runName \"%s\" holds \"..\"", name.c_str()));
+        fail(in, line, strprintf("runName \"%s\" holds \"..\"", name.c_str()));
+    }
+}
+
+// The number of actors has a default of 0, but no run can be done on fewer than 2 actors:
+// a value outside 2 to kMaxActorCount, a token that is no number and a file that ends
+// before the field all end the run.
+void read_actor_count(TextReader& in, RunConfig& config) {
+    skip_label(in);
+    const int line = field_line(in, config, "actorCount");
+    if (in.at_end()) fail(in, line, "actorCount is missing (the file ends before it)");
+    const std::size_t start = in.position();
+    std::optional<int> value = in.integer();
+    if (!value) {
+        std::string token = in.position() == start ? in.word().value_or(std::string()) : std::string();
+        if (token.empty()) {
+            fail(in, line, strprintf("actorCount is outside 2 to %d", kMaxActorCount));
+        }
+        fail(in, line, strprintf("actorCount \"%s\" is not a whole number of actors (2 to %d)",
+                                 token.c_str(), kMaxActorCount));
+    }
+    config.actorCount = *value;
+    if (config.actorCount < 2 || config.actorCount > kMaxActorCount) {
+        fail(in, line, strprintf("actorCount %d is outside 2 to %d", config.actorCount, kMaxActorCount));
     }
 }
 
 }  // namespace
 
+void FieldLines::set(std::string_view field, int line) {
+    for (auto& [name, l] : lines) {
+        if (name == field) {
+            l = line;
+            return;
+        }
+    }
+    lines.emplace_back(std::string(field), line);
+}
+
+int FieldLines::of(std::string_view field) const {
+    for (const auto& [name, l] : lines) {
+        if (name == field) return l;
+    }
+    return 0;
+}
+
+std::string config_where(const std::string& path, const RunConfig& config, std::string_view field) {
+    return config_where(path, config.lines.of(field));
+}
+
 void config_read_header(TextReader& in, RunConfig& config) {
     skip_label(in);
+    const int nameLine = field_line(in, config, "runName");
     std::optional<std::string> name = in.word();
-    if (!name) fail(in, "runName is missing (the file ends before it)");
-    check_run_name(in, *name);
+    if (!name) fail(in, nameLine, "runName is missing (the file ends before it)");
+    check_run_name(in, nameLine, *name);
     config.runName = *name;
 
-    config.outputDir = required_line(in, "outputDir");
-    defaulted_field(in, "samplerVariant", config.samplerVariant);
+    config.outputDir = required_line(in, config, "outputDir");
+    defaulted_field(in, config, "samplerVariant", config.samplerVariant);
 
     // Task and network kind: two integers behind one label, on one line or two.
     skip_label(in);
-    config.task = required_number<int>(in, "task");
-    config.networkKind = required_number<int>(in, "networkKind");
+    config.task = required_number<int>(in, config, "task");
+    config.networkKind = required_number<int>(in, config, "networkKind");
 
-    defaulted_field(in, "actorCount", config.actorCount);
-    if (config.actorCount < 0 || config.actorCount > kMaxActorCount) {
-        fail(in, strprintf("actorCount %d is outside 0 to %d", config.actorCount, kMaxActorCount));
-    }
+    read_actor_count(in, config);
 
-    config.dyadMode = required_field<int>(in, "dyadMode");
+    config.dyadMode = required_field<int>(in, config, "dyadMode");
     if (config.dyadMode < 0 || config.dyadMode > 3) {
-        fail(in, strprintf("dyadMode %d is outside 0 to 3", config.dyadMode));
+        fail(in, config.lines.of("dyadMode"),
+             strprintf("dyadMode %d is outside 0 to 3", config.dyadMode));
     }
     if (config.dyadMode == 3) {
-        config.permittedPathA = permitted_path(in, "permittedPathA");
-        config.permittedPathB = permitted_path(in, "permittedPathB");
+        config.permittedPathA = permitted_path(in, config, "permittedPathA");
+        config.permittedPathB = permitted_path(in, config, "permittedPathB");
     }
 }
 
 void config_read_density(TextReader& in, RunConfig& config) {
-    config.density = required_field<float>(in, "density");
+    config.density = required_field<float>(in, config, "density");
     if (!(config.density >= 0.0f && config.density <= 1.0f)) {
-        fail(in, strprintf("density %g is outside 0 to 1", static_cast<double>(config.density)));
+        fail(in, config.lines.of("density"),
+             strprintf("density %g is outside 0 to 1", static_cast<double>(config.density)));
     }
 }
 
 void config_read_observed_paths(TextReader& in, RunConfig& config) {
-    config.observedPathA = required_line(in, "observedPathA");
-    config.observedPathB = required_line(in, "observedPathB");
+    config.observedPathA = required_line(in, config, "observedPathA");
+    config.observedPathB = required_line(in, config, "observedPathB");
 }
 
 void config_read_simulation_settings(TextReader& in, RunConfig& config) {
-    defaulted_field(in, "ignoredSwitch", config.ignoredSwitch);
-    defaulted_field(in, "writeDegreeDistributions", config.writeDegreeDistributions);
-    defaulted_field(in, "writeGeodesicDistributions", config.writeGeodesicDistributions);
-    defaulted_field(in, "writeClustering", config.writeClustering);
+    defaulted_field(in, config, "ignoredSwitch", config.ignoredSwitch);
+    defaulted_field(in, config, "writeDegreeDistributions", config.writeDegreeDistributions);
+    defaulted_field(in, config, "writeGeodesicDistributions", config.writeGeodesicDistributions);
+    defaulted_field(in, config, "writeClustering", config.writeClustering);
 
     // An infinite burn-in or proposal count would never end.
-    config.burnIn = required_field<double>(in, "burnIn");
-    if (!std::isfinite(config.burnIn)) fail(in, "burnIn is not a finite number");
-    config.proposalCount = required_field<double>(in, "proposalCount");
-    if (!std::isfinite(config.proposalCount)) fail(in, "proposalCount is not a finite number");
-    config.sampleCount = required_field<int>(in, "sampleCount");
+    config.burnIn = required_field<double>(in, config, "burnIn");
+    if (!std::isfinite(config.burnIn)) {
+        fail(in, config.lines.of("burnIn"), "burnIn is not a finite number");
+    }
+    config.proposalCount = required_field<double>(in, config, "proposalCount");
+    if (!std::isfinite(config.proposalCount)) {
+        fail(in, config.lines.of("proposalCount"), "proposalCount is not a finite number");
+    }
+    config.sampleCount = required_field<int>(in, config, "sampleCount");
+    const int sampleLine = config.lines.of("sampleCount");
     if (config.sampleCount <= 0) {
-        fail(in, strprintf("sampleCount %d is not above 0", config.sampleCount));
+        fail(in, sampleLine, strprintf("sampleCount %d is not above 0", config.sampleCount));
     }
 
     double interval = std::trunc(config.proposalCount / config.sampleCount);
     if (!(std::fabs(interval) < 2147483648.0)) {
-        fail(in, strprintf("proposalCount %g / sampleCount %d gives a sampling interval beyond "
-                           "the integer range",
-                           config.proposalCount, config.sampleCount));
+        fail(in, sampleLine,
+             strprintf("proposalCount %g / sampleCount %d gives a sampling interval beyond "
+                       "the integer range",
+                       config.proposalCount, config.sampleCount));
     }
     config.sampleInterval = static_cast<int>(interval);
 }
 
 void config_read_estimation_settings(TextReader& in, RunConfig& config) {
-    defaulted_field(in, "subphaseCount", config.subphaseCount);
-    defaulted_field(in, "initialGain", config.initialGain);
-    defaulted_field(in, "multiplicationFactor", config.multiplicationFactor);
-    defaulted_field(in, "phase3Steps", config.phase3Steps);
-    defaulted_field(in, "estimationRuns", config.estimationRuns);
-    defaulted_field(in, "gofAfterEstimation", config.gofAfterEstimation);
+    defaulted_field(in, config, "subphaseCount", config.subphaseCount);
+    const int gainLine = defaulted_field(in, config, "initialGain", config.initialGain);
+    if (!std::isfinite(config.initialGain)) {
+        fail(in, gainLine, strprintf("initialGain %g is not a finite number",
+                                     static_cast<double>(config.initialGain)));
+    }
+    defaulted_field(in, config, "multiplicationFactor", config.multiplicationFactor);
+    defaulted_field(in, config, "phase3Steps", config.phase3Steps);
+    defaulted_field(in, config, "estimationRuns", config.estimationRuns);
+    defaulted_field(in, config, "gofAfterEstimation", config.gofAfterEstimation);
 }

@@ -8,13 +8,30 @@
 // read by the model readers (model/model.h). A field with a default keeps it when the file
 // ends before it, or (with a warning) when its token is not a number. A field without a
 // default that is missing or unreadable ends the run with a RunError naming the field.
+// Every warning and error names the line where the field stands:
+//     run configuration "PATH" line L: FIELD ...
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
-class TextReader;
+#include "network/text_reader.h"
 
 inline constexpr int kMaxRunNameLength = 63;
 inline constexpr int kMaxPathLength = 999;
 inline constexpr int kMaxActorCount = 1000000;
+
+// Where the fields of one configuration stood: the line of every field read, by its
+// RunConfig name, so that a problem found after the reading can still say where it is.
+struct FieldLines {
+    std::vector<std::pair<std::string, int>> lines;
+
+    void set(std::string_view field, int line);
+    // 0 when the field was not read.
+    int of(std::string_view field) const;
+    // Where a field stood is no part of the configuration's value.
+    bool operator==(const FieldLines&) const { return true; }
+};
 
 enum class TaskKind { Simulation = 1, Estimation = 2, GoodnessOfFit = 3 };
 
@@ -54,6 +71,8 @@ struct RunConfig {
     int estimationRuns = 1;
     int gofAfterEstimation = 0;
 
+    FieldLines lines;
+
     // True when (task, networkKind) names one of the six task procedures.
     bool has_task() const {
         return task >= 1 && task <= 3 && (networkKind == 1 || networkKind == 2);
@@ -64,8 +83,11 @@ struct RunConfig {
     bool operator==(const RunConfig&) const = default;
 };
 
+// config_where (network/text_reader.h) for a field of `config` read from `path`.
+std::string config_where(const std::string& path, const RunConfig& config, std::string_view field);
+
 // Header, from the run name to the permitted-dyad block of dyad mode 3; the fields are
-// checked as they are read (run name, path lengths, actor count, dyad mode).
+// checked as they are read (run name, path lengths, actor count of 2 or more, dyad mode).
 void config_read_header(TextReader& in, RunConfig& config);
 
 // Simulation head: the density of the random starting networks (0 to 1).
@@ -75,5 +97,6 @@ void config_read_observed_paths(TextReader& in, RunConfig& config);
 // Simulation and goodness-of-fit tail: the four switches, burn-in, proposals and samples,
 // then the derived sampling interval.
 void config_read_simulation_settings(TextReader& in, RunConfig& config);
-// Estimation tail: the six estimator settings, each with its default.
+// Estimation tail: the six estimator settings, each with its default; a gain that is not
+// a finite number ends the run.
 void config_read_estimation_settings(TextReader& in, RunConfig& config);

@@ -33,12 +33,12 @@ private:
 void read_permitted(RunState& s) {
     const RunConfig& c = s.config;
     if (c.networkKind == 1) {
-        Graph a = graph_read(c.permittedPathA, c.actorCount, 0);
-        Graph b = graph_read(c.permittedPathB, c.actorCount, 0);
+        Graph a = graph_read(c.permittedPathA, c.actorCount, 0, "permittedPathA");
+        Graph b = graph_read(c.permittedPathB, c.actorCount, 0, "permittedPathB");
         s.permittedGraphs = NetworkPair<Graph>{std::move(a), std::move(b)};
     } else if (c.networkKind == 2) {
-        Digraph a = digraph_read(c.permittedPathA, c.actorCount, 0);
-        Digraph b = digraph_read(c.permittedPathB, c.actorCount, 0);
+        Digraph a = digraph_read(c.permittedPathA, c.actorCount, 0, "permittedPathA");
+        Digraph b = digraph_read(c.permittedPathB, c.actorCount, 0, "permittedPathB");
         s.permittedDigraphs = NetworkPair<Digraph>{std::move(a), std::move(b)};
     }
 }
@@ -46,9 +46,8 @@ void read_permitted(RunState& s) {
 void run_dispatch(TextReader& in, RunState& s) {
     const RunConfig& c = s.config;
     if (!c.has_task()) {
-        warn(strprintf("run configuration \"%s\": task %d with networkKind %d names no task; "
-                       "nothing was done",
-                       s.configPath.c_str(), c.task, c.networkKind));
+        warn(strprintf("%s: task %d with networkKind %d names no task; nothing was done",
+                       config_where(s.configPath, c, "task").c_str(), c.task, c.networkKind));
         return;
     }
     const bool directed = c.directed();
@@ -114,8 +113,10 @@ int run_driver(const std::string& path, const RunOptions& options) {
     try {
         RunState s(options);
         TextReader in = TextReader::open(path, "run configuration");
-        run_start(in, s);
-        run_dispatch(in, s);
+        run_with_field_lines(s, [&] {
+            run_start(in, s);
+            run_dispatch(in, s);
+        });
         std::fflush(s.console.stream());
         return 0;
     } catch (const std::exception&) {
@@ -127,18 +128,19 @@ int run_driver(const std::string& path, const RunOptions& options) {
 LoadedRun run_load_observed(const std::string& path, const RunOptions& options) {
     LoadedRun run{RunState(options), std::nullopt, std::nullopt};
     TextReader in = TextReader::open(path, "run configuration");
-    run_start(in, run.state);
-    const RunConfig& c = run.state.config;
-    if (!c.has_task() || c.task_kind() == TaskKind::Simulation) {
-        throw RunError(strprintf("run configuration \"%s\": task %d with networkKind %d has no "
-                                 "observed networks (an estimation or goodness-of-fit "
-                                 "configuration is needed)",
-                                 path.c_str(), c.task, c.networkKind));
-    }
-    if (c.directed()) {
-        run.digraphs = task_prepare<Digraph>(in, run.state);
-    } else {
-        run.graphs = task_prepare<Graph>(in, run.state);
-    }
+    run_with_field_lines(run.state, [&] {
+        run_start(in, run.state);
+        const RunConfig& c = run.state.config;
+        if (!c.has_task() || c.task_kind() == TaskKind::Simulation) {
+            throw RunError(strprintf("%s: task %d with networkKind %d has no observed networks "
+                                     "(an estimation or goodness-of-fit configuration is needed)",
+                                     config_where(path, c, "task").c_str(), c.task, c.networkKind));
+        }
+        if (c.directed()) {
+            run.digraphs = task_prepare<Digraph>(in, run.state);
+        } else {
+            run.graphs = task_prepare<Graph>(in, run.state);
+        }
+    });
     return run;
 }

@@ -40,6 +40,17 @@ struct LoadedRun {
 // Throws RunError when the configuration cannot be read or is not of task 2 or 3.
 LoadedRun run_load_observed(const std::string& path, const RunOptions& options = {});
 
+// Runs `body` on a run being read; an error about a configuration field (FieldError) comes
+// out of it as a RunError that starts with where the field stands in the configuration.
+template <typename Body>
+void run_with_field_lines(const RunState& s, Body&& body) {
+    try {
+        body();
+    } catch (const FieldError& e) {
+        throw RunError(config_where(s.configPath, s.config, e.field()) + ": " + e.what());
+    }
+}
+
 // Prints "quelt: error: <message>" on standard error (standard output flushed first).
 void run_report_error(const std::string& message);
 

@@ -17,8 +17,8 @@ std::string name(const std::string& dir, const char* stem, const char* suffix,
     out += '.';
     out += ext;
     if (static_cast<int>(out.size()) > kMaxPathLength) {
-        throw RunError(strprintf("output file name \"%s\" is longer than %d characters",
-                                 out.c_str(), kMaxPathLength));
+        throw FieldError("outputDir", strprintf("output file name \"%s\" is longer than %d characters",
+                                                out.c_str(), kMaxPathLength));
     }
     return out;
 }

@@ -35,6 +35,12 @@ void read_model_section(TextReader& in, RunState& s) {
     }
     model_read_attributes(in, s.model, s.console);
     model_read_covariates(in, s.model, s.console);
+    // The data-file paths of the model section, under the names their readers give them.
+    const AttributePaths& p = s.model.paths;
+    s.config.lines.set("binary attribute file path", p.binaryLine);
+    s.config.lines.set("continuous attribute file path", p.continuousLine);
+    s.config.lines.set("categorical attribute file path", p.categoricalLine);
+    s.config.lines.set("covariate file path", p.covariateLine);
 }
 
 // The undirected starting networks ask for trunc(n(n-1)/2 x density) edges each.
@@ -43,9 +49,10 @@ int random_edge_target(const RunState& s) {
     double target = std::trunc(static_cast<double>(n * (n - 1)) * 0.5 *
                                static_cast<double>(s.config.density));
     if (target > INT_MAX) {
-        throw RunError(strprintf("run configuration \"%s\": actorCount %d and density %g ask for "
-                                 "more random edges than this build can hold",
-                                 s.configPath.c_str(), s.config.actorCount,
+        throw RunError(strprintf("%s: actorCount %d and density %g ask for more random edges "
+                                 "than this build can hold",
+                                 config_where(s.configPath, s.config, "density").c_str(),
+                                 s.config.actorCount,
                                  static_cast<double>(s.config.density)));
     }
     return static_cast<int>(target);
@@ -118,12 +125,12 @@ NetworkPair<Net> task_networks(RunState& s) {
         }
     }
     if constexpr (std::is_same_v<Net, Graph>) {
-        Graph a = graph_read(config.observedPathA, n, c.nA());
-        Graph b = graph_read(config.observedPathB, n, c.nB());
+        Graph a = graph_read(config.observedPathA, n, c.nA(), "observedPathA");
+        Graph b = graph_read(config.observedPathB, n, c.nB(), "observedPathB");
         return {std::move(a), std::move(b)};
     } else {
-        Digraph a = digraph_read(config.observedPathA, n, c.nA());
-        Digraph b = digraph_read(config.observedPathB, n, c.nB());
+        Digraph a = digraph_read(config.observedPathA, n, c.nA(), "observedPathA");
+        Digraph b = digraph_read(config.observedPathB, n, c.nB(), "observedPathB");
         return {std::move(a), std::move(b)};
     }
 }
@@ -437,11 +444,11 @@ GofSettings gof_settings(const RunConfig& c) {
 void gof_check_samples(const RunState& s) {
     const RunConfig& c = s.config;
     if (c.sampleInterval < 1 || std::trunc(c.proposalCount / c.sampleInterval) < 1.0) {
-        throw RunError(strprintf("run configuration \"%s\": proposalCount %g and sampleCount %d "
-                                 "give a sampling interval of %d and no goodness-of-fit sample "
-                                 "(proposalCount must be at least sampleCount, and sampleCount "
-                                 "at least 1)",
-                                 s.configPath.c_str(), c.proposalCount, c.sampleCount,
+        throw RunError(strprintf("%s: proposalCount %g and sampleCount %d give a sampling "
+                                 "interval of %d and no goodness-of-fit sample (proposalCount "
+                                 "must be at least sampleCount, and sampleCount at least 1)",
+                                 config_where(s.configPath, c, "sampleCount").c_str(),
+                                 c.proposalCount, c.sampleCount,
                                  c.sampleInterval));
     }
 }

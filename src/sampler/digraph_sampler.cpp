@@ -189,14 +189,14 @@ const char* variant_name(SamplerVariant v) {
 void digraph_sampler_check(const SamplerContext<Digraph>& s, SamplerVariant variant) {
     const int n = s.A.n;
     const int mode = s.dyadMode;
-    if (n < 2) throw RunError(strprintf("actorCount %d: the sampler needs at least 2 actors", n));
+    if (n < 2) throw FieldError("actorCount", strprintf("actorCount %d: the sampler needs at least 2 actors", n));
     if (s.B.n != n) throw RunError(strprintf("networks A and B differ in size (%d and %d actors)", n, s.B.n));
-    if (mode < 0 || mode > 3) throw RunError(strprintf("dyadMode %d: must be 0, 1, 2 or 3", mode));
+    if (mode < 0 || mode > 3) throw FieldError("dyadMode", strprintf("dyadMode %d: must be 0, 1, 2 or 3", mode));
     if (mode == 3) {
         if (s.permittedA == nullptr || s.permittedB == nullptr)
-            throw RunError("dyadMode 3: the permitted-dyad networks are missing");
+            throw FieldError("dyadMode", "dyadMode 3: the permitted-dyad networks are missing");
         if (s.permittedA->n != n || s.permittedB->n != n)
-            throw RunError("dyadMode 3: the permitted-dyad networks differ in size from A and B");
+            throw FieldError("dyadMode", "dyadMode 3: the permitted-dyad networks differ in size from A and B");
     }
     const bool drawsA = mode != 1;
     const bool drawsB = mode != 2;
@@ -208,16 +208,16 @@ void digraph_sampler_check(const SamplerContext<Digraph>& s, SamplerVariant vari
     switch (variant) {
         case SamplerVariant::Toggle:
             if (!a.any && !b.any)
-                throw RunError("dyadMode 3: the permitted-dyad networks mark no dyad that may change");
+                throw FieldError("dyadMode", "dyadMode 3: the permitted-dyad networks mark no dyad that may change");
             break;
         case SamplerVariant::Swap:
             if (!a.movable && !b.movable)
-                throw RunError(strprintf("%s: %s %s empty or complete%s, so no arc can move", variant_name(variant),
+                throw FieldError("samplerVariant", strprintf("%s: %s %s empty or complete%s, so no arc can move", variant_name(variant),
                                          where, mode == 1 || mode == 2 ? "is" : "are both", within));
             break;
         case SamplerVariant::SenderSwap:
             if (!a.senderMovable && !b.senderMovable)
-                throw RunError(strprintf("%s: no sender of %s has an out-degree from 1 to n - 2%s, so no arc can move",
+                throw FieldError("samplerVariant", strprintf("%s: no sender of %s has an out-degree from 1 to n - 2%s, so no arc can move",
                                          variant_name(variant), where, within));
             break;
     }

@@ -107,23 +107,23 @@ void graph_sampler_check(const SamplerContext<Graph>& s, SamplerVariant variant)
     const int n = s.A.n;
     const int mode = s.dyadMode;
     if (n < 2) {
-        throw RunError(strprintf("actorCount is %d: the sampler needs at least 2 actors to propose a dyad", n));
+        throw FieldError("actorCount", strprintf("actorCount is %d: the sampler needs at least 2 actors to propose a dyad", n));
     }
     if (mode < 0 || mode > 3) {
-        throw RunError(strprintf("dyadMode is %d: it must be 0 (both networks), 1 (B only), "
+        throw FieldError("dyadMode", strprintf("dyadMode is %d: it must be 0 (both networks), 1 (B only), "
                                  "2 (A only) or 3 (permitted dyads)", mode));
     }
     if (mode == 3) {
         if (s.permittedA == nullptr || s.permittedB == nullptr) {
-            throw RunError("dyadMode is 3 but the permitted-dyad networks (permittedPathA, "
+            throw FieldError("dyadMode", "dyadMode is 3 but the permitted-dyad networks (permittedPathA, "
                            "permittedPathB) were not given");
         }
         if (s.permittedA->n != n || s.permittedB->n != n) {
-            throw RunError(strprintf("dyadMode is 3 but the permitted-dyad networks have %d and %d "
+            throw FieldError("dyadMode", strprintf("dyadMode is 3 but the permitted-dyad networks have %d and %d "
                                      "actors instead of %d", s.permittedA->n, s.permittedB->n, n));
         }
         if (s.permittedA->edgeCount == 0 && s.permittedB->edgeCount == 0) {
-            throw RunError("dyadMode is 3 but neither permitted-dyad network (permittedPathA, "
+            throw FieldError("dyadMode", "dyadMode is 3 but neither permitted-dyad network (permittedPathA, "
                            "permittedPathB) holds an edge: no dyad may change");
         }
     }
@@ -137,7 +137,7 @@ void graph_sampler_check(const SamplerContext<Graph>& s, SamplerVariant variant)
     const char* where = mode == 1   ? "network B is"
                         : mode == 2 ? "network A is"
                                     : "networks A and B are";
-    throw RunError(strprintf("samplerVariant 1 (edge swap) with dyadMode %d: %s empty or complete%s, so "
+    throw FieldError("samplerVariant", strprintf("samplerVariant 1 (edge swap) with dyadMode %d: %s empty or complete%s, so "
                              "no edge can be moved", mode, where,
                              mode == 3 ? " within the permitted dyads" : ""));
 }

@@ -6,6 +6,8 @@
 #    as the command-line program with the same seed;
 #  - that simulation's configuration saved as its own SPSS syntax file returns 0, is
 #    refused with one error line naming both files and stays as it was.
+#  - bad input (one actor, a directory as the configuration, a lambda of 0 in the model)
+#    returns 0, writes no file and prints the one line that says where the problem is.
 # The command-line program is run on the same configuration for comparison, and when NM is
 # given the library is checked to export Java_Quelt_quelt and nothing else.
 # Arguments: JAVA, JAVAC, LIB_DIR, CLI, SRC, WORK; optional NM.
@@ -146,5 +148,31 @@ if(NOT rc EQUAL 0 OR NOT out MATCHES "status=0\n$"
    OR NOT err MATCHES "quelt: error: output file \"[^\n]*simulation-jvmsim.sps\" is the run configuration"
    OR NOT after STREQUAL text OR NOT written STREQUAL "simulation-jvmsim.sps")
   message(FATAL_ERROR "a configuration in the place of its own output was not refused:\n${out}${err}\n${written}")
+endif()
+# Bad input: every call returns 0 and leaves its one line on standard error.
+file(MAKE_DIRECTORY "${WORK}/out-bad")
+file(WRITE "${WORK}/bad-actors.txt"
+     "RunName bad\nOutputDirectory ${WORK}/out-bad\nSamplerVariant 0\nTaskAndNetworkKind 1 2\nNumberOfActors 1\nDyadMode 0\n")
+string(REPLACE "@SRC@" "${SRC}" text "${template}")
+string(REPLACE "@OUT@" "${WORK}/out-bad" text "${text}")
+string(REPLACE "AinS-A 1 -0.2 2.0" "AinS-A 1 -0.2 0" text "${text}")
+file(WRITE "${WORK}/bad-lambda.txt" "${text}")
+execute_process(COMMAND "${JAVA}" -Xcheck:jni -cp "${WORK}/classes" Quelt "${LIB_DIR}/libquelt.so"
+                        "${WORK}/bad-actors.txt" "${WORK}/out-bad" "${WORK}/bad-lambda.txt"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message(STATUS "java bad input stderr:\n${err}")
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "status=0\nstatus=0\nstatus=0\n")
+  message(FATAL_ERROR "bad input through the JVM: status ${rc}, output:\n${out}${err}")
+endif()
+# Appended one by one: the semicolons of the messages would split a list.
+set(expectedErr "quelt: error: run configuration \"${WORK}/bad-actors.txt\" line 5: actorCount 1 is outside 2 to 1000000\n")
+string(APPEND expectedErr "quelt: error: run configuration \"${WORK}/out-bad\" is a directory; a file is needed\n")
+string(APPEND expectedErr "quelt: error: run configuration \"${WORK}/bad-lambda.txt\" line 21: the lambda of \"AinS-A\" is 0; it must be above 0\n")
+if(NOT err STREQUAL "${expectedErr}")
+  message(FATAL_ERROR "bad input through the JVM printed:\n${err}\nexpected:\n${expectedErr}")
+endif()
+file(GLOB written "${WORK}/out-bad/*")
+if(written)
+  message(FATAL_ERROR "bad input through the JVM wrote files: ${written}")
 endif()
 message(STATUS "jvm entry point: all checks passed")

@@ -113,14 +113,17 @@ std::string garbled_structural(NetworkKind kind, int effect, int field, const st
     return out + "Attributes 0\nCovariates 0\n";
 }
 
-const char* kWarn = "quelt: warning: model section: ";
+// The start of a warning about line `line` of the configuration the tests read.
+std::string warn_at(int line) {
+    return "quelt: warning: run configuration \"config\" line " + std::to_string(line) + ": ";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Readers, MalformedSection,
     ::testing::Values(
         MalformedCase{"BadValue", NetworkKind::Directed,
                       garbled_structural(NetworkKind::Directed, idx(DEff::ATTA), 2, "abc"),
-                      std::string(kWarn) + "cannot read the value of \"AT-T-A\" from \"abc\"; 0 is kept\n",
+                      warn_at(19) + "cannot read the value of \"AT-T-A\" from \"abc\"; 0 is kept\n",
                       [](const Model& m) {
                           EXPECT_EQ(m[DEff::ATTA].slot, idx(DEff::ATTA));
                           EXPECT_DOUBLE_EQ(m[DEff::ATTA].value, 0.0);
@@ -131,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                       }},
         MalformedCase{"BadFlag", NetworkKind::Undirected,
                       garbled_structural(NetworkKind::Undirected, idx(UEff::EdgeA), 1, "x"),
-                      std::string(kWarn) + "cannot read the include flag of \"EdgeA\" from \"x\"; the effect stays out\n",
+                      warn_at(2) + "cannot read the include flag of \"EdgeA\" from \"x\"; the effect stays out\n",
                       [](const Model& m) {
                           EXPECT_EQ(m[UEff::EdgeA].slot, -1);
                           EXPECT_DOUBLE_EQ(m[UEff::EdgeA].value, 0.5);
@@ -140,29 +143,22 @@ INSTANTIATE_TEST_SUITE_P(
                       }},
         MalformedCase{"FlagOutOfRange", NetworkKind::Undirected,
                       garbled_structural(NetworkKind::Undirected, idx(UEff::EdgeB), 1, "99999999999"),
-                      std::string(kWarn) +
+                      warn_at(10) +
                           "cannot read the include flag of \"EdgeB\" (out of range); the effect stays out\n",
                       [](const Model& m) {
                           EXPECT_EQ(m[UEff::EdgeB].slot, -1);
                           EXPECT_EQ(m.counts.B.s, 7);
                       }},
-        MalformedCase{"BadLambda", NetworkKind::Undirected,
-                      garbled_structural(NetworkKind::Undirected, idx(UEff::ASA), 3, "?"),
-                      std::string(kWarn) + "cannot read the lambda of \"AS-A\" from \"?\"; 0 is kept\n",
-                      [](const Model& m) {
-                          EXPECT_FLOAT_EQ(m[UEff::ASA].lambda, 0.0f);
-                          EXPECT_FLOAT_EQ(m[UEff::ATA].lambda, 2.0f);
-                      }},
         MalformedCase{"BadCrossNetworkLambdaKeepsTwo", NetworkKind::Directed,
                       garbled_structural(NetworkKind::Directed, idx(DEff::ATCABA), 3, "lam"),
-                      std::string(kWarn) + "cannot read the lambda of \"AT-C-ABA\" from \"lam\"; 2 is kept\n",
+                      warn_at(73) + "cannot read the lambda of \"AT-C-ABA\" from \"lam\"; 2 is kept\n",
                       [](const Model& m) { EXPECT_FLOAT_EQ(m[DEff::ATCABA].lambda, 2.0f); }},
         MalformedCase{"BadAttributeCount", NetworkKind::Undirected,
                       "Structural 0\nAttributes 1\nBinary 1\ntwo\nContinuous 0\nCategorical 0\nCovariates 0\n",
-                      std::string(kWarn) + "cannot read the number of binary attributes from \"two\"; 0 is kept\n",
+                      warn_at(4) + "cannot read the number of binary attributes from \"two\"; 0 is kept\n",
                       [](const Model& m) { EXPECT_EQ(m.counts.binaryAttributes, 0); }},
         MalformedCase{"BadSwitch", NetworkKind::Undirected, "Structural on\nAttributes 0\nCovariates 0\n",
-                      std::string(kWarn) + "cannot read the structural switch from \"on\"; it stays off\n",
+                      warn_at(1) + "cannot read the structural switch from \"on\"; it stays off\n",
                       [](const Model& m) { EXPECT_EQ(m.counts.A.s, 0); }},
         MalformedCase{"BadFamilyValue", NetworkKind::Undirected,
                       [] {
@@ -170,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                           for (int i = 0; i < 44; ++i) t += "L 1 " + std::string(i == 22 + 9 ? "x1" : "0.5") + "\n";
                           return t + "Continuous 0\nCategorical 0\nCovariates 0\n";
                       }(),
-                      std::string(kWarn) + "cannot read the value of \"T3uA\" (binary attribute 1) from \"x1\"; 0 is kept\n",
+                      warn_at(37) + "cannot read the value of \"T3uA\" (binary attribute 1) from \"x1\"; 0 is kept\n",
                       [](const Model& m) {
                           EXPECT_TRUE(m[UFam::T3uA].in(1));
                           EXPECT_DOUBLE_EQ(m[UFam::T3uA].value[1], 0.0);
@@ -180,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                       }},
         MalformedCase{"BadCovariateFlag", NetworkKind::Directed,
                       "Structural 0\nAttributes 0\nCovariates 1\n1\nFile c.txt\nCA 1 1\nCB - 2\nCAB 1 3\n",
-                      std::string(kWarn) +
+                      warn_at(7) +
                           "cannot read the include flag of \"Covariate ArcB\" (covariate network 0) from \"-\"; "
                           "the effect stays out\n",
                       [](const Model& m) {
@@ -221,20 +217,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FatalCase{"NegativeBinaryCount", NetworkKind::Undirected,
                   "Structural 0\nAttributes 1\nBinary 1\n-3\n",
-                  "model section: the number of binary attributes is -3; it cannot be negative"},
+                  "run configuration \"config\" line 4: the number of binary attributes is -3; it cannot be negative"},
         FatalCase{"HugeContinuousCount", NetworkKind::Directed,
                   "Structural 0\nAttributes 1\nBinary 0\nContinuous 1\n100001\n",
-                  "model section: the number of continuous attributes is 100001; at most 100000 are supported"},
+                  "run configuration \"config\" line 5: the number of continuous attributes is 100001; at most 100000 are supported"},
         FatalCase{"NegativeCovariateCount", NetworkKind::Directed,
                   "Structural 0\nAttributes 0\nCovariates 1\n-1\nFile c.txt\n",
-                  "model section: the number of covariate networks is -1; it cannot be negative"},
+                  "run configuration \"config\" line 4: the number of covariate networks is -1; it cannot be negative"},
         FatalCase{"LongCategoricalPath", NetworkKind::Undirected,
                   "Structural 0\nAttributes 1\nBinary 0\nContinuous 0\nCategorical 1\n1\nFile " +
                       std::string(1000, 'p') + "\n",
-                  "model section: the categorical attribute file path is longer than 999 characters"},
+                  "run configuration \"config\" line 7: the categorical attribute file path is longer than 999 characters"},
         FatalCase{"LongCovariatePath", NetworkKind::Undirected,
                   "Structural 0\nAttributes 0\nCovariates 1\n0\nFile " + std::string(1000, 'p') + "\n",
-                  "model section: the covariate file path is longer than 999 characters"}),
+                  "run configuration \"config\" line 5: the covariate file path is longer than 999 characters"},
+        // An effect in the model cannot keep the lambda 0 it starts with.
+        FatalCase{"BadLambdaOfAnEffectInTheModel", NetworkKind::Undirected,
+                  garbled_structural(NetworkKind::Undirected, idx(UEff::ASA), 3, "?"),
+                  "run configuration \"config\" line 7: cannot read the lambda of \"AS-A\" from \"?\"; an "
+                  "effect in the model needs a lambda above 0"}),
     [](const ::testing::TestParamInfo<FatalCase>& info) { return info.param.name; });
 
 TEST(Readers, PathOf999CharactersIsAccepted) {

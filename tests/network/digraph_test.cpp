@@ -201,18 +201,22 @@ INSTANTIATE_TEST_SUITE_P(
     Files, DigraphReadTest,
     ::testing::Values(
         ReadCase{"OneDirection", 3, "0 1 0\n0 0 0\n0 0 0\n", {{0, 1}}, {}},
-        ReadCase{"OnlyOneMakesATie", 3, "0 2 -1\n1 0 10\n0 1 0\n", {{1, 0}, {2, 1}}, {}},
-        ReadCase{"LineStructureIgnored", 3, "0 1\t1 0\n\n0 0 1 1 0", {{0, 1}, {0, 2}, {2, 0}, {2, 1}}, {}},
+        ReadCase{"OnlyOneMakesATie", 3, "0 0 0\n1 0 10\n0 1 -1\n", {{1, 0}, {2, 1}},
+                 {"line 2: 2 entries other than 0 and 1 (first 10, row 1 column 2) make no tie"}},
+        ReadCase{"LineStructureIgnored", 3, "0 1 1\n0\t0 0 1 1\n\n0", {{0, 1}, {0, 2}, {2, 0}, {2, 1}},
+                 {"line 2: 5 entries on one line where a row has 3; the entries are read in row order "
+                  "regardless"}},
         ReadCase{"CarriageReturns", 2, "0 1\r\n1 0\r\n", {{0, 1}, {1, 0}}, {}},
-        ReadCase{"ExtraEntriesIgnored", 2, "0 1\n0 0\n1 1 1\n", {{0, 1}}, {}},
+        ReadCase{"BlankLinesAreNoRows", 2, "\n0 1\n\n\n1 0\n\n", {{0, 1}, {1, 0}}, {}},
         ReadCase{"ShortFile", 3, "0 1 1\n1 0", {{0, 1}, {0, 2}, {1, 0}},
-                 {"only 5 of 9 entries could be read; the rest are taken as no tie"}},
+                 {"line 2: only 5 of 9 entries could be read; the rest are taken as no tie"}},
         ReadCase{"EmptyFile", 2, "", {}, {"only 0 of 4 entries could be read"}},
         ReadCase{"BadToken", 3, "0 1 0\n1 x 1\n1 1 0\n", {{0, 1}, {1, 0}},
-                 {"only 4 of 9 entries could be read (\"x\" is not an integer); the rest are taken as no tie"}},
+                 {"line 2: only 4 of 9 entries could be read (\"x\" is not an integer); the rest are taken "
+                  "as no tie"}},
         ReadCase{"RealNumberStopsAtTheFraction", 2, "0 1.5 1 0", {{0, 1}}, {"\".5\" is not an integer"}},
         ReadCase{"DiagonalOne", 3, "1 1 0\n0 0 0\n0 1 1\n", {{0, 1}, {2, 1}},
-                 {"2 entries of 1 on the diagonal (first for actor 0) make no self-tie"}},
+                 {"line 1: 2 entries of 1 on the diagonal (first for actor 0) make no self-tie"}},
         ReadCase{"WideRows", 66,
                  [] {
                      std::string s;
@@ -242,6 +246,20 @@ TEST(DigraphRead, DiagonalAndShortWarnSeparately) {
     EXPECT_NE(err.find("1 entry of 1 on the diagonal (first for actor 0) makes no self-tie"),
               std::string::npos)
         << err;
+}
+
+// A file holding more than n x n entries cannot be the network of n actors (read row by
+// row it would shift every row): the run ends, naming the line of the first surplus entry.
+TEST(DigraphRead, MoreEntriesThanTheNetworkAreRefused) {
+    TempFile file("0 1\n0 0\n1 1 1\n", "digraph");
+    try {
+        digraph_read(file.path(), 2, 0);
+        FAIL() << "no error";
+    } catch (const RunError& e) {
+        EXPECT_EQ(std::string(e.what()), "network file \"" + file.path() +
+                                             "\" line 3: 7 entries found, more than the 2 x 2 = 4 of "
+                                             "actorCount 2; it cannot be read as this network");
+    }
 }
 
 TEST(DigraphRead, MissingFileIsARunErrorNamingThePath) {

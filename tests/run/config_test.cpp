@@ -250,7 +250,7 @@ TEST(ConfigDefaults, SimulationEndingBeforeTheSwitches) {
             FAIL() << "a simulation without burnIn was accepted";
         } catch (const RunError& e) {
             EXPECT_EQ(std::string(e.what()),
-                      "run configuration \"sim.txt\": burnIn is missing (the file ends before it)");
+                      "run configuration \"sim.txt\" line 1: burnIn is missing (the file ends before it)");
         }
         EXPECT_EQ(config.writeDegreeDistributions, c.degrees);
         EXPECT_EQ(config.writeGeodesicDistributions, c.geodesics);
@@ -258,24 +258,40 @@ TEST(ConfigDefaults, SimulationEndingBeforeTheSwitches) {
     }
 }
 
-// A token that is not a number keeps the field's default, warns once, and is skipped so
-// that the fields after it keep their places.
+// A token that is not a number keeps the field's default, warns once naming the line, and
+// is skipped so that the fields after it keep their places.
 TEST(ConfigDefaults, NonNumericTokenWarnsOnce) {
     const std::string text =
-        "RunName r\nOutputDirectory out\nSamplerVariant two\nTask 2 1\nActors many\nDyadMode 2\n";
+        "RunName r\nOutputDirectory out\nSamplerVariant two\nTask 2 1\nActors 7\nDyadMode 2\n";
     testing::internal::CaptureStderr();
     RunConfig config = read_header(text);
     std::vector<std::string> lines = split_lines(testing::internal::GetCapturedStderr());
     EXPECT_EQ(config.samplerVariant, 0);
     EXPECT_EQ(config.task, 2);
     EXPECT_EQ(config.networkKind, 1);
-    EXPECT_EQ(config.actorCount, 0);
+    EXPECT_EQ(config.actorCount, 7);
     EXPECT_EQ(config.dyadMode, 2);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "quelt: warning: run configuration \"header.txt\": cannot read samplerVariant "
-                        "from \"two\"; 0 is kept");
-    EXPECT_EQ(lines[1], "quelt: warning: run configuration \"header.txt\": cannot read actorCount "
-                        "from \"many\"; 0 is kept");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "quelt: warning: run configuration \"header.txt\" line 3: cannot read "
+                        "samplerVariant from \"two\"; 0 is kept");
+}
+
+// Every field read is recorded with its line, wherever the labels put it.
+TEST(ConfigLines, FieldsKnowTheirLines) {
+    RunConfig config = read_header("RunName r\n\nOutputDirectory\nout\nSamplerVariant 0 Task 2\n1\n"
+                                   "Actors 7\nDyadMode 3\nLabel A\na.txt\nLabel B\nb.txt\n");
+    EXPECT_EQ(config.lines.of("runName"), 1);
+    EXPECT_EQ(config.lines.of("outputDir"), 4);
+    EXPECT_EQ(config.lines.of("samplerVariant"), 5);
+    EXPECT_EQ(config.lines.of("task"), 5);
+    EXPECT_EQ(config.lines.of("networkKind"), 6);
+    EXPECT_EQ(config.lines.of("actorCount"), 7);
+    EXPECT_EQ(config.lines.of("dyadMode"), 8);
+    EXPECT_EQ(config.lines.of("permittedPathA"), 10);
+    EXPECT_EQ(config.lines.of("permittedPathB"), 12);
+    EXPECT_EQ(config.lines.of("density"), 0);
+    EXPECT_EQ(config_where("c.txt", config, "dyadMode"), "run configuration \"c.txt\" line 8");
+    EXPECT_EQ(config_where("c.txt", config, "density"), "run configuration \"c.txt\"");
 }
 
 // The permitted-dyad block of dyad mode 3: whole label lines, and the path is the line

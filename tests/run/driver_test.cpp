@@ -82,7 +82,7 @@ TEST_F(DriverTest, BadInputEndsTheRunWithOneErrorLine) {
         {"task not a number", "RunName r\nOutputDirectory @OUT@\nSampler 0\nTask sim 2\n",
          "task is not a valid number"},
         {"actorCount negative", "RunName r\nOutputDirectory @OUT@\nSampler 0\nTask 1 2\nActors -1\n",
-         "actorCount -1 is outside 0 to 1000000"},
+         "actorCount -1 is outside 2 to 1000000"},
         {"actorCount absurd", "RunName r\nOutputDirectory @OUT@\nSampler 0\nTask 1 2\nActors 1000001\n",
          "actorCount 1000001 is outside"},
         {"dyadMode missing", "RunName r\nOutputDirectory @OUT@\nSampler 0\nTask 1 2\nActors 4\n",

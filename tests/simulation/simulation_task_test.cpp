@@ -222,7 +222,8 @@ TEST_F(SimulationTask, MissingOutputDirectory) {
 }
 
 // A configuration on which a sampler step could never find a dyad ends before any file is
-// written; the same configuration without a single step runs.
+// written; so does one on a single actor even without a step, since no run is done on fewer
+// than 2 actors.
 TEST_F(SimulationTask, SamplerThatWouldLoopForever) {
     struct Case {
         const char* name;
@@ -236,7 +237,7 @@ TEST_F(SimulationTask, SamplerThatWouldLoopForever) {
     } cases[] = {
         {"one actor, directed", 2, 1, 0, "0.5", "0", "10", true},
         {"one actor, undirected", 1, 1, 0, "0.5", "3", "0", true},
-        {"one actor, no step", 2, 1, 0, "0.5", "0", "0", false},
+        {"one actor, no step", 2, 1, 0, "0.5", "0", "0", true},
         {"swap on empty networks", 2, 6, 1, "0", "10", "10", true},
         {"swap on empty undirected networks", 1, 6, 1, "0", "10", "10", true},
         {"sender swap on complete networks", 2, 5, 2, "1", "10", "10", true},

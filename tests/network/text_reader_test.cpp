@@ -1,0 +1,89 @@
+// The text reader: the line of a position, and which paths it opens.
+#include "network/text_reader.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <thread>
+
+#include "network/console.h"
+#include "test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(TextReaderLines, LineOfAPosition) {
+    const std::string text = "ab\n\ncd\r\nef";  // lines: "ab", "", "cd\r", "ef"
+    TextReader in(text, "x");
+    struct Case {
+        std::size_t pos;
+        int line;
+    } cases[] = {
+        {0, 1}, {2, 1}, {3, 2}, {4, 3}, {6, 3}, {7, 3}, {8, 4}, {9, 4}, {10, 4}, {99, 4},
+        // Backwards after the end, as a message about an earlier field asks.
+        {1, 1}, {5, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pos);
+        EXPECT_EQ(in.line_of(c.pos), c.line);
+    }
+}
+
+// The end of a file that ends with a line feed belongs to its last line, not to a line
+// after it; the line of the next token skips the white space before it.
+TEST(TextReaderLines, EndOfFileAndNextToken) {
+    TextReader in("one\n\n  two\n", "x");
+    EXPECT_EQ(in.word(), "one");
+    EXPECT_EQ(in.line(), 3);
+    EXPECT_EQ(in.next_line(), 3);
+    EXPECT_EQ(in.word(), "two");
+    EXPECT_TRUE(in.at_end());
+    EXPECT_EQ(in.line(), 3);
+    EXPECT_EQ(TextReader("", "x").line(), 1);
+}
+
+class TextReaderOpen : public testsupport::TestDirectory {
+protected:
+    TextReaderOpen() : TestDirectory("text-reader") {}
+};
+
+// A pipe is read like a file; a directory and a device are refused, naming the field.
+TEST_F(TextReaderOpen, PipesAreReadOtherNonFilesRefused) {
+    const fs::path fifo = dir() / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] { testsupport::write_file(fifo, "0 1\n1 0\n"); });
+    TextReader piped = TextReader::open(fifo.string(), "network file", "observedPathA");
+    writer.join();
+    EXPECT_EQ(piped.integer(), 0);
+    EXPECT_EQ(piped.integer(), 1);
+
+    struct Case {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {dir().string(), "network file \"" + dir().string() + "\" (observedPathA) is a directory; a file is needed"},
+        {"/dev/null", "network file \"/dev/null\" (observedPathA) is not a regular file; a file is needed"},
+        {(dir() / "none").string(),
+         "cannot open network file \"" + (dir() / "none").string() + "\" (observedPathA): No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            TextReader::open(c.path, "network file", "observedPathA");
+            FAIL() << "no error";
+        } catch (const RunError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+    // Without a field the message names the path alone.
+    try {
+        TextReader::open(dir().string(), "run configuration");
+        FAIL() << "no error";
+    } catch (const RunError& e) {
+        EXPECT_EQ(std::string(e.what()), "run configuration \"" + dir().string() + "\" is a directory; a file is needed");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// Bad input through the command-line program: one table per reader (configuration header
+// and settings, model section, network files, attribute and covariate files). Every row is
+// a small input and the one line the run prints on standard error; a run that is refused
+// exits 1 and leaves the output directory empty, a tolerated one exits 0.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/catalogue.h"
+#include "run/run_test_util.h"
+
+namespace {
+
+using testsupport::replace_all;
+
+// An undirected goodness-of-fit run on 3 actors; the line numbers of the expected messages
+// follow this layout: header lines 1-6, observed paths 7-8, the structural block 9-34
+// (entry e of the catalogue on line 10 + e), then the attribute and covariate blocks.
+const std::string kHead = "RunName r\nOutputDirectory @OUT@\nSampler 0\nTask 3 1\nActors 3\nDyadMode 0\n";
+const std::string kObserved = "ObservedA @DIR@/a.txt\nObservedB @DIR@/b.txt\n";
+const std::string kNoData = "Attributes 0\nCovariates 0\n";
+const std::string kGofTail = "I 0 D 0 G 0 C 0 BurnIn 10 Proposals 10 Samples 1\n";
+
+// The undirected structural block with EdgeA in the model (-1) and every other effect out;
+// entry `e`, when given, is replaced by `entry` (its label and numbers).
+std::string structural(int e = -1, const std::string& entry = "") {
+    const Catalogue& cat = catalogue(NetworkKind::Undirected);
+    std::string text = "Structural 1\n";
+    for (int i = 0; i < static_cast<int>(cat.structural.size()); ++i) {
+        if (i == e) {
+            text += entry + "\n";
+            continue;
+        }
+        text += std::string(cat.structural[i].label) + (i == 0 ? " 1 -1" : " 0 0") +
+                (cat.structural[i].alternating ? " 2\n" : "\n");
+    }
+    return text;
+}
+
+std::string gof(const std::string& model = structural() + kNoData) {
+    return kHead + kObserved + model + kGofTail;
+}
+
+// One continuous attribute (out of the model) read from cont.txt.
+const std::string kContinuous = [] {
+    std::string t = "Attributes 1\nBinary 0\nContinuous 1\n1\nFile @DIR@/cont.txt\n";
+    for (int i = 0; i < 8; ++i) t += "C 0 0\n";
+    return t + "Categorical 0\nCovariates 0\n";
+}();
+// One covariate network, its A effect in the model, read from cov.txt.
+const std::string kCovariate = "Attributes 0\nCovariates 1\n1\nFile @DIR@/cov.txt\nCA 1 1\nCB 0 0\nCAB 0 0\n";
+
+struct Row {
+    const char* name;
+    std::string config;                                  // written as c.txt
+    // Besides a.txt and b.txt; a name ending in '/' is a directory.
+    std::vector<std::pair<std::string, std::string>> files;
+    int exitCode;
+    std::string line;  // standard error, @DIR@ standing for the test directory; "" for none
+    std::vector<std::string> args = {};  // empty: just the configuration
+};
+
+class BadInput : public TempDirTest {
+protected:
+    void run_rows(const std::vector<Row>& rows) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.name);
+            fs::remove_all(out_dir());
+            fs::create_directories(out_dir());
+            write("a.txt", "0 1 0\n0 0 1\n1 0 0\n");
+            write("b.txt", "0 1 1\n1 0 0\n1 0 0\n");
+            for (const auto& [name, text] : row.files) {
+                if (name.back() == '/') {
+                    fs::create_directories(dir() / name);
+                } else {
+                    write_config(name, text);
+                }
+            }
+            const std::string config = write_config("c.txt", row.config).string();
+            std::vector<std::string> args = row.args;
+            for (std::string& a : args) a = replace_all(a, "@DIR@", dir().string());
+            if (args.empty()) args.push_back(config);
+            CliResult r = run_cli(dir(), args);
+            EXPECT_EQ(r.exitCode, row.exitCode) << r.err;
+            const std::string expected = replace_all(row.line, "@DIR@", dir().string());
+            EXPECT_EQ(r.err, expected.empty() ? "" : expected + "\n");
+            if (row.exitCode != 0) {
+                EXPECT_TRUE(output_files().empty());
+            }
+        }
+    }
+};
+
+const std::string kError = "quelt: error: run configuration \"@DIR@/c.txt\" line ";
+const std::string kWarning = "quelt: warning: run configuration \"@DIR@/c.txt\" line ";
+
+TEST_F(BadInput, ConfigurationHeaderAndSettings) {
+    const std::string estimation = replace_all(kHead, "Task 3 1", "Task 2 1") + kObserved + structural() + kNoData;
+    run_rows({
+        {"no actors", replace_all(gof(), "Actors 3", "Actors 0"), {}, 1,
+         kError + "5: actorCount 0 is outside 2 to 1000000"},
+        {"one actor in an estimation", replace_all(estimation, "Actors 3", "Actors -1"), {}, 1,
+         kError + "5: actorCount -1 is outside 2 to 1000000"},
+        {"actors that are no number", replace_all(gof(), "Actors 3", "Actors many"), {}, 1,
+         kError + "5: actorCount \"many\" is not a whole number of actors (2 to 1000000)"},
+        {"one actor in quelt stats", replace_all(gof(), "Actors 3", "Actors 1"), {}, 1,
+         kError + "5: actorCount 1 is outside 2 to 1000000", {"stats", "@DIR@/c.txt"}},
+        {"a directory as the configuration", "", {}, 1,
+         "quelt: error: run configuration \"@DIR@\" is a directory; a file is needed", {"@DIR@"}},
+        {"sampler variant that is no number", replace_all(gof(), "Sampler 0", "Sampler two"), {}, 0,
+         kWarning + "3: cannot read samplerVariant from \"two\"; 0 is kept"},
+        {"task without a procedure", replace_all(kHead, "Task 3 1", "Task\n\n4 1"), {}, 0,
+         kWarning + "6: task 4 with networkKind 1 names no task; nothing was done"},
+        {"density that is no number", replace_all(kHead, "Task 3 1", "Task 1 1") + "Density nan\n", {}, 1,
+         kError + "7: density nan is outside 0 to 1"},
+        {"gain that is not finite", estimation + "SubPhases 1\nGain inf\n", {}, 1,
+         kError + "38: initialGain inf is not a finite number"},
+        {"no phase-3 step", estimation + "SubPhases 1\nGain 0.1\nFactor 1\nPhase3 0\n", {}, 1,
+         kError + "40: estimation setting phase3Steps is 0; phase 3 needs at least 1 step"},
+        {"too few proposals for a sample", replace_all(gof(), "Proposals 10 Samples 1", "Proposals 1\nSamples 5"),
+         {}, 1,
+         kError + "38: proposalCount 1 and sampleCount 5 give a sampling interval of 0 and no "
+                  "goodness-of-fit sample (proposalCount must be at least sampleCount, and sampleCount "
+                  "at least 1)"},
+    });
+}
+
+TEST_F(BadInput, ModelSection) {
+    run_rows({
+        {"value of an effect in the model not finite", gof(structural(0, "EdgeA 1 inf") + kNoData), {}, 1,
+         kError + "10: the value of \"EdgeA\" is inf, not a finite number"},
+        {"value of an effect outside the model is ignored", gof(structural(1, "2-StarA 0 nan") + kNoData), {},
+         0, ""},
+        {"value that is no number", gof(structural(0, "EdgeA 1 x") + kNoData), {}, 0,
+         kWarning + "10: cannot read the value of \"EdgeA\" from \"x\"; 0 is kept"},
+        {"lambda 0", gof(structural(5, "AS-A 1 0.1 0") + kNoData), {}, 1,
+         kError + "15: the lambda of \"AS-A\" is 0; it must be above 0"},
+        {"lambda below 0 on its own line", gof(structural(5, "AS-A 1 0.1\n-2") + kNoData), {}, 1,
+         kError + "16: the lambda of \"AS-A\" is -2; it must be above 0"},
+        {"lambda not a number", gof(structural(5, "AS-A 1 0.1 nan") + kNoData), {}, 1,
+         kError + "15: the lambda of \"AS-A\" is nan, not a finite number"},
+        {"lambda too small for its weights", gof(structural(5, "AS-A 1 0.1 1e-39") + kNoData), {}, 1,
+         kError + "15: the lambda of \"AS-A\" is 1e-39, so small that 1 - 1/lambda is not a finite number"},
+        {"lambda that cannot be read", gof(structural(5, "AS-A 1 0.1 two") + kNoData), {}, 1,
+         kError + "15: cannot read the lambda of \"AS-A\" from \"two\"; an effect in the model needs a "
+                  "lambda above 0"},
+        {"lambda between 0 and 1", gof(structural(5, "AS-A 1 0.1 0.5") + kNoData), {}, 0,
+         kWarning + "15: the lambda of \"AS-A\" is 0.5, below 1: its weights (1 - 1/lambda)^k alternate "
+                    "in sign"},
+        {"lambda of an effect outside the model is ignored", gof(structural(5, "AS-A 0 0 -3") + kNoData), {}, 0,
+         ""},
+        {"negative covariate count", gof(structural() + "Attributes 0\nCovariates 1\n-1\nFile c\n"), {}, 1,
+         kError + "37: the number of covariate networks is -1; it cannot be negative"},
+    });
+}
+
+TEST_F(BadInput, NetworkFiles) {
+    const std::string file = "network file \"@DIR@/a.txt\" line ";
+    run_rows({
+        {"more entries than n x n", gof(), {{"a.txt", "0 1 0 0\n0 0 1 0\n1 0 0 0\n0 0 0 0\n"}}, 1,
+         "quelt: error: " + file + "3: 16 entries found, more than the 3 x 3 = 9 of actorCount 3; it "
+                                   "cannot be read as this network"},
+        {"a line of other than n entries", gof(), {{"a.txt", "0 1 0 0 0 1\n1 0 0\n"}}, 0,
+         "quelt: warning: " + file + "1: 6 entries on one line where a row has 3; the entries are read in "
+                                     "row order regardless"},
+        {"an entry other than 0 and 1", gof(), {{"a.txt", "0 1 0\n0 0 2\n1 0 0\n"}}, 0,
+         "quelt: warning: " + file + "2: 1 entry other than 0 and 1 (first 2, row 1 column 2) makes no tie"},
+        {"a short file", gof(), {{"a.txt", "0 1 0\n0 0\n"}}, 0,
+         "quelt: warning: " + file + "2: only 5 of 9 entries could be read; the rest are taken as no tie"},
+        {"a 1 on the diagonal", gof(), {{"a.txt", "0 1 0\n0 1 1\n1 0 0\n"}}, 0,
+         "quelt: warning: " + file + "2: 1 entry of 1 on the diagonal (first for actor 1) makes no self-tie"},
+        {"a directory", replace_all(gof(), "@DIR@/a.txt", "@DIR@/adir"), {{"adir/", ""}}, 1,
+         kError + "7: network file \"@DIR@/adir\" (observedPathA) is a directory; a file is needed"},
+        {"a device", replace_all(gof(), "@DIR@/b.txt", "/dev/null"), {}, 1,
+         kError + "8: network file \"/dev/null\" (observedPathB) is not a regular file; a file is needed"},
+        {"a file that does not exist", replace_all(gof(), "@DIR@/b.txt", "@DIR@/none.txt"), {}, 1,
+         kError + "8: cannot open network file \"@DIR@/none.txt\" (observedPathB): No such file or "
+         "directory"},
+    });
+}
+
+TEST_F(BadInput, AttributeAndCovariateFiles) {
+    const std::string cont = "continuous attribute file \"@DIR@/cont.txt\" line ";
+    run_rows({
+        {"a continuous value that is not finite", gof(structural() + kContinuous),
+         {{"cont.txt", "age\n1.5\nnan\n3\n"}}, 1,
+         "quelt: error: " + cont + "3: the value of actor 1 for attribute \"age\" is nan, not a finite number"},
+        {"more data rows than actors", gof(structural() + kContinuous), {{"cont.txt", "age\n1\n2\n3\n4\n5\n"}}, 0,
+         "quelt: warning: " + cont + "5: more data rows than the 3 actors; the values from here on are ignored"},
+        {"a short attribute file", gof(structural() + kContinuous), {{"cont.txt", "age\n1\n2\n"}}, 0,
+         "quelt: warning: " + cont + "3: only 2 of 3 values could be read; the rest are taken as 0"},
+        {"an attribute file that is a directory",
+         replace_all(gof(structural() + kContinuous), "@DIR@/cont.txt", "@DIR@/adir"), {{"adir/", ""}}, 1,
+         kError + "39: continuous attribute file \"@DIR@/adir\" (continuous attribute file path) is a "
+         "directory; a file is needed"},
+        {"a covariate value that is not finite", gof(structural() + kCovariate),
+         {{"cov.txt", "dist\n0 1 2\n1 0 -inf\n2 1 0\n"}}, 1,
+         "quelt: error: covariate file \"@DIR@/cov.txt\" line 3: the value of network \"dist\" for actors 1 "
+         "and 2 is -inf, not a finite number"},
+        {"a covariate file that is a directory",
+         replace_all(gof(structural() + kCovariate), "@DIR@/cov.txt", "@DIR@/adir"), {{"adir/", ""}}, 1,
+         kError + "38: covariate file \"@DIR@/adir\" (covariate file path) is a directory; a file is "
+         "needed"},
+    });
+}
+
+}  // namespace
