@@ -13,7 +13,10 @@
 # absolute, and quelt runs there, so that the files an estimation writes into the working
 # directory (the parameter update files, *.duon) land in out/ as well. The console goes to
 # the screen and to out/console.txt. An estimation example must converge (every t-ratio of
-# its last run within 0.1): otherwise the script says so and ends with status 1.
+# its last run within 0.1), and a goodness-of-fit example, whose parameter values are the
+# estimates of its estimation example, must fit the model's own statistics (every t-ratio
+# of the model's statistics within 0.5): otherwise the script says so and ends with
+# status 1.
 #
 # Environment:
 #   QUELT_BIN            a quelt program to use; nothing is installed or built then
@@ -51,7 +54,6 @@ else
   command -v make >/dev/null 2>&1 || missing+=(make)
   dpkg -s libgtest-dev >/dev/null 2>&1 || missing+=(libgtest-dev)
   dpkg -s libbenchmark-dev >/dev/null 2>&1 || missing+=(libbenchmark-dev)
-  dpkg -s nlohmann-json3-dev >/dev/null 2>&1 || missing+=(nlohmann-json3-dev)
   { command -v javac >/dev/null 2>&1 && command -v java >/dev/null 2>&1; } || missing+=(default-jdk-headless)
   if ((${#missing[@]} > 0)); then
     sudo=()
@@ -100,6 +102,22 @@ check_convergence() {
     }' "$1"
 }
 
+# For a goodness-of-fit report: "model statistics fit (largest |t| T)" over the first p
+# rows of its table, p the number of parameter values it lists; status 1 beyond 0.5.
+check_fit() {
+  awk -F '\t' '
+    /^ # / { p++ }
+    /^Statistics\t/ { table = 1; next }
+    table && rows < p {
+      rows++; v = $5 < 0 ? -$5 : $5; if (v > worst) worst = v
+    }
+    END {
+      if (p == 0 || rows < p) { print "no table of the model statistics"; exit 1 }
+      if (worst <= 0.5) { printf "the model statistics fit (largest |t| %.3f)\n", worst; exit 0 }
+      printf "the model statistics do NOT fit (largest |t| %.3f, limit 0.5)\n", worst; exit 1
+    }' "$1"
+}
+
 failed=()
 for name in "${names[@]}"; do
   out="$outroot/$name/out"
@@ -118,6 +136,15 @@ for name in "${names[@]}"; do
   if [[ "$name" == *-estimation ]]; then
     runs="$(awk '$1 == "EstimationRuns" { print $2 }' "examples/$name/config.txt")"
     if verdict="$(check_convergence "$out/console.txt" "$runs")"; then
+      echo "$name: $verdict"
+    else
+      echo "$name: $verdict" >&2
+      failed+=("$name")
+    fi
+  fi
+  if [[ "$name" == *-gof ]]; then
+    runname="$(awk '$1 == "RunName" { print $2 }' "examples/$name/config.txt")"
+    if verdict="$(check_fit "$out/gof-$runname.txt")"; then
       echo "$name: $verdict"
     else
       echo "$name: $verdict" >&2

@@ -36,6 +36,13 @@ void Console::vprint(const char* fmt, va_list args) {
     if (!quiet_) std::vfprintf(out_, fmt, args);
 }
 
+void Console::print_always(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    std::vfprintf(out_, fmt, args);
+    va_end(args);
+}
+
 void Console::write(const std::string& text) {
     if (!quiet_) std::fwrite(text.data(), 1, text.size(), out_);
 }
