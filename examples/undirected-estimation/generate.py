@@ -4,7 +4,8 @@
 Thirty pupils in three classes; a binary attribute "sport" (plays in a club). Network A,
 friendship: a tie is more likely inside a class and between two sporty pupils. Network B,
 help with homework: rarer, far more likely between friends and inside a class. Fixed seed,
-so running it again writes the same files.
+so running it again writes the same files. The undirected goodness-of-fit example has
+copies of them.
 """
 import math
 import random
