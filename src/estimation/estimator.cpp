@@ -68,7 +68,7 @@ public:
     void c(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
         va_list args;
         va_start(args, fmt);
-        std::vfprintf(console_.stream(), fmt, args);
+        console_.vprint(fmt, args);
         va_end(args);
     }
     void f(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
@@ -82,7 +82,7 @@ public:
         va_start(args, fmt);
         va_list copy;
         va_copy(copy, args);
-        std::vfprintf(console_.stream(), fmt, args);
+        console_.vprint(fmt, args);
         std::vfprintf(file_, fmt, copy);
         va_end(copy);
         va_end(args);
@@ -94,11 +94,11 @@ public:
         for (double x : v) std::fprintf(file_, fmt, x);
     }
     void c_values(const char* fmt, const std::vector<double>& v) {
-        for (double x : v) std::fprintf(console_.stream(), fmt, x);
+        for (double x : v) console_.print(fmt, x);
     }
     void cf_values(const char* fmt, const std::vector<double>& v) {
         for (double x : v) {
-            std::fprintf(console_.stream(), fmt, x);
+            console_.print(fmt, x);
             std::fprintf(file_, fmt, x);
         }
     }

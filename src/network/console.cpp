@@ -28,8 +28,21 @@ void warn(const std::string& text) {
 void Console::print(const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
+    vprint(fmt, args);
+    va_end(args);
+}
+
+void Console::vprint(const char* fmt, va_list args) {
+    if (!quiet_) std::vfprintf(out_, fmt, args);
+}
+
+void Console::print_always(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
     std::vfprintf(out_, fmt, args);
     va_end(args);
 }
 
-void Console::write(const std::string& text) { std::fwrite(text.data(), 1, text.size(), out_); }
+void Console::write(const std::string& text) {
+    if (!quiet_) std::fwrite(text.data(), 1, text.size(), out_);
+}

@@ -6,7 +6,10 @@
 // driver prints it to standard error and ends the run. Tolerated bad data (a short matrix
 // file, a token that is not a number) keeps its fallback and prints one warning line to
 // standard error. Progress lines go to the Console, standard output unless a caller
-// (such as `quelt stats`) redirects them.
+// (such as `quelt stats`) redirects them. A quiet Console (--quiet) drops them: print,
+// vprint and write do nothing. The lines that a quiet run keeps (such as a closing summary
+// of the command-line program) go through print_always, or straight to stream().
+#include <cstdarg>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -38,11 +41,16 @@ void warn(const std::string& text);
 
 class Console {
 public:
-    explicit Console(std::FILE* out = stdout) : out_(out) {}
+    explicit Console(std::FILE* out = stdout, bool quiet = false) : out_(out), quiet_(quiet) {}
     void print(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    void vprint(const char* fmt, va_list args) __attribute__((format(printf, 2, 0)));
     void write(const std::string& text);
+    // Printed whether the Console is quiet or not.
+    void print_always(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
     std::FILE* stream() const { return out_; }
+    bool quiet() const { return quiet_; }
 
 private:
     std::FILE* out_;
+    bool quiet_;
 };

@@ -10,10 +10,12 @@
 
 #include "run/driver.h"
 #include "run/stats_command.h"
+#include "run/version.h"
 
 namespace {
 
-const char* const kUsage = "usage: quelt [--seed N] CONFIG | quelt stats [--seed N] CONFIG | quelt --help\n";
+const char* const kUsage =
+    "usage: quelt [--seed N] [--quiet] CONFIG | quelt stats [--seed N] CONFIG | quelt --help | quelt --version\n";
 
 void print_help() {
     std::printf(
@@ -35,7 +37,10 @@ void print_help() {
         "                      4294967295) at the k-th point of the run where it would\n"
         "                      otherwise take the clock (k = 0, 1, 2, ...), so that runs\n"
         "                      repeat exactly\n"
+        "  --quiet             leave out the progress lines on standard output; warnings and\n"
+        "                      errors still go to standard error\n"
         "  -h, --help          show this text\n"
+        "  --version           print the version and stop\n"
         "\n"
         "Environment:\n"
         "  QUELT_SEED          the same as --seed when the option is not given\n"
@@ -66,6 +71,7 @@ std::optional<std::uint32_t> parse_seed(const std::string& text) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::optional<std::uint32_t> seed;
+    bool quiet = false;
     std::vector<std::string> positional;
     bool onlyPositional = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -77,6 +83,11 @@ int main(int argc, char** argv) {
         } else if (a == "-h" || a == "--help") {
             print_help();
             return 0;
+        } else if (a == "--version") {
+            std::printf("quelt %s\n", kQueltVersion);
+            return 0;
+        } else if (a == "--quiet") {
+            quiet = true;
         } else if (a == "--seed" || a.rfind("--seed=", 0) == 0) {
             std::string value;
             if (a == "--seed") {
@@ -99,6 +110,7 @@ int main(int argc, char** argv) {
 
     RunOptions options;
     options.seed = seed ? seed : run_seed_from_env();
+    options.quiet = quiet;
     int status = stats ? run_stats_command(positional[0], options, stdout)
                        : run_driver(positional[0], options);
     return status == 0 ? 0 : 1;

@@ -36,10 +36,12 @@ struct RunOptions {
     std::optional<std::uint32_t> seed;
     // Where the readers and tasks print their progress lines.
     std::FILE* console = stdout;
+    // Drops the progress lines (--quiet); warnings and errors go to standard error either way.
+    bool quiet = false;
 };
 
 struct RunState {
-    explicit RunState(const RunOptions& options) : rng(options.seed), console(options.console) {}
+    explicit RunState(const RunOptions& options) : rng(options.seed), console(options.console, options.quiet) {}
 
     std::string configPath;
     RunConfig config;

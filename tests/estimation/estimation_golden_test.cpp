@@ -19,27 +19,41 @@ namespace {
 
 using namespace esttest;
 
-class GoldenEstimation : public EstimationDirTest, public ::testing::WithParamInterface<const char*> {};
+class GoldenEstimation : public EstimationDirTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    fs::path data() const { return fs::path(QUELT_TEST_DATA) / "estimation" / "data" / GetParam(); }
+    fs::path golden() const { return fs::path(QUELT_TEST_DATA) / "estimation" / "golden" / GetParam(); }
+
+    // The golden run, loud or quiet: the output directory, the update files of the working
+    // directory and the console as "console.out".
+    std::map<std::string, std::string> golden_run(bool quiet) {
+        const fs::path config = write_config("config.txt", read_file(data() / "config.txt"), data());
+        RunResult r = run(config, 20240611u, quiet);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        std::map<std::string, std::string> actual = golden_outputs(r.console, data());
+        for (const auto& e : fs::directory_iterator(dir())) {
+            if (e.path().extension() == ".duon") actual[e.path().filename().string()] = read_file(e.path());
+        }
+        return actual;
+    }
+};
 
 TEST_P(GoldenEstimation, ReportUpdateFilesAndConsoleMatchTheGoldenFiles) {
-    const std::string kind = GetParam();
-    const fs::path data = fs::path(QUELT_TEST_DATA) / "estimation" / "data" / kind;
-    const fs::path golden = fs::path(QUELT_TEST_DATA) / "estimation" / "golden" / kind;
-    const fs::path config = write_config("config.txt", read_file(data / "config.txt"), data);
-
-    RunResult r = run(config, 20240611u);
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
-
-    // The update files of the working directory are compared too.
-    std::map<std::string, std::string> actual = golden_outputs(r.console, data);
-    for (const auto& e : fs::directory_iterator(dir())) {
-        if (e.path().extension() == ".duon") actual[e.path().filename().string()] = read_file(e.path());
-    }
+    const fs::path golden = this->golden();
+    std::map<std::string, std::string> actual = golden_run(false);
     if (update_golden_directory(golden, actual)) {
         GTEST_SKIP() << "golden files rewritten under " << golden << "; review the diff";
     }
     expect_golden_directory(actual, golden);
+}
+
+// A quiet run writes the same files and leaves the console empty.
+TEST_P(GoldenEstimation, QuietRunWritesTheSameFilesWithoutConsoleLines) {
+    std::map<std::string, std::string> actual = golden_run(true);
+    EXPECT_EQ(actual.at("console.out"), "");
+    actual["console.out"] = read_file(golden() / "console.out");
+    expect_golden_directory(actual, golden());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, GoldenEstimation, ::testing::Values("directed", "undirected"));

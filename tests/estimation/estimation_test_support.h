@@ -182,8 +182,8 @@ protected:
         }
     }
 
-    RunResult run(const fs::path& config, std::uint32_t seed = 11) const {
-        return run_with_console(config, dir() / "console.txt", seed);
+    RunResult run(const fs::path& config, std::uint32_t seed = 11, bool quiet = false) const {
+        return run_with_console(config, dir() / "console.txt", seed, quiet);
     }
 
     std::string estimation_file(const std::string& runName = "t") const {

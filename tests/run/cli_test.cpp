@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -70,12 +71,53 @@ TEST_F(CliTest, Help) {
         SCOPED_TRACE(flag);
         Result r = run({flag});
         EXPECT_EQ(r.exitCode, 0);
-        EXPECT_EQ(r.out.rfind("usage: quelt [--seed N] CONFIG", 0), 0u) << r.out;
-        for (const char* word : {"--seed N", "QUELT_SEED", "quelt stats CONFIG", "Exit status"}) {
+        EXPECT_EQ(r.out.rfind("usage: quelt [--seed N] [--quiet] CONFIG", 0), 0u) << r.out;
+        for (const char* word : {"--seed N", "--quiet", "--version", "QUELT_SEED", "quelt stats CONFIG",
+                                 "Exit status"}) {
             EXPECT_NE(r.out.find(word), std::string::npos) << word;
         }
         EXPECT_EQ(r.err, "");
     }
+}
+
+TEST_F(CliTest, Version) {
+    Result r = run({"--version"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, std::string("quelt ") + QUELT_VERSION + "\n");
+    EXPECT_EQ(r.err, "");
+}
+
+// --quiet leaves the output files as they are and drops the progress lines, not the
+// warnings: the same goodness-of-fit run with the same seed, once each way, with a
+// categorical file that is one value short.
+TEST_F(CliTest, QuietDropsTheProgressLinesOnly) {
+    const fs::path data = fs::path(QUELT_TEST_DATA) / "run" / "data" / "stats";
+    write("group.txt", "group\n1\n1\n2\n2\n");
+    std::string text = read_file(data / "undirected.txt");
+    text = testsupport::replace_all(text, "@DATA@/group.txt", dir().string() + "/group.txt");
+    text = testsupport::replace_all(text, "@DATA@", data.string());
+    std::map<std::string, std::string> files[2];
+    Result results[2];
+    for (int quiet = 0; quiet < 2; ++quiet) {
+        const fs::path out = dir() / (quiet ? "quiet" : "loud");
+        fs::create_directories(out);
+        const std::string cfg =
+            write(quiet ? "quiet.txt" : "loud.txt", testsupport::replace_all(text, "@OUT@", out.string())).string();
+        std::vector<std::string> args = {"--seed", "11", cfg};
+        if (quiet) args.insert(args.begin(), "--quiet");
+        results[quiet] = run(args);
+        EXPECT_EQ(results[quiet].exitCode, 0) << results[quiet].err;
+        for (const auto& e : fs::directory_iterator(out)) {
+            files[quiet][e.path().filename().string()] =
+                testsupport::replace_all(read_file(e.path()), out.string(), "@OUT@");
+        }
+    }
+    EXPECT_NE(results[0].out.find("Accepted "), std::string::npos) << results[0].out;
+    EXPECT_EQ(results[1].out, "");
+    EXPECT_NE(results[1].err.find("quelt: warning: "), std::string::npos) << results[1].err;
+    EXPECT_EQ(results[1].err, results[0].err);
+    EXPECT_FALSE(files[0].empty());
+    EXPECT_EQ(files[1], files[0]);
 }
 
 // A bad command line: exit 2, the problem and the usage line on standard error.

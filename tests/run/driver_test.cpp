@@ -292,7 +292,7 @@ TEST(Examples, EveryConfigurationReadsToItsEnd) {
         EXPECT_EQ(s.config.outputDir, fs::relative(entry.path() / "out", root).string());
     }
     fs::current_path(saved);
-    EXPECT_GE(seen, 3);
+    EXPECT_GE(seen, 6);
 }
 
 }  // namespace

@@ -20,12 +20,14 @@ struct RunResult {
     std::string err;
 };
 
-// Runs the configuration with the given seed, the console going to `consolePath`.
-inline RunResult run_with_console(const fs::path& config, const fs::path& consolePath, std::uint32_t seed) {
+// Runs the configuration with the given seed, the console going to `consolePath`; a quiet
+// run (--quiet) leaves out the progress lines.
+inline RunResult run_with_console(const fs::path& config, const fs::path& consolePath, std::uint32_t seed,
+                                  bool quiet = false) {
     std::FILE* console = std::fopen(consolePath.c_str(), "w");
     EXPECT_NE(console, nullptr);
     RunResult r;
-    r.err = captured_stderr([&] { r.status = run_driver(config.string(), RunOptions{seed, console}); });
+    r.err = captured_stderr([&] { r.status = run_driver(config.string(), RunOptions{seed, console, quiet}); });
     std::fclose(console);
     r.console = read_file(consolePath);
     return r;

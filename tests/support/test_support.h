@@ -92,7 +92,7 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 // A Console whose output can be read back.
 class MemoryConsole {
 public:
-    MemoryConsole() : file_(std::tmpfile()), console_(file_.get()) {}
+    explicit MemoryConsole(bool quiet = false) : file_(std::tmpfile()), console_(file_.get(), quiet) {}
     MemoryConsole(const MemoryConsole&) = delete;
     MemoryConsole& operator=(const MemoryConsole&) = delete;
     Console& console() { return console_; }
