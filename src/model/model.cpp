@@ -57,7 +57,7 @@ class SectionReader {
 public:
     explicit SectionReader(TextReader& in) : in_(in) {}
 
-    void label() { in_.word(); }
+    void label() { in_.label(); }
 
     // The line of the next field.
     int line() { return in_.next_line(); }
@@ -250,7 +250,11 @@ void read_attribute_kind(SectionReader& r, Model& model, Console& console, AttrK
     const char* noun = kind == AttrKind::Binary        ? "binary attribute"
                        : kind == AttrKind::Continuous ? "continuous attribute"
                                                       : "categorical attribute";
-    if (!r.on(noun)) return;
+    bool& on = kind == AttrKind::Binary       ? model.switches.binary
+               : kind == AttrKind::Continuous ? model.switches.continuous
+                                              : model.switches.categorical;
+    on = r.on(noun);
+    if (!on) return;
     int n = r.count(kind);
     attribute_count_field(model.counts, kind) = n;
     if (undirected) {
@@ -367,7 +371,8 @@ void model_read_structural(TextReader& in, Model& model, Console& /*console*/) {
     check_shape(model);
     SectionReader r(in);
     r.label();
-    if (!r.on("structural")) return;
+    model.switches.structural = r.on("structural");
+    if (!model.switches.structural) return;
     const Catalogue& cat = catalogue(model.kind);
     for (int e = 0; e < static_cast<int>(cat.structural.size()); ++e) {
         const StructuralInfo& info = cat.structural[e];
@@ -381,7 +386,8 @@ void model_read_attributes(TextReader& in, Model& model, Console& console) {
     check_shape(model);
     SectionReader r(in);
     r.label();
-    if (!r.on("attribute")) return;
+    model.switches.attributes = r.on("attribute");
+    if (!model.switches.attributes) return;
     read_attribute_kind(r, model, console, AttrKind::Binary);
     read_attribute_kind(r, model, console, AttrKind::Continuous);
     read_attribute_kind(r, model, console, AttrKind::Categorical);
@@ -391,7 +397,8 @@ void model_read_covariates(TextReader& in, Model& model, Console& /*console*/) {
     check_shape(model);
     SectionReader r(in);
     r.label();
-    if (!r.on("covariate")) return;
+    model.switches.covariates = r.on("covariate");
+    if (!model.switches.covariates) return;
     int n = r.count(AttrKind::Covariate);
     model.counts.covariateNetworks = n;
     create_family_arrays(model, AttrKind::Covariate, n);

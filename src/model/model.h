@@ -64,6 +64,17 @@ struct AttributePaths {
 
 inline constexpr int kDefaultMaxAltOrder = 100;
 
+// The switches of the model section as read: true where a block or subsection read 1.
+struct ModelSwitches {
+    bool structural = false;
+    bool attributes = false;
+    bool binary = false;
+    bool continuous = false;
+    bool categorical = false;
+    bool covariates = false;
+    bool operator==(const ModelSwitches&) const = default;
+};
+
 struct Model {
     NetworkKind kind = NetworkKind::Directed;
     int maxAltOrder = kDefaultMaxAltOrder;          // MaxAltOrder
@@ -71,6 +82,7 @@ struct Model {
     std::vector<FamilyEffect> families;            // by family id (UFam / DFam)
     ModelCounts counts;
     AttributePaths paths;
+    ModelSwitches switches;
 
     const StructuralEffect& operator[](UEff e) const { return structural[idx(e)]; }
     const StructuralEffect& operator[](DEff e) const { return structural[idx(e)]; }

@@ -20,7 +20,22 @@ std::string strprintf(const char* fmt, ...) {
     return out;
 }
 
+namespace {
+WarningSink* g_warningSink = nullptr;
+}  // namespace
+
+WarningSink::WarningSink(std::function<void(const std::string&)> sink)
+    : sink_(std::move(sink)), previous_(g_warningSink) {
+    g_warningSink = this;
+}
+
+WarningSink::~WarningSink() { g_warningSink = previous_; }
+
 void warn(const std::string& text) {
+    if (g_warningSink != nullptr) {
+        g_warningSink->sink_(text);
+        return;
+    }
     std::fprintf(stderr, "quelt: warning: %s\n", text.c_str());
     std::fflush(stderr);
 }

@@ -11,6 +11,7 @@
 // of the command-line program) go through print_always, or straight to stream().
 #include <cstdarg>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -38,6 +39,21 @@ std::string strprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2))
 
 // One warning line on standard error: "quelt: warning: <text>".
 void warn(const std::string& text);
+
+// While one lives, warn() hands its text to `sink` instead of printing it (the innermost
+// one when they nest). For callers that report warnings themselves, such as `quelt check`.
+class WarningSink {
+public:
+    explicit WarningSink(std::function<void(const std::string&)> sink);
+    ~WarningSink();
+    WarningSink(const WarningSink&) = delete;
+    WarningSink& operator=(const WarningSink&) = delete;
+
+private:
+    friend void warn(const std::string& text);
+    std::function<void(const std::string&)> sink_;
+    WarningSink* previous_;
+};
 
 class Console {
 public:

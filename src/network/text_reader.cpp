@@ -117,6 +117,21 @@ std::optional<std::string> TextReader::word() {
     return out;
 }
 
+std::optional<std::string> TextReader::label() {
+    skip_space();
+    const std::size_t start = pos_;
+    std::optional<std::string> out = word();
+    if (out && labels_) labels_->push_back(LabelSeen{start, *out});
+    return out;
+}
+
+std::optional<std::string> TextReader::label_line() {
+    const std::size_t start = pos_;
+    std::optional<std::string> out = raw_line();
+    if (out && labels_) labels_->push_back(LabelSeen{start, *out});
+    return out;
+}
+
 std::optional<int> TextReader::integer() {
     skip_space();
     if (at_end()) return std::nullopt;

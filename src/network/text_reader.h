@@ -11,6 +11,13 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
+
+// A label as a reader skipped it: where it starts in the text and what it says.
+struct LabelSeen {
+    std::size_t position = 0;
+    std::string text;
+};
 
 class TextReader {
 public:
@@ -52,6 +59,13 @@ public:
     // line feed is consumed. Nothing at the end of the file.
     std::optional<std::string> raw_line();
 
+    // A label: one word, skipped like word(); a whole line for label_line(). When a label
+    // log is attached, every label is recorded in it with its position.
+    std::optional<std::string> label();
+    std::optional<std::string> label_line();
+    void record_labels(std::vector<LabelSeen>* log) { labels_ = log; }
+    const std::string& text() const { return text_; }
+
     // Every character up to the next character of `stops` (not included) or the end of
     // the file; the stop character itself is consumed. Nothing at the end of the file.
     std::optional<std::string> until_any(const char* stops);
@@ -63,6 +77,7 @@ private:
     // Where line_of last counted to: the position and its line.
     mutable std::size_t linePos_ = 0;
     mutable int lineNo_ = 1;
+    std::vector<LabelSeen>* labels_ = nullptr;
 };
 
 // "run configuration "PATH" line L", or without the line when it is 0: the start of every

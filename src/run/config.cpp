@@ -15,7 +15,7 @@ namespace {
 }
 
 // Labels carry no meaning: one word, skipped with the white space around it.
-void skip_label(TextReader& in) { (void)in.word(); }
+void skip_label(TextReader& in) { (void)in.label(); }
 
 // The line of the field that comes next, recorded under its name.
 int field_line(TextReader& in, RunConfig& config, const char* field) {
@@ -99,7 +99,7 @@ std::string required_line(TextReader& in, RunConfig& config, const char* field) 
 // Permitted-dyad block: a whole label line, then the path as the whole next line (a blank
 // line there gives an empty path).
 std::string permitted_path(TextReader& in, RunConfig& config, const char* field) {
-    std::optional<std::string> label = in.raw_line();
+    std::optional<std::string> label = in.label_line();
     const int line = in.line();
     config.lines.set(field, line);
     std::optional<std::string> path = label ? in.raw_line() : std::nullopt;

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "run/check_command.h"
 #include "run/driver.h"
+#include "run/effects_command.h"
+#include "run/init_command.h"
 #include "run/stats_command.h"
 #include "run/version.h"
 
@@ -31,6 +34,11 @@ void print_help() {
         "                      statistics of the observed networks, one line per statistic\n"
         "                      in parameter order: label, a tab, the value (\"%%.6f\"); the\n"
         "                      readers' progress lines go to standard error\n"
+        "  quelt init OPTIONS  write a complete run configuration (quelt init --help)\n"
+        "  quelt check CONFIG  read CONFIG as the run would, report its problems by line and\n"
+        "                      show what the run will do; writes nothing\n"
+        "  quelt effects [directed|undirected] [--json]\n"
+        "                      list the effects of the catalogue with what each one counts\n"
         "\n"
         "Options:\n"
         "  --seed N            seed the random generator with N + k (N from 0 to\n"
@@ -70,6 +78,12 @@ std::optional<std::uint32_t> parse_seed(const std::string& text) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty()) {
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
+        if (args[0] == "init") return run_init_command(rest, stdout);
+        if (args[0] == "check") return run_check_command(rest, stdout);
+        if (args[0] == "effects") return run_effects_command(rest, stdout);
+    }
     std::optional<std::uint32_t> seed;
     bool quiet = false;
     std::vector<std::string> positional;

@@ -493,3 +493,5 @@ void gof_task_digraphs(TextReader& in, RunState& s) {
     write_digraph_report(nets.B, s.names.startStatisticsB, Block::B, s.model);
     gof_run_digraphs(run);
 }
+
+void task_check_gof_samples(const RunState& s) { gof_check_samples(s); }

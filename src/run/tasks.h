@@ -35,6 +35,10 @@ NetworkPair<Net> task_networks(RunState& s);
 template <typename Net>
 NetworkPair<Net> task_prepare(TextReader& in, RunState& s);
 
+// Throws RunError when a goodness-of-fit section asks for no sample (the check its task
+// makes before it writes anything).
+void task_check_gof_samples(const RunState& s);
+
 // The result files of a simulation run, from the run's output names.
 SimulationFiles task_simulation_files(const OutputNames& names);
 

@@ -1,0 +1,496 @@
+#include "run/check_command.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <type_traits>
+
+#include "estimation/estimation.h"
+#include "gof/gof.h"
+#include "model/model.h"
+#include "network/console.h"
+#include "network/text_reader.h"
+#include "run/config_writer.h"
+#include "run/driver.h"
+#include "run/tasks.h"
+#include "sampler/digraph_sampler.h"
+#include "sampler/graph_sampler.h"
+
+namespace {
+
+const char* const kUsage = "usage: quelt check CONFIG\n";
+
+// The 1-based line of a position of the text.
+int line_of(const std::string& text, std::size_t position) {
+    position = std::min(position, text.size());
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(position), '\n'));
+}
+
+bool names_a_line(const std::string& message) {
+    for (std::size_t p = message.find("line "); p != std::string::npos; p = message.find("line ", p + 1)) {
+        if (p + 5 < message.size() && std::isdigit(static_cast<unsigned char>(message[p + 5]))) return true;
+    }
+    return false;
+}
+
+std::string normal(const std::string& label) {
+    std::string out = label;
+    for (char& c : out) {
+        c = std::isspace(static_cast<unsigned char>(c)) ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+bool same_label(const std::string& found, const ConfigField& expected) {
+    const std::string f = normal(found);
+    return f == normal(expected.label) || (!expected.familyLabel.empty() && f == normal(expected.familyLabel));
+}
+
+class Checker {
+public:
+    explicit Checker(const std::string& path) : path_(path) {}
+
+    CheckResult run();
+
+private:
+    // A problem at the field whose label was read last (its line), unless the message
+    // names its line itself.
+    void add(bool error, const std::string& message, std::optional<std::size_t> labelIndex = std::nullopt) {
+        std::string text = message;
+        if (!names_a_line(message)) {
+            const std::size_t count = labelIndex.value_or(labels_.size());
+            if (count > 0 && count <= labels_.size()) {
+                text = strprintf("line %d: %s", line_of(text_, labels_[count - 1].position), message.c_str());
+            }
+        }
+        result_.findings.push_back({error, text});
+    }
+
+    void caught(std::optional<std::size_t> labelIndex = std::nullopt) {
+        try {
+            throw;
+        } catch (const std::bad_alloc&) {
+            add(true, "out of memory", labelIndex);
+        } catch (const std::exception& e) {
+            add(true, e.what(), labelIndex);
+        }
+    }
+
+    void read_file();
+    void load_data();
+    template <typename Net>
+    void load_networks();
+    void compare_labels();
+    void describe();
+
+    std::string path_;
+    std::string text_;
+    std::vector<LabelSeen> labels_;
+    std::FILE* sink_ = std::tmpfile();
+    RunState s_{RunOptions{std::nullopt, sink_ ? sink_ : stderr}};
+    bool headerRead_ = false;
+    bool sectionRead_ = false;
+    bool dataLoaded_ = false;
+    double densityA_ = -1.0, densityB_ = -1.0;
+    CheckResult result_;
+
+public:
+    ~Checker() {
+        if (sink_) std::fclose(sink_);
+    }
+    Checker(const Checker&) = delete;
+    Checker& operator=(const Checker&) = delete;
+};
+
+void Checker::read_file() {
+    std::optional<TextReader> in;
+    try {
+        in.emplace(TextReader::open(path_, "run configuration"));
+    } catch (const std::exception&) {
+        caught();
+        return;
+    }
+    text_ = in->text();
+    in->record_labels(&labels_);
+    WarningSink sink([this](const std::string& w) { add(false, w); });
+    try {
+        run_start(*in, s_);
+        headerRead_ = true;
+        const RunConfig& c = s_.config;
+        if (!c.has_task()) {
+            add(true, strprintf("task %d with networkKind %d names no task; the run would do nothing", c.task,
+                                c.networkKind));
+            return;
+        }
+        task_read_section(*in, s_);
+        sectionRead_ = true;
+    } catch (const std::exception&) {
+        caught();
+        return;
+    }
+    if (!in->at_end()) {
+        const std::size_t at = in->position();
+        std::string rest = in->text().substr(at, std::min<std::size_t>(40, in->text().size() - at));
+        rest = rest.substr(0, rest.find('\n'));
+        result_.findings.push_back(
+            {false, strprintf("line %d: the file goes on after the last field the run reads (\"%s\"); the run "
+                              "ignores it",
+                              line_of(text_, at), rest.c_str())});
+    }
+}
+
+template <typename Net>
+void Checker::load_networks() {
+    NetworkPair<Net> nets = task_networks<Net>(s_);
+    const RunConfig& c = s_.config;
+    const StatContext ctx{s_.model, s_.data, s_.params};
+    const SamplerContext<Net> sampler = run_sampler_context(s_, nets.A, nets.B, ctx);
+    constexpr bool directed = std::is_same_v<Net, Digraph>;
+    if constexpr (directed) {
+        densityA_ = digraph_density(nets.A);
+        densityB_ = digraph_density(nets.B);
+    } else {
+        densityA_ = graph_density(nets.A);
+        densityB_ = graph_density(nets.B);
+    }
+    // The checks each task makes before it writes its first file.
+    switch (c.task_kind()) {
+        case TaskKind::Simulation:
+            if (c.burnIn > 0.0 || c.proposalCount > 0.0) {
+                if constexpr (directed) {
+                    digraph_sampler_check(sampler, digraph_sampler_variant(c.samplerVariant));
+                } else {
+                    graph_sampler_check(sampler, graph_sampler_variant(c.samplerVariant));
+                }
+            }
+            break;
+        case TaskKind::Estimation: {
+            const EstimationSettings settings{c.multiplicationFactor, c.subphaseCount, c.phase3Steps,
+                                              c.initialGain, c.samplerVariant};
+            const EstimationRun<Net> run{sampler, s_.params, settings, s_.names.estimation, s_.console};
+            if (c.estimationRuns > 0) {
+                if constexpr (directed) {
+                    estimation_check_digraphs(run);
+                } else {
+                    estimation_check_graphs(run);
+                }
+            }
+            if (c.estimationRuns < 1) add(false, "estimationRuns is below 1: no estimation run is done");
+            break;
+        }
+        case TaskKind::GoodnessOfFit: {
+            task_check_gof_samples(s_);
+            const GofFiles files{s_.names.gof, s_.names.simulation, s_.names.accept};
+            const GofSettings settings{c.burnIn, c.proposalCount, static_cast<double>(c.sampleInterval),
+                                       c.samplerVariant};
+            const GofRun<Net> run{sampler, settings, files, s_.console};
+            if constexpr (directed) {
+                gof_check_digraphs(run);
+            } else {
+                gof_check_graphs(run);
+            }
+            break;
+        }
+    }
+}
+
+void Checker::load_data() {
+    WarningSink sink([this](const std::string& w) { result_.findings.push_back({false, w}); });
+    try {
+        task_load_attributes(s_);
+        task_allocate_vectors(s_);
+        param_vector_fill(s_.model, s_.params);
+        if (s_.config.directed()) {
+            load_networks<Digraph>();
+        } else {
+            load_networks<Graph>();
+        }
+        dataLoaded_ = true;
+    } catch (const std::exception& e) {
+        result_.findings.push_back({true, e.what()});
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(s_.config.outputDir, ec)) {
+        result_.findings.push_back({true, strprintf("outputDir \"%s\" is not an existing directory; the run "
+                                                    "writes its files there",
+                                                    s_.config.outputDir.c_str())});
+    }
+}
+
+// The labels read against those `quelt init` writes for the configuration read. A file
+// whose labels never meet ours is judged by its values alone; one whose labels follow
+// ours and then part from them for good has a line missing or repeated.
+void Checker::compare_labels() {
+    ConfigDraft draft{s_.config, s_.model, {}};
+    draft.names[static_cast<int>(AttrKind::Binary)] = s_.data.table.binaryNames;
+    draft.names[static_cast<int>(AttrKind::Continuous)] = s_.data.table.continuousNames;
+    draft.names[static_cast<int>(AttrKind::Categorical)] = s_.data.table.categoricalNames;
+    for (const CovariateNetwork& cov : s_.data.covariates) {
+        draft.names[static_cast<int>(AttrKind::Covariate)].push_back(cov.name);
+    }
+    const std::vector<ConfigField> expected = config_fields(draft);
+    const std::size_t n = std::min(expected.size(), labels_.size());
+    auto matches = [&](std::size_t i) { return i < n && same_label(labels_[i].text, expected[i]); };
+    std::size_t first = 0;
+    while (first < n && !matches(first)) ++first;
+    if (first == n) return;  // the file's own labels throughout
+    for (std::size_t i = first + 1; i < n; ++i) {
+        if (matches(i)) continue;
+        const LabelSeen& found = labels_[i];
+        const int line = line_of(text_, found.position);
+        // A shift: the labels from here on are ours, one or a few fields off.
+        int shift = 0;
+        for (int k : {1, -1, 2, -2, 3, -3}) {
+            const long long j = static_cast<long long>(i) + k;
+            if (j < 0 || j >= static_cast<long long>(expected.size())) continue;
+            const bool next = i + 1 >= labels_.size() || static_cast<std::size_t>(j + 1) >= expected.size() ||
+                              same_label(labels_[i + 1].text, expected[static_cast<std::size_t>(j + 1)]);
+            if (same_label(found.text, expected[static_cast<std::size_t>(j)]) && next) {
+                shift = k;
+                break;
+            }
+        }
+        const bool sustained = i + 1 >= n || !matches(i + 1);
+        if (shift == 0 && !sustained) {
+            result_.findings.push_back({false, strprintf("line %d: label \"%s\" where \"%s\" is expected; its value "
+                                                         "is read as that of \"%s\"",
+                                                         line, found.text.c_str(), expected[i].label.c_str(),
+                                                         expected[i].label.c_str())});
+            continue;
+        }
+        std::string why;
+        if (shift > 0) {
+            why = strprintf("%d line%s before it %s missing", shift, shift > 1 ? "s" : "", shift > 1 ? "are" : "is");
+        } else if (shift < 0) {
+            why = strprintf("%d line%s before it %s repeated or extra", -shift, shift < -1 ? "s" : "",
+                            shift < -1 ? "are" : "is");
+        } else {
+            why = "the labels part from the expected ones from here on";
+        }
+        result_.findings.push_back(
+            {true, strprintf("line %d: label \"%s\" where \"%s\" is expected: %s, so every value from here on is "
+                             "read into the wrong field",
+                             line, found.text.c_str(), expected[i].label.c_str(), why.c_str())});
+        return;
+    }
+    if (labels_.size() < expected.size() && result_.errors() == 0) {
+        const std::size_t at = labels_.size();
+        result_.findings.push_back(
+            {false, strprintf("line %d: the file ends before \"%s\"; it and every field after it keep their "
+                              "defaults",
+                              line_of(text_, text_.size()), expected[at].label.c_str())});
+    }
+}
+
+const char* task_text(int task) {
+    return task == 1 ? "simulation" : task == 2 ? "estimation" : task == 3 ? "goodness of fit" : "no task";
+}
+
+const char* dyad_mode_text(int mode) {
+    switch (mode) {
+        case 0: return "both networks";
+        case 1: return "network B only";
+        case 2: return "network A only";
+        case 3: return "permitted dyads only";
+    }
+    return "?";
+}
+
+const char* block_text(Block b) { return b == Block::A ? "A" : b == Block::B ? "B" : "AB"; }
+
+void Checker::describe() {
+    const RunConfig& c = s_.config;
+    std::string& o = result_.summary;
+    if (!headerRead_) return;
+    o += strprintf("Task: %s of %s networks (task %d, network kind %d)\n", task_text(c.task),
+                   c.directed() ? "directed" : "undirected", c.task, c.networkKind);
+    o += strprintf("Run name: %s; output directory: %s\n", c.runName.c_str(), c.outputDir.c_str());
+    o += strprintf("Actors: %d\n", c.actorCount);
+    o += strprintf("Sampler: variant %d; dyad mode %d (%s)\n", c.samplerVariant, c.dyadMode, dyad_mode_text(c.dyadMode));
+    if (!sectionRead_) return;
+
+    const Model& m = s_.model;
+    const ModelCounts& counts = m.counts;
+    o += "Files:\n";
+    if (c.dyadMode == 3) {
+        o += strprintf("  permitted dyads of A: %s\n  permitted dyads of B: %s\n", c.permittedPathA.c_str(),
+                       c.permittedPathB.c_str());
+    }
+    if (c.task_kind() != TaskKind::Simulation) {
+        o += strprintf("  observed network A: %s", c.observedPathA.c_str());
+        if (densityA_ >= 0) o += strprintf(" (density %.4f)", densityA_);
+        o += strprintf("\n  observed network B: %s", c.observedPathB.c_str());
+        if (densityB_ >= 0) o += strprintf(" (density %.4f)", densityB_);
+        o += "\n";
+    }
+    struct KindInfo {
+        AttrKind kind;
+        const char* noun;
+        const std::string* path;
+        const std::vector<std::string>* names;
+    };
+    std::vector<std::string> covariateNames;
+    for (const CovariateNetwork& cov : s_.data.covariates) covariateNames.push_back(cov.name);
+    const KindInfo kinds[] = {
+        {AttrKind::Binary, "binary attributes", &m.paths.binary, &s_.data.table.binaryNames},
+        {AttrKind::Continuous, "continuous attributes", &m.paths.continuous, &s_.data.table.continuousNames},
+        {AttrKind::Categorical, "categorical attributes", &m.paths.categorical, &s_.data.table.categoricalNames},
+        {AttrKind::Covariate, "covariate networks", &m.paths.covariate, &covariateNames},
+    };
+    for (const KindInfo& k : kinds) {
+        const int count = model_attribute_count(m, k.kind);
+        if (count == 0) continue;
+        o += strprintf("  %s: %s (%d:", k.noun, k.path->c_str(), count);
+        for (const std::string& name : *k.names) o += " " + name;
+        o += ")\n";
+    }
+
+    o += strprintf("Model: %d parameters (block A %d, block B %d, block AB %d)\n", counts.total(), counts.nA(),
+                   counts.nB(), counts.nAB());
+    if (dataLoaded_) {
+        const Catalogue& cat = catalogue(m.kind);
+        const std::vector<ParamEntry> layout = param_layout(m);
+        std::size_t width = 5;
+        std::vector<std::string> names;
+        for (const ParamEntry& e : layout) {
+            names.push_back(param_entry_label(m, e, s_.data));
+            width = std::max(width, names.back().size());
+        }
+        o += strprintf("  %-3s %-*s  %-5s  %-12s  %s\n", "#", static_cast<int>(width), "label", "block", "value", "lambda");
+        for (std::size_t p = 0; p < layout.size(); ++p) {
+            const ParamEntry& e = layout[p];
+            std::string lambda = "-";
+            if (e.structural && cat.structural[e.effect].alternating) {
+                lambda = config_number(m.structural[e.effect].lambda);
+            }
+            const std::string value = config_number(s_.params[p]);
+            std::string note;
+            const bool tie = e.structural && ((m.kind == NetworkKind::Directed &&
+                                               (e.effect == idx(DEff::ArcA) || e.effect == idx(DEff::ArcB))) ||
+                                              (m.kind == NetworkKind::Undirected &&
+                                               (e.effect == idx(UEff::EdgeA) || e.effect == idx(UEff::EdgeB))));
+            if (c.task_kind() == TaskKind::Estimation && tie && s_.params[p] == 0.0) {
+                const double d = e.block == Block::A ? densityA_ : densityB_;
+                if (d > 0.0 && d < 1.0) note = strprintf("  (starts at ln(d/(1-d)) = %.4f)", std::log(d / (1.0 - d)));
+            }
+            if (!note.empty()) lambda = strprintf("%-6s%s", lambda.c_str(), note.c_str());
+            o += strprintf("  %-3zu %-*s  %-5s  %-12s  %s\n", p + 1, static_cast<int>(width), names[p].c_str(),
+                           block_text(e.block), value.c_str(), lambda.c_str());
+        }
+        // Attribute selections: per attribute the families in the model.
+        bool any = false;
+        for (const KindInfo& k : kinds) {
+            const int count = model_attribute_count(m, k.kind);
+            for (int i = 0; i < count; ++i) {
+                std::string families;
+                for (int f = 0; f < static_cast<int>(cat.families.size()); ++f) {
+                    if (cat.families[f].kind != k.kind || !m.families[f].in(i)) continue;
+                    families += families.empty() ? "" : ", ";
+                    families += std::string(cat.families[f].label);
+                }
+                if (!any) o += "Attribute selections:\n";
+                any = true;
+                const std::string name = i < static_cast<int>(k.names->size()) ? (*k.names)[i] : std::to_string(i);
+                o += strprintf("  %s \"%s\": %s\n", k.noun, name.c_str(), families.empty() ? "none" : families.c_str());
+            }
+        }
+    }
+
+    o += "Settings:\n";
+    if (c.task_kind() == TaskKind::Estimation) {
+        o += strprintf("  subphases %d, initial gain %s, multiplication factor %d, phase-3 steps %d, up to %d "
+                       "run%s, goodness of fit after a converged run: %s\n",
+                       c.subphaseCount, config_number(c.initialGain).c_str(), c.multiplicationFactor, c.phase3Steps,
+                       c.estimationRuns, c.estimationRuns == 1 ? "" : "s", (c.gofAfterEstimation & 1) ? "yes" : "no");
+        if (dataLoaded_) {
+            const int p = counts.total();
+            const double d = densityB_ < densityA_ ? densityA_ : densityB_;
+            const double n1 = estimation_proposals_per_step(c.actorCount, c.multiplicationFactor, d);
+            o += strprintf("Steps of an estimation run (p = %d):\n", p);
+            o += strprintf("  proposals per step: n x n x c x d x (1 - d) = %d x %d x %d x %.4f x %.4f = %.1f "
+                           "(d the larger observed density)\n",
+                           c.actorCount, c.actorCount, c.multiplicationFactor, d, 1.0 - d, n1);
+            o += strprintf("  phase 1: 3p + 7 = %d steps\n", 3 * p + 7);
+            double most = 3.0 * p + 7;
+            for (int k = 0; k < c.subphaseCount; ++k) {
+                const double nkmin = std::pow(2.0, 4.0 * k / 3.0) * (p + 7);
+                const double nkmax = nkmin + 200.0;
+                o += strprintf("  phase 2, subphase %d: %.0f to %.0f steps\n", k, std::floor(nkmin) + 1,
+                               std::ceil(nkmax));
+                most += std::ceil(nkmax);
+            }
+            o += strprintf("  phase 3: %d steps\n", c.phase3Steps);
+            most += c.phase3Steps;
+            o += strprintf("  at most %.0f steps, about %.3g proposals, per run\n", most, most * std::ceil(n1));
+        }
+    } else {
+        if (c.task_kind() == TaskKind::Simulation) {
+            o += strprintf("  density of the random starting networks %s; degree distributions %d, geodesic "
+                           "distributions %d, clustering %d\n",
+                           config_number(c.density).c_str(), c.writeDegreeDistributions,
+                           c.writeGeodesicDistributions, c.writeClustering);
+        }
+        o += strprintf("  burn-in %s proposals, then %s proposals with %d samples, one every %d proposals\n",
+                       config_number(c.burnIn).c_str(), config_number(c.proposalCount).c_str(), c.sampleCount,
+                       c.sampleInterval);
+    }
+}
+
+CheckResult Checker::run() {
+    read_file();
+    if (sectionRead_) load_data();
+    if (headerRead_) compare_labels();
+    describe();
+    return std::move(result_);
+}
+
+}  // namespace
+
+int CheckResult::errors() const {
+    return static_cast<int>(std::count_if(findings.begin(), findings.end(), [](const CheckFinding& f) { return f.error; }));
+}
+
+int CheckResult::warnings() const { return static_cast<int>(findings.size()) - errors(); }
+
+CheckResult check_configuration(const std::string& path) {
+    Checker checker(path);
+    return checker.run();
+}
+
+int run_check_command(const std::vector<std::string>& args, std::FILE* out) {
+    std::vector<std::string> paths;
+    for (const std::string& a : args) {
+        if (a == "-h" || a == "--help") {
+            std::fprintf(out,
+                         "%s\nReads the run configuration CONFIG as the run would, loads its network,\n"
+                         "attribute and covariate files, and writes nothing. Lists every error and\n"
+                         "warning with its line, compares the labels with those `quelt init` writes\n"
+                         "(a missing or repeated line shows as labels one field off), then shows what\n"
+                         "the run will do. Exit status: 0 when no error was found, 1 otherwise.\n",
+                         kUsage);
+            return 0;
+        }
+        if (!a.empty() && a[0] == '-' && a != "-") {
+            std::fprintf(stderr, "quelt: check: unknown option \"%s\"\n%s", a.c_str(), kUsage);
+            return 2;
+        }
+        paths.push_back(a);
+    }
+    if (paths.size() != 1) {
+        std::fprintf(stderr, "quelt: check needs one run configuration\n%s", kUsage);
+        return 2;
+    }
+    const CheckResult r = check_configuration(paths[0]);
+    std::fprintf(out, "Checking %s\n", paths[0].c_str());
+    for (const CheckFinding& f : r.findings) {
+        std::fprintf(out, "%s: %s\n", f.error ? "error" : "warning", f.text.c_str());
+    }
+    std::fputs(r.summary.c_str(), out);
+    std::fprintf(out, "%s: %d error%s, %d warning%s\n", r.errors() == 0 ? "OK" : "FAILED", r.errors(),
+                 r.errors() == 1 ? "" : "s", r.warnings(), r.warnings() == 1 ? "" : "s");
+    std::fflush(out);
+    return r.errors() == 0 ? 0 : 1;
+}

@@ -1,0 +1,792 @@
+#include "run/init_command.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "network/console.h"
+#include "network/text_reader.h"
+#include "run/driver.h"
+
+namespace {
+
+const char* const kUsage =
+    "usage: quelt init --task simulation|estimation|gof --kind directed|undirected [OPTIONS] [-o FILE]\n";
+
+[[noreturn]] void usage(const std::string& problem) { throw InitUsageError(problem); }
+
+// ---- Command line ---------------------------------------------------------------------
+
+template <typename T>
+T parse_number(const std::string& option, const std::string& text) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    T value{};
+    bool ok = !text.empty() && !std::isspace(static_cast<unsigned char>(text[0]));
+    if constexpr (std::is_same_v<T, int>) {
+        long long v = std::strtoll(begin, &end, 10);
+        ok = ok && errno == 0 && *end == '\0' && v >= INT32_MIN && v <= INT32_MAX;
+        value = static_cast<int>(v);
+    } else if constexpr (std::is_same_v<T, float>) {
+        value = std::strtof(begin, &end);
+        ok = ok && errno == 0 && *end == '\0' && std::isfinite(value);
+    } else {
+        value = std::strtod(begin, &end);
+        ok = ok && errno == 0 && *end == '\0' && std::isfinite(value);
+    }
+    if (!ok) {
+        usage(strprintf("%s needs a %s, not \"%s\"", option.c_str(),
+                        std::is_same_v<T, int> ? "whole number" : "number", text.c_str()));
+    }
+    return value;
+}
+
+int parse_switch(const std::string& option, const std::string& text) {
+    int v = parse_number<int>(option, text);
+    if (v != 0 && v != 1) usage(strprintf("%s needs 0 or 1, not \"%s\"", option.c_str(), text.c_str()));
+    return v;
+}
+
+// "LABEL=VALUE" split at the last '=' (labels hold no '=').
+std::pair<std::string, std::optional<std::string>> split_assignment(const std::string& text) {
+    std::size_t eq = text.rfind('=');
+    if (eq == std::string::npos) return {text, std::nullopt};
+    return {text.substr(0, eq), text.substr(eq + 1)};
+}
+
+std::string one_word(const std::string& text) {
+    std::string out = text;
+    for (char& c : out) {
+        if (std::isspace(static_cast<unsigned char>(c))) c = '_';
+    }
+    return out;
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// ---- Input files ----------------------------------------------------------------------
+
+// The actor count of a network matrix file: the numbers on its first non-blank line. The
+// file must hold that many rows of that many numbers.
+int network_actor_count(const std::string& path, const char* what) {
+    TextReader in = TextReader::open(path, what);
+    std::size_t n = 0;
+    while (!in.at_end() && n == 0) {
+        std::istringstream line(in.raw_line().value_or(""));
+        for (std::string w; line >> w;) ++n;
+    }
+    if (n == 0) throw RunError(strprintf("%s \"%s\" holds no numbers", what, path.c_str()));
+    TextReader all = TextReader::open(path, what);
+    std::size_t total = 0;
+    while (all.word()) ++total;
+    if (total != n * n) {
+        throw RunError(strprintf("%s \"%s\": its first row holds %zu values, so %zu x %zu = %zu are expected, "
+                                 "but it holds %zu (give --actors N to set the actor count)",
+                                 what, path.c_str(), n, n, n, n * n, total));
+    }
+    return static_cast<int>(n);
+}
+
+// The attribute names of an attribute file: its first line, split at tabs (the way the
+// run reads them); a tab at the end of the line names nothing.
+std::vector<std::string> attribute_file_names(const std::string& path, const char* what) {
+    TextReader in = TextReader::open(path, what);
+    std::string header = in.raw_line().value_or("");
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t tab = header.find('\t', start);
+        names.push_back(header.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        if (tab == std::string::npos) break;
+        start = tab + 1;
+    }
+    if (!names.empty() && names.back().empty()) names.pop_back();
+    if (names.empty() || (names.size() == 1 && names[0].find_first_not_of(" \r") == std::string::npos)) {
+        throw RunError(strprintf("%s \"%s\": its first line names no attribute (names separated by tabs "
+                                 "are expected)",
+                                 what, path.c_str()));
+    }
+    return names;
+}
+
+// The network names of a covariate file: each name is followed by n rows of n numbers.
+std::vector<std::string> covariate_file_names(const std::string& path, int n) {
+    const char* what = "covariate file";
+    TextReader in = TextReader::open(path, what);
+    std::vector<std::string> names;
+    const long long cells = static_cast<long long>(n) * n;
+    while (std::optional<std::string> name = in.word()) {
+        for (long long k = 0; k < cells; ++k) {
+            if (!in.real_float()) {
+                throw RunError(strprintf("covariate file \"%s\": network %zu (\"%s\") has only %lld of its "
+                                         "%d x %d values",
+                                         path.c_str(), names.size() + 1, name->c_str(), k, n, n));
+            }
+        }
+        names.push_back(*name);
+    }
+    if (names.empty()) throw RunError(strprintf("covariate file \"%s\" holds no network", path.c_str()));
+    return names;
+}
+
+// ---- Results file ---------------------------------------------------------------------
+
+struct ResultsEffect {
+    std::string label;
+    double value = 0.0;
+    std::optional<float> lambda;
+};
+
+struct Results {
+    std::string networkKind;
+    std::vector<ResultsEffect> model;
+    std::map<std::string, std::string> inputs;
+};
+
+std::optional<double> json_number(const nlohmann::json& o, const char* key) {
+    auto it = o.find(key);
+    if (it == o.end() || !it->is_number()) return std::nullopt;
+    return it->get<double>();
+}
+
+// The model of an estimation's results file: the estimates where the file has them, the
+// model's values otherwise, and the lambdas.
+Results read_results(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw RunError(strprintf("cannot open results file \"%s\": %s", path.c_str(), std::strerror(errno)));
+    }
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        throw RunError(strprintf("results file \"%s\" is not a JSON object", path.c_str()));
+    }
+    Results r;
+    if (auto k = doc.find("networkKind"); k != doc.end() && k->is_string()) r.networkKind = k->get<std::string>();
+    std::map<std::string, double> estimates;
+    if (auto est = doc.find("estimation"); est != doc.end() && est->is_object()) {
+        if (auto ps = est->find("parameters"); ps != est->end() && ps->is_array()) {
+            for (const nlohmann::json& p : *ps) {
+                if (!p.is_object() || !p.contains("label") || !p["label"].is_string()) continue;
+                if (std::optional<double> e = json_number(p, "estimate")) estimates[p["label"].get<std::string>()] = *e;
+            }
+        }
+    }
+    auto model = doc.find("model");
+    if (model == doc.end() || !model->is_array()) {
+        throw RunError(strprintf("results file \"%s\" has no \"model\" array", path.c_str()));
+    }
+    for (const nlohmann::json& m : *model) {
+        if (!m.is_object() || !m.contains("label") || !m["label"].is_string()) {
+            throw RunError(strprintf("results file \"%s\": an entry of \"model\" has no label", path.c_str()));
+        }
+        ResultsEffect e;
+        e.label = m["label"].get<std::string>();
+        if (auto it = estimates.find(e.label); it != estimates.end()) {
+            e.value = it->second;
+        } else if (std::optional<double> v = json_number(m, "value")) {
+            e.value = *v;
+        } else {
+            throw RunError(strprintf("results file \"%s\": \"%s\" has no finite value", path.c_str(),
+                                     e.label.c_str()));
+        }
+        if (std::optional<double> l = json_number(m, "lambda")) e.lambda = static_cast<float>(*l);
+        r.model.push_back(std::move(e));
+    }
+    if (auto inputs = doc.find("inputs"); inputs != doc.end() && inputs->is_object()) {
+        for (auto it = inputs->begin(); it != inputs->end(); ++it) {
+            if (it->is_string()) r.inputs[it.key()] = it->get<std::string>();
+        }
+    }
+    return r;
+}
+
+// ---- Labels ---------------------------------------------------------------------------
+
+// Where a label puts its value: a structural effect, or a family for one attribute.
+struct EffectRef {
+    std::string label;
+    bool structural = true;
+    int id = 0;
+    int attribute = 0;
+};
+
+std::vector<EffectRef> effect_refs(const ConfigDraft& d) {
+    const Catalogue& cat = catalogue(d.model.kind);
+    std::vector<EffectRef> refs;
+    for (int e = 0; e < static_cast<int>(cat.structural.size()); ++e) {
+        refs.push_back({std::string(cat.structural[e].label), true, e, 0});
+    }
+    for (int f = 0; f < static_cast<int>(cat.families.size()); ++f) {
+        const std::vector<std::string>& names = d.names[static_cast<int>(cat.families[f].kind)];
+        for (int i = 0; i < static_cast<int>(d.model.families[f].include.size()); ++i) {
+            std::string label(cat.families[f].label);
+            label += '-';
+            label += i < static_cast<int>(names.size()) ? names[i] : std::string();
+            refs.push_back({label, false, f, i});
+        }
+    }
+    return refs;
+}
+
+std::size_t edit_distance(const std::string& a, const std::string& b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            std::size_t up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = up;
+        }
+    }
+    return row[b.size()];
+}
+
+std::string quoted_list(const std::vector<std::string>& labels) {
+    std::string out;
+    for (const std::string& l : labels) {
+        if (!out.empty()) out += ", ";
+        out += '"' + l + '"';
+    }
+    return out;
+}
+
+// The effect a label names: exactly (blanks and underscores alike), else ignoring case
+// when that names one effect; an unknown label is a usage error naming the nearest.
+const EffectRef& find_effect(const std::vector<EffectRef>& refs, const std::string& label, const char* kindName) {
+    const std::string key = one_word(label);
+    for (const EffectRef& r : refs) {
+        if (one_word(r.label) == key) return r;
+    }
+    const EffectRef* found = nullptr;
+    int matches = 0;
+    for (const EffectRef& r : refs) {
+        if (lower(one_word(r.label)) == lower(key)) {
+            found = &r;
+            ++matches;
+        }
+    }
+    if (matches == 1) return *found;
+    std::vector<std::string> labels;
+    for (const EffectRef& r : refs) labels.push_back(r.label);
+    usage(strprintf("unknown effect label \"%s\" for %s networks; nearest: %s (quelt effects %s lists "
+                    "them all)",
+                    label.c_str(), kindName, quoted_list(init_nearest_labels(label, labels)).c_str(), kindName));
+}
+
+// ---- The draft ------------------------------------------------------------------------
+
+void check_line_value(const std::string& option, const std::string& value) {
+    if (value.empty()) usage(option + " needs a value");
+    if (std::isspace(static_cast<unsigned char>(value[0]))) {
+        usage(strprintf("%s \"%s\" begins with a blank, which the run configuration cannot hold",
+                        option.c_str(), value.c_str()));
+    }
+    if (value.find_first_of("\r\n") != std::string::npos) {
+        usage(option + " holds a line break, which the run configuration cannot hold");
+    }
+    if (static_cast<int>(value.size()) > kMaxPathLength) {
+        usage(strprintf("%s is longer than %d characters", option.c_str(), kMaxPathLength));
+    }
+}
+
+void check_run_name(const std::string& name) {
+    if (name.empty() || name.find_first_of(" \t\r\n\v\f") != std::string::npos) {
+        usage("--run-name needs one word without blanks");
+    }
+    if (static_cast<int>(name.size()) > kMaxRunNameLength) {
+        usage(strprintf("--run-name is longer than %d characters", kMaxRunNameLength));
+    }
+    if (name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos) {
+        usage("--run-name cannot hold a directory separator or \"..\"");
+    }
+}
+
+// Creates the arrays of a kind for `names`, switched on, with its file.
+void add_attribute_kind(ConfigDraft& d, AttrKind kind, const std::string& path, std::vector<std::string> names) {
+    const Catalogue& cat = catalogue(d.model.kind);
+    const int n = static_cast<int>(names.size());
+    for (int f = 0; f < static_cast<int>(cat.families.size()); ++f) {
+        if (cat.families[f].kind != kind) continue;
+        d.model.families[f].include.assign(static_cast<std::size_t>(n), 0);
+        d.model.families[f].value.assign(static_cast<std::size_t>(n), 0.0);
+    }
+    ModelCounts& c = d.model.counts;
+    switch (kind) {
+        case AttrKind::Binary:
+            d.model.switches.binary = true;
+            c.binaryAttributes = n;
+            d.model.paths.binary = path;
+            break;
+        case AttrKind::Continuous:
+            d.model.switches.continuous = true;
+            c.continuousAttributes = n;
+            d.model.paths.continuous = path;
+            break;
+        case AttrKind::Categorical:
+            d.model.switches.categorical = true;
+            c.categoricalAttributes = n;
+            d.model.paths.categorical = path;
+            break;
+        case AttrKind::Covariate:
+            d.model.switches.covariates = true;
+            c.covariateNetworks = n;
+            d.model.paths.covariate = path;
+            break;
+    }
+    d.names[static_cast<int>(kind)] = std::move(names);
+}
+
+// Slots and counts as the reader gives them: the included structural effects in reading
+// order, then the included family entries counted per block and kind.
+void assign_slots_and_counts(Model& m, const std::vector<bool>& included) {
+    const Catalogue& cat = catalogue(m.kind);
+    for (Block b : {Block::A, Block::B, Block::AB}) {
+        BlockCounts& bc = m.counts.block(b);
+        bc.s = bc.b = bc.c = bc.k = bc.v = 0;
+    }
+    for (int e = 0; e < static_cast<int>(cat.structural.size()); ++e) {
+        m.structural[e].slot = included[e] ? m.counts.block(cat.structural[e].block).s++ : -1;
+    }
+    for (int f = 0; f < static_cast<int>(cat.families.size()); ++f) {
+        BlockCounts& bc = m.counts.block(cat.families[f].block);
+        int in = 0;
+        for (int flag : m.families[f].include) in += flag == 1 ? 1 : 0;
+        switch (cat.families[f].kind) {
+            case AttrKind::Binary: bc.b += in; break;
+            case AttrKind::Continuous: bc.c += in; break;
+            case AttrKind::Categorical: bc.k += in; break;
+            case AttrKind::Covariate: bc.v += in; break;
+        }
+    }
+}
+
+const char* task_name(int task) {
+    return task == 1 ? "simulation" : task == 2 ? "estimation" : "gof";
+}
+
+}  // namespace
+
+std::vector<std::string> init_nearest_labels(const std::string& label, const std::vector<std::string>& labels,
+                                             std::size_t count) {
+    const std::string key = lower(one_word(label));
+    std::vector<std::pair<std::size_t, std::size_t>> scored;  // distance, index
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        scored.emplace_back(edit_distance(key, lower(one_word(labels[i]))), i);
+    }
+    std::stable_sort(scored.begin(), scored.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < scored.size() && i < count; ++i) out.push_back(labels[scored[i].second]);
+    return out;
+}
+
+std::vector<std::string> init_effect_labels(const ConfigDraft& draft) {
+    std::vector<std::string> out;
+    for (const EffectRef& r : effect_refs(draft)) out.push_back(r.label);
+    return out;
+}
+
+InitOptions init_parse_options(const std::vector<std::string>& args) {
+    InitOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> inlineValue;
+        if (name.rfind("--", 0) == 0) {
+            if (std::size_t eq = name.find('='); eq != std::string::npos) {
+                inlineValue = name.substr(eq + 1);
+                name = name.substr(0, eq);
+            }
+        }
+        if (name == "-h" || name == "--help") {
+            o.help = true;
+            continue;
+        }
+        auto value = [&]() -> std::string {
+            if (inlineValue) return *inlineValue;
+            if (i + 1 >= args.size()) usage(name + " needs a value");
+            return args[++i];
+        };
+        if (name == "--task") {
+            o.task = value();
+            if (o.task != "simulation" && o.task != "estimation" && o.task != "gof") {
+                usage("--task needs simulation, estimation or gof, not \"" + o.task + "\"");
+            }
+        } else if (name == "--kind") {
+            o.kind = value();
+            if (o.kind != "directed" && o.kind != "undirected") {
+                usage("--kind needs directed or undirected, not \"" + o.kind + "\"");
+            }
+        } else if (name == "--network-a") {
+            o.networkA = value();
+        } else if (name == "--network-b") {
+            o.networkB = value();
+        } else if (name == "--actors") {
+            o.actors = parse_number<int>(name, value());
+            if (*o.actors < 1 || *o.actors > kMaxActorCount) {
+                usage(strprintf("--actors needs a number from 1 to %d", kMaxActorCount));
+            }
+        } else if (name == "--binary") {
+            o.binary = value();
+        } else if (name == "--continuous") {
+            o.continuous = value();
+        } else if (name == "--categorical") {
+            o.categorical = value();
+        } else if (name == "--covariate") {
+            o.covariate = value();
+        } else if (name == "--effect") {
+            auto [label, v] = split_assignment(value());
+            if (label.empty()) usage("--effect needs a label");
+            std::optional<double> number;
+            if (v) number = parse_number<double>("--effect " + label + "=", *v);
+            o.effects.emplace_back(label, number);
+        } else if (name == "--lambda") {
+            auto [label, v] = split_assignment(value());
+            if (label.empty() || !v) usage("--lambda needs LABEL=L");
+            float l = parse_number<float>("--lambda " + label + "=", *v);
+            if (l < 1.0f) usage(strprintf("--lambda %s=%s: lambda must be at least 1", label.c_str(), v->c_str()));
+            o.lambdas.emplace_back(label, l);
+        } else if (name == "--from-results") {
+            o.fromResults = value();
+        } else if (name == "--output-dir") {
+            o.outputDir = value();
+        } else if (name == "--run-name") {
+            o.runName = value();
+        } else if (name == "--density") {
+            o.density = parse_number<float>(name, value());
+            if (!(*o.density >= 0.0f && *o.density <= 1.0f)) usage("--density needs a number from 0 to 1");
+        } else if (name == "--burn-in") {
+            o.burnIn = parse_number<double>(name, value());
+            if (*o.burnIn < 0) usage("--burn-in cannot be negative");
+        } else if (name == "--proposals") {
+            o.proposals = parse_number<double>(name, value());
+            if (*o.proposals < 0) usage("--proposals cannot be negative");
+        } else if (name == "--samples") {
+            o.samples = parse_number<int>(name, value());
+            if (*o.samples < 1) usage("--samples needs at least 1");
+        } else if (name == "--degree-distributions") {
+            o.degreeDistributions = parse_switch(name, value());
+        } else if (name == "--geodesic-distributions") {
+            o.geodesicDistributions = parse_switch(name, value());
+        } else if (name == "--clustering") {
+            o.clustering = parse_switch(name, value());
+        } else if (name == "--subphases") {
+            o.subphases = parse_number<int>(name, value());
+            if (*o.subphases < 0 || *o.subphases > 30) usage("--subphases needs a number from 0 to 30");
+        } else if (name == "--gain") {
+            o.gain = parse_number<float>(name, value());
+            if (!(*o.gain > 0.0f)) usage("--gain needs a number above 0");
+        } else if (name == "--multiplication-factor") {
+            o.multiplicationFactor = parse_number<int>(name, value());
+            if (*o.multiplicationFactor < 1) usage("--multiplication-factor needs at least 1");
+        } else if (name == "--phase3-steps") {
+            o.phase3Steps = parse_number<int>(name, value());
+            if (*o.phase3Steps < 1) usage("--phase3-steps needs at least 1");
+        } else if (name == "--runs") {
+            o.runs = parse_number<int>(name, value());
+            if (*o.runs < 0) usage("--runs cannot be negative");
+        } else if (name == "--gof-after") {
+            o.gofAfter = parse_switch(name, value());
+        } else if (name == "--sampler-variant") {
+            o.samplerVariant = parse_number<int>(name, value());
+        } else if (name == "--dyad-mode") {
+            o.dyadMode = parse_number<int>(name, value());
+            if (o.dyadMode < 0 || o.dyadMode > 3) usage("--dyad-mode needs 0, 1, 2 or 3");
+        } else if (name == "--permitted-a") {
+            o.permittedA = value();
+        } else if (name == "--permitted-b") {
+            o.permittedB = value();
+        } else if (name == "-o" || name == "--output") {
+            o.outputFile = value();
+        } else {
+            usage("init: unknown option \"" + args[i] + "\"");
+        }
+    }
+    return o;
+}
+
+ConfigDraft init_build_draft(const InitOptions& options) {
+    InitOptions o = options;
+    if (o.task.empty()) usage("init needs --task simulation|estimation|gof");
+    if (o.kind.empty()) usage("init needs --kind directed|undirected");
+    const NetworkKind kind = o.kind == "directed" ? NetworkKind::Directed : NetworkKind::Undirected;
+    const int task = o.task == "simulation" ? 1 : o.task == "estimation" ? 2 : 3;
+
+    std::optional<Results> results;
+    if (!o.fromResults.empty()) {
+        results = read_results(o.fromResults);
+        if (!results->networkKind.empty() && results->networkKind != o.kind) {
+            usage(strprintf("--from-results \"%s\" holds a model of %s networks, not %s", o.fromResults.c_str(),
+                            results->networkKind.c_str(), o.kind.c_str()));
+        }
+        // Files the command line leaves out come from the run that wrote the results.
+        auto input = [&](std::string& field, const char* key) {
+            if (auto it = results->inputs.find(key); field.empty() && it != results->inputs.end()) field = it->second;
+        };
+        if (task != 1) {
+            input(o.networkA, "observedA");
+            input(o.networkB, "observedB");
+        }
+        input(o.binary, "binary");
+        input(o.continuous, "continuous");
+        input(o.categorical, "categorical");
+        input(o.covariate, "covariate");
+    }
+
+    ConfigDraft d;
+    RunConfig& c = d.config;
+    c.task = task;
+    c.networkKind = static_cast<int>(kind);
+    c.runName = o.runName.empty() ? task_name(task) : o.runName;
+    check_run_name(c.runName);
+    check_line_value("--output-dir", o.outputDir);
+    c.outputDir = o.outputDir;
+    c.samplerVariant = o.samplerVariant;
+    c.dyadMode = o.dyadMode;
+    if (o.dyadMode == 3) {
+        if (o.permittedA.empty() || o.permittedB.empty()) {
+            usage("--dyad-mode 3 needs --permitted-a FILE and --permitted-b FILE");
+        }
+        for (const std::string* p : {&o.permittedA, &o.permittedB}) {
+            if (p->find_first_of("\r\n") != std::string::npos) usage("a permitted-dyad path holds a line break");
+        }
+        c.permittedPathA = o.permittedA;
+        c.permittedPathB = o.permittedB;
+    } else if (!o.permittedA.empty() || !o.permittedB.empty()) {
+        usage("--permitted-a and --permitted-b need --dyad-mode 3");
+    }
+
+    // Actors: as given, else from the network files.
+    if (task != 1 && (o.networkA.empty() || o.networkB.empty())) {
+        usage(strprintf("--task %s needs --network-a FILE and --network-b FILE", o.task.c_str()));
+    }
+    int actors = o.actors.value_or(0);
+    if (!o.networkA.empty() || !o.networkB.empty()) {
+        if (o.networkA.empty() || o.networkB.empty()) usage("--network-a and --network-b go together");
+        check_line_value("--network-a", o.networkA);
+        check_line_value("--network-b", o.networkB);
+        if (!o.actors) {
+            const int a = network_actor_count(o.networkA, "network file");
+            const int b = network_actor_count(o.networkB, "network file");
+            if (a != b) {
+                throw RunError(strprintf("network files \"%s\" and \"%s\" hold %d and %d actors",
+                                         o.networkA.c_str(), o.networkB.c_str(), a, b));
+            }
+            actors = a;
+        }
+    }
+    if (actors == 0) usage("--task simulation needs --actors N (or --network-a and --network-b to count them)");
+    c.actorCount = actors;
+    if (task != 1) {
+        c.observedPathA = o.networkA;
+        c.observedPathB = o.networkB;
+    }
+
+    // Model: every structural effect, the lambdas at 2, the attribute kinds of the files.
+    d.model = model_reset(kind);
+    Model& m = d.model;
+    const Catalogue& cat = catalogue(kind);
+    m.switches.structural = true;
+    for (int e = 0; e < static_cast<int>(cat.structural.size()); ++e) {
+        if (cat.structural[e].alternating) m.structural[e].lambda = kInitLambda;
+    }
+    struct KindFile {
+        AttrKind kind;
+        const std::string* path;
+        const char* option;
+        const char* what;
+    };
+    const KindFile files[] = {
+        {AttrKind::Binary, &o.binary, "--binary", "binary attribute file"},
+        {AttrKind::Continuous, &o.continuous, "--continuous", "continuous attribute file"},
+        {AttrKind::Categorical, &o.categorical, "--categorical", "categorical attribute file"},
+    };
+    for (const KindFile& f : files) {
+        if (f.path->empty()) continue;
+        check_line_value(f.option, *f.path);
+        m.switches.attributes = true;
+        add_attribute_kind(d, f.kind, *f.path, attribute_file_names(*f.path, f.what));
+    }
+    if (!o.covariate.empty()) {
+        check_line_value("--covariate", o.covariate);
+        add_attribute_kind(d, AttrKind::Covariate, o.covariate, covariate_file_names(o.covariate, actors));
+    }
+
+    // The chosen effects: those of the results file, then those of the command line.
+    const std::vector<EffectRef> refs = effect_refs(d);
+    std::vector<bool> included(cat.structural.size(), false);
+    auto include = [&](const EffectRef& r, std::optional<double> value) {
+        if (r.structural) {
+            included[r.id] = true;
+            if (value) m.structural[r.id].value = *value;
+        } else {
+            m.families[r.id].include[r.attribute] = 1;
+            if (value) m.families[r.id].value[r.attribute] = *value;
+        }
+    };
+    if (results) {
+        for (const ResultsEffect& e : results->model) {
+            const EffectRef& r = find_effect(refs, e.label, o.kind.c_str());
+            include(r, e.value);
+            if (e.lambda && r.structural && cat.structural[r.id].alternating) m.structural[r.id].lambda = *e.lambda;
+        }
+    }
+    for (const auto& [label, value] : o.effects) include(find_effect(refs, label, o.kind.c_str()), value);
+    for (const auto& [label, lambda] : o.lambdas) {
+        const EffectRef& r = find_effect(refs, label, o.kind.c_str());
+        if (!r.structural || !cat.structural[r.id].alternating) {
+            usage(strprintf("--lambda %s: \"%s\" is not an alternating effect and has no lambda", label.c_str(),
+                            r.label.c_str()));
+        }
+        m.structural[r.id].lambda = lambda;
+    }
+    assign_slots_and_counts(m, included);
+
+    // Settings.
+    if (task == 2) {
+        c.subphaseCount = o.subphases.value_or(kInitSubphases);
+        c.initialGain = o.gain.value_or(kInitGain);
+        c.multiplicationFactor = o.multiplicationFactor.value_or(kInitMultiplicationFactor);
+        c.phase3Steps = o.phase3Steps.value_or(kInitPhase3Steps);
+        c.estimationRuns = o.runs.value_or(kInitEstimationRuns);
+        c.gofAfterEstimation = o.gofAfter.value_or(0);
+    } else {
+        const double n2 = static_cast<double>(actors) * actors;
+        if (task == 1) {
+            c.density = o.density.value_or(kInitDensity);
+            c.writeDegreeDistributions = o.degreeDistributions.value_or(0);
+            c.writeGeodesicDistributions = o.geodesicDistributions.value_or(0);
+            c.writeClustering = o.clustering.value_or(0);
+        }
+        c.sampleCount = o.samples.value_or(kInitSamples);
+        c.burnIn = o.burnIn.value_or(100.0 * n2);
+        c.proposalCount = o.proposals.value_or(static_cast<double>(c.sampleCount) * n2);
+        const double interval = std::trunc(c.proposalCount / c.sampleCount);
+        if (interval < 1.0 && task == 3) usage("--proposals must be at least --samples");
+        if (!(interval < 2147483648.0)) usage("--proposals / --samples is beyond the integer range");
+        c.sampleInterval = static_cast<int>(interval);
+    }
+    return d;
+}
+
+namespace {
+
+void print_init_help(std::FILE* out) {
+    std::fprintf(
+        out,
+        "%s"
+        "\n"
+        "Writes a complete run configuration: every effect of the catalogue in the order the\n"
+        "run reads them, the chosen ones included, and every setting of the task with a\n"
+        "default. Check it with `quelt check FILE`, then run it with `quelt FILE`.\n"
+        "\n"
+        "Examples:\n"
+        "  simulation of 30 actors:\n"
+        "    quelt init --task simulation --kind undirected --actors 30 \\\n"
+        "        --effect EdgeA=-2.5 --effect AT-A=0.6 --effect EdgeB=-3 --effect EdgeAB=1 -o sim.txt\n"
+        "  estimation from two observed networks and a binary attribute file:\n"
+        "    quelt init --task estimation --kind directed --network-a A.txt --network-b B.txt \\\n"
+        "        --binary binary.txt --effect ArcA --effect ReciprocityA --effect ArcB \\\n"
+        "        --effect ReciprocityB --effect ArcAB --effect Sender-A-gender --output-dir out -o est.txt\n"
+        "  goodness of fit of that estimation, from its results file:\n"
+        "    quelt init --task gof --kind directed --from-results out/results-estimation.json \\\n"
+        "        --output-dir out -o gof.txt\n"
+        "\n"
+        "Task and data:\n"
+        "  --task simulation|estimation|gof   the task (required)\n"
+        "  --kind directed|undirected         the kind of both networks (required)\n"
+        "  --network-a FILE --network-b FILE  observed networks (required for estimation and gof)\n"
+        "  --actors N                         number of actors (default: from the network files)\n"
+        "  --binary FILE, --continuous FILE, --categorical FILE\n"
+        "                                     attribute files (names on the first line, tab separated)\n"
+        "  --covariate FILE                   covariate networks (a name, then n rows of n values, each)\n"
+        "\n"
+        "Model (labels as `quelt effects` lists them; a family entry is <family label>-<attribute>):\n"
+        "  --effect LABEL[=VALUE]             put an effect in the model, with its value (default 0);\n"
+        "                                     repeatable\n"
+        "  --lambda LABEL=L                   lambda of an alternating effect (default %g)\n"
+        "  --from-results FILE                the model of an estimation's results file, with its\n"
+        "                                     estimates and lambdas; its files when not given here\n"
+        "\n"
+        "Output:\n"
+        "  --output-dir DIR                   directory of the run's output files (default \".\")\n"
+        "  --run-name NAME                    last part of every output file name (default: the task)\n"
+        "  -o FILE                            write the configuration to FILE (default: standard output)\n"
+        "\n"
+        "Simulation and goodness of fit (n actors):\n"
+        "  --density D                        density of the random starting networks (default %g)\n"
+        "  --burn-in N                        proposals before the first sample (default 100 n^2)\n"
+        "  --proposals N                      proposals of the recorded run (default samples x n^2)\n"
+        "  --samples N                        samples recorded (default %d)\n"
+        "  --degree-distributions 0|1, --geodesic-distributions 0|1, --clustering 0|1\n"
+        "                                     simulation output files (default 0)\n"
+        "\n"
+        "Estimation:\n"
+        "  --subphases N                      subphases of phase 2 (default %d)\n"
+        "  --gain A                           starting gain of phase 2 (default %g)\n"
+        "  --multiplication-factor C          proposals per step are n x n x C x d(1-d) (default %d)\n"
+        "  --phase3-steps N                   steps of phase 3 (default %d)\n"
+        "  --runs N                           most estimation runs, until one converges (default %d)\n"
+        "  --gof-after 0|1                    goodness of fit after a converged estimation (default 0)\n"
+        "\n"
+        "Sampler:\n"
+        "  --sampler-variant V                sampler variant (default 0)\n"
+        "  --dyad-mode M                      0 both networks, 1 B only, 2 A only, 3 permitted dyads\n"
+        "  --permitted-a FILE --permitted-b FILE   the permitted dyads of dyad mode 3\n"
+        "\n"
+        "Exit status: 0 when written, 1 when a file could not be read or written, 2 for a bad\n"
+        "command line (an unknown label names the nearest ones).\n",
+        kUsage, static_cast<double>(kInitLambda), static_cast<double>(kInitDensity), kInitSamples, kInitSubphases,
+        static_cast<double>(kInitGain), kInitMultiplicationFactor, kInitPhase3Steps, kInitEstimationRuns);
+}
+
+}  // namespace
+
+int run_init_command(const std::vector<std::string>& args, std::FILE* out) {
+    try {
+        InitOptions o = init_parse_options(args);
+        if (o.help) {
+            print_init_help(out);
+            return 0;
+        }
+        ConfigDraft d = init_build_draft(o);
+        const std::string text = config_text(config_fields(d));
+        if (o.outputFile.empty()) {
+            std::fwrite(text.data(), 1, text.size(), out);
+            std::fflush(out);
+        } else {
+            std::ofstream file(o.outputFile, std::ios::binary | std::ios::trunc);
+            file << text;
+            file.close();
+            if (!file) {
+                run_report_error(strprintf("cannot write \"%s\": %s", o.outputFile.c_str(), std::strerror(errno)));
+                return 1;
+            }
+            std::fprintf(stderr, "quelt: wrote %s (%s of %s networks, %d actors, %d parameters); check it with: "
+                                 "quelt check %s\n",
+                         o.outputFile.c_str(), o.task.c_str(), o.kind.c_str(), d.config.actorCount,
+                         d.model.counts.total(), o.outputFile.c_str());
+        }
+        if (d.model.counts.total() == 0) warn("the model holds no effect; choose some with --effect LABEL");
+        return 0;
+    } catch (const InitUsageError& e) {
+        std::fprintf(stderr, "quelt: %s\n%s", e.what(), kUsage);
+        return 2;
+    } catch (const std::exception&) {
+        run_report_caught("(init)");
+    }
+    return 1;
+}
