@@ -115,7 +115,9 @@ void Checker::read_file() {
     }
     text_ = in->text();
     in->record_labels(&labels_);
-    WarningSink sink([this](const std::string& w) { add(false, w); });
+    // A value the readers cannot take is an error of the file, though the run goes on
+    // with the field's default.
+    WarningSink sink([this](const std::string& w) { add(true, w); });
     try {
         run_start(*in, s_);
         headerRead_ = true;
@@ -241,40 +243,51 @@ void Checker::compare_labels() {
         if (matches(i)) continue;
         const LabelSeen& found = labels_[i];
         const int line = line_of(text_, found.position);
-        // A shift: the labels from here on are ours, one or a few fields off.
+        // A shift: the label found is one of ours a few fields away, and the labels after
+        // it do not come back to their places.
+        auto ours_at = [&](std::size_t at, int k) {
+            const long long j = static_cast<long long>(at) + k;
+            return j >= 0 && j < static_cast<long long>(expected.size()) &&
+                   same_label(labels_[at].text, expected[static_cast<std::size_t>(j)]);
+        };
+        const bool sustained = i + 1 >= n || !matches(i + 1);
         int shift = 0;
         for (int k : {1, -1, 2, -2, 3, -3}) {
-            const long long j = static_cast<long long>(i) + k;
-            if (j < 0 || j >= static_cast<long long>(expected.size())) continue;
-            const bool next = i + 1 >= labels_.size() || static_cast<std::size_t>(j + 1) >= expected.size() ||
-                              same_label(labels_[i + 1].text, expected[static_cast<std::size_t>(j + 1)]);
-            if (same_label(found.text, expected[static_cast<std::size_t>(j)]) && next) {
+            if (!ours_at(i, k)) continue;
+            const bool nextShifted = i + 1 >= labels_.size() || ours_at(i + 1, k);
+            if (nextShifted || sustained) {
                 shift = k;
                 break;
             }
         }
-        const bool sustained = i + 1 >= n || !matches(i + 1);
-        if (shift == 0 && !sustained) {
+        if (shift != 0) {
+            const std::string why =
+                shift > 0 ? strprintf("%d line%s before it %s missing", shift, shift > 1 ? "s" : "",
+                                      shift > 1 ? "are" : "is")
+                          : strprintf("%d line%s before it %s repeated or extra", -shift, shift < -1 ? "s" : "",
+                                      shift < -1 ? "are" : "is");
+            result_.findings.push_back(
+                {true, strprintf("line %d: label \"%s\" where \"%s\" is expected: %s, so the values from here on "
+                                 "are read into the wrong fields",
+                                 line, found.text.c_str(), expected[i].label.c_str(), why.c_str())});
+            return;
+        }
+        // The file's own labels for a stretch: one warning for it.
+        std::size_t last = i;
+        while (last + 1 < n && !matches(last + 1)) ++last;
+        if (last == i) {
             result_.findings.push_back({false, strprintf("line %d: label \"%s\" where \"%s\" is expected; its value "
                                                          "is read as that of \"%s\"",
                                                          line, found.text.c_str(), expected[i].label.c_str(),
                                                          expected[i].label.c_str())});
-            continue;
-        }
-        std::string why;
-        if (shift > 0) {
-            why = strprintf("%d line%s before it %s missing", shift, shift > 1 ? "s" : "", shift > 1 ? "are" : "is");
-        } else if (shift < 0) {
-            why = strprintf("%d line%s before it %s repeated or extra", -shift, shift < -1 ? "s" : "",
-                            shift < -1 ? "are" : "is");
         } else {
-            why = "the labels part from the expected ones from here on";
+            result_.findings.push_back(
+                {false, strprintf("lines %d to %d: %zu labels differ from the expected ones (\"%s\" where \"%s\" is "
+                                  "expected, ...); their values are read by position",
+                                  line, line_of(text_, labels_[last].position), last - i + 1, found.text.c_str(),
+                                  expected[i].label.c_str())});
         }
-        result_.findings.push_back(
-            {true, strprintf("line %d: label \"%s\" where \"%s\" is expected: %s, so every value from here on is "
-                             "read into the wrong field",
-                             line, found.text.c_str(), expected[i].label.c_str(), why.c_str())});
-        return;
+        i = last;
     }
     if (labels_.size() < expected.size() && result_.errors() == 0) {
         const std::size_t at = labels_.size();
@@ -469,7 +482,9 @@ int run_check_command(const std::vector<std::string>& args, std::FILE* out) {
                          "attribute and covariate files, and writes nothing. Lists every error and\n"
                          "warning with its line, compares the labels with those `quelt init` writes\n"
                          "(a missing or repeated line shows as labels one field off), then shows what\n"
-                         "the run will do. Exit status: 0 when no error was found, 1 otherwise.\n",
+                         "the run will do. A value of the configuration that the run cannot read\n"
+                         "counts as an error here, though the run would go on with the field's\n"
+                         "default. Exit status: 0 when no error was found, 1 otherwise.\n",
                          kUsage);
             return 0;
         }

@@ -1,0 +1,415 @@
+// quelt init: the configuration it writes is the one the run reads back, for every task
+// and network kind; unknown labels name the nearest ones; the results file of an
+// estimation gives the model of a goodness-of-fit run.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "run/cli_test_util.h"
+#include "run/config_writer.h"
+#include "run/init_command.h"
+#include "run/run_test_util.h"
+
+namespace {
+
+using clitest::expect_same_model;
+using clitest::read_back;
+using clitest::run_quelt;
+
+const fs::path kData = fs::path(QUELT_TEST_DATA) / "run" / "data" / "init";
+
+std::string data(const char* name) { return (kData / name).string(); }
+
+// Options of one case with the network and attribute files of the test data.
+InitOptions options(const char* task, const char* kind) {
+    InitOptions o;
+    o.task = task;
+    o.kind = kind;
+    o.outputDir = "out dir";
+    const bool directed = std::string(kind) == "directed";
+    if (std::string(task) != "simulation") {
+        o.networkA = data(directed ? "directedA.txt" : "undirectedA.txt");
+        o.networkB = data(directed ? "directedB.txt" : "undirectedB.txt");
+    }
+    return o;
+}
+
+void expect_round_trip(const ConfigDraft& draft) {
+    const std::string text = config_text(config_fields(draft));
+    clitest::ReadBack back = read_back(text);
+    EXPECT_TRUE(back.wholeFileRead) << text;
+    EXPECT_EQ(back.config, draft.config) << text;
+    expect_same_model(back.model, draft.model);
+}
+
+TEST(InitRoundTrip, EveryTaskAndKindReadsBackAsWritten) {
+    struct Case {
+        const char* name;
+        const char* task;
+        const char* kind;
+        void (*edit)(InitOptions&);
+        int parameters;
+    } cases[] = {
+        {"directed simulation without files", "simulation", "directed",
+         [](InitOptions& o) {
+             o.actors = 12;
+             o.effects = {{"ArcA", -1.5}, {"ReciprocityA", 0.75}, {"AT-T-A", 0.3}, {"ArcB", -2.0}, {"ArcAB", 1.0}};
+             o.lambdas = {{"AT-T-A", 3.0f}, {"AT-U-BAB", 1.5f}};
+             o.density = 0.25f;
+             o.degreeDistributions = 1;
+             o.clustering = 1;
+         },
+         5},
+        {"undirected simulation with every kind of file", "simulation", "undirected",
+         [](InitOptions& o) {
+             o.networkA = data("undirectedA.txt");  // only to count the actors
+             o.networkB = data("undirectedB.txt");
+             o.binary = data("binary.txt");
+             o.continuous = data("continuous.txt");
+             o.categorical = data("categorical.txt");
+             o.covariate = data("covariate.txt");
+             o.effects = {{"EdgeA", -2.5}, {"AS-A", 0.25}, {"ActivityA-club", 0.5}, {"T3uB-sex", 0.125},
+                          {"DifferenceA of Continuous Attr-age", -0.01}, {"Matching_EdgeB-floor", 0.5},
+                          {"msamecn-team", 0.2}, {"Covariate EdgeAB-kin", 0.4}, {"EdgeAB", std::nullopt}};
+             o.burnIn = 500;
+             o.proposals = 1000;
+             o.samples = 3;
+         },
+         9},
+        {"directed estimation with attributes and covariates", "estimation", "directed",
+         [](InitOptions& o) {
+             o.binary = data("binary.txt");
+             o.covariate = data("covariate.txt");
+             o.effects = {{"ArcA", std::nullopt}, {"ReciprocityA", std::nullopt}, {"Sender-A-sex", std::nullopt},
+                          {"mrbm-club", 0.1}, {"Covariate ArcB-distance", -0.5}, {"ArcB", std::nullopt},
+                          {"ArcAB", std::nullopt}};
+             o.runs = 2;
+             o.gofAfter = 1;
+         },
+         7},
+        {"undirected estimation with continuous and categorical attributes", "estimation", "undirected",
+         [](InitOptions& o) {
+             o.continuous = data("continuous.txt");
+             o.categorical = data("categorical.txt");
+             o.effects = {{"EdgeA", std::nullopt}, {"EdgeB", std::nullopt}, {"EdgeAB", std::nullopt},
+                          {"mdiffn of Continuous Attr-age", std::nullopt}, {"Mismatching EdgeA-team", 0.5}};
+             o.multiplicationFactor = 3;
+             o.gain = 0.05f;
+             o.subphases = 3;
+             o.phase3Steps = 200;
+         },
+         5},
+        {"directed goodness of fit in dyad mode 3", "gof", "directed",
+         [](InitOptions& o) {
+             o.categorical = data("categorical.txt");
+             o.effects = {{"ArcA", -1.0}, {"Matching ReciprocityAB-floor", 0.3}, {"ArcB", -1.0}};
+             o.dyadMode = 3;
+             o.permittedA = data("directedA.txt");
+             o.permittedB = data("directedB.txt");
+             o.samplerVariant = 1;
+         },
+         3},
+        {"undirected goodness of fit", "gof", "undirected",
+         [](InitOptions& o) {
+             o.binary = data("binary.txt");
+             o.effects = {{"EdgeA", -1.0}, {"AT-ABA", 0.5}, {"Interaction-club", 0.25}};
+             o.lambdas = {{"AT-ABA", 4.0f}};
+             o.samples = 10;
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InitOptions o = options(c.task, c.kind);
+        c.edit(o);
+        ConfigDraft draft = init_build_draft(o);
+        EXPECT_EQ(draft.config.actorCount, o.actors.value_or(6));
+        EXPECT_EQ(draft.model.counts.total(), c.parameters);
+        expect_round_trip(draft);
+    }
+}
+
+// The defaults a user gets without naming a setting.
+TEST(InitRoundTrip, DefaultsOfEachTask) {
+    ConfigDraft est = init_build_draft(options("estimation", "directed"));
+    EXPECT_EQ(est.config.multiplicationFactor, 10);
+    EXPECT_EQ(est.config.estimationRuns, 5);
+    EXPECT_EQ(est.config.subphaseCount, 5);
+    EXPECT_EQ(est.config.phase3Steps, 1000);
+    EXPECT_EQ(est.config.gofAfterEstimation, 0);
+    EXPECT_EQ(est.config.runName, "estimation");
+    EXPECT_EQ(est.config.actorCount, 6);
+
+    InitOptions sim = options("simulation", "undirected");
+    sim.actors = 10;
+    ConfigDraft s = init_build_draft(sim);
+    EXPECT_EQ(s.config.runName, "simulation");
+    EXPECT_EQ(s.config.sampleCount, 1000);
+    EXPECT_EQ(s.config.burnIn, 100.0 * 10 * 10);
+    EXPECT_EQ(s.config.proposalCount, 1000.0 * 10 * 10);
+    EXPECT_EQ(s.config.sampleInterval, 100);
+    EXPECT_FLOAT_EQ(s.config.density, 0.1f);
+    // Every alternating effect gets lambda 2, whether chosen or not.
+    const Catalogue& cat = catalogue(NetworkKind::Undirected);
+    for (std::size_t e = 0; e < cat.structural.size(); ++e) {
+        if (cat.structural[e].alternating) {
+            EXPECT_EQ(s.model.structural[e].lambda, 2.0f);
+        }
+        EXPECT_EQ(s.model.structural[e].slot, -1);
+    }
+    EXPECT_EQ(init_build_draft(options("gof", "directed")).config.runName, "gof");
+}
+
+// Random models and settings: whatever init puts into a draft, the run reads back.
+TEST(InitRoundTrip, RandomModelsReadBackExactly) {
+    std::mt19937 rng(20261223);
+    const char* tasks[] = {"simulation", "estimation", "gof"};
+    const char* kinds[] = {"directed", "undirected"};
+    for (int trial = 0; trial < 60; ++trial) {
+        SCOPED_TRACE(trial);
+        InitOptions o = options(tasks[trial % 3], kinds[(trial / 3) % 2]);
+        if (o.task == "simulation") o.actors = 1 + static_cast<int>(rng() % 40);
+        std::bernoulli_distribution coin(0.5);
+        if (coin(rng)) o.binary = data("binary.txt");
+        if (coin(rng)) o.continuous = data("continuous.txt");
+        if (coin(rng)) o.categorical = data("categorical.txt");
+        if (coin(rng) && o.actors.value_or(6) == 6) o.covariate = data("covariate.txt");
+        const std::vector<std::string> labels = init_effect_labels(init_build_draft(o));
+        std::uniform_real_distribution<double> exponent(-12.0, 12.0);
+        for (const std::string& label : labels) {
+            if (rng() % 4 != 0) continue;
+            const double value = (coin(rng) ? -1.0 : 1.0) * std::pow(10.0, exponent(rng)) * std::generate_canonical<double, 53>(rng);
+            o.effects.emplace_back(label, value);
+        }
+        for (const char* alt : {"AT-ABA", "AT-T-ABA"}) {
+            if (std::find(labels.begin(), labels.end(), alt) != labels.end()) {
+                o.lambdas.emplace_back(alt, 1.0f + static_cast<float>(rng() % 1000) / 7.0f);
+            }
+        }
+        o.density = static_cast<float>(std::generate_canonical<double, 24>(rng));
+        o.gain = 0.001f + static_cast<float>(rng() % 997) / 991.0f;
+        o.samples = 1 + static_cast<int>(rng() % 50);
+        ConfigDraft draft = init_build_draft(o);
+        expect_round_trip(draft);
+    }
+}
+
+TEST(InitNumbers, ShortestTextReadsBackToTheSameValue) {
+    std::mt19937_64 rng(7);
+    for (int i = 0; i < 20000; ++i) {
+        const double d = std::ldexp(std::generate_canonical<double, 53>(rng) - 0.5, static_cast<int>(rng() % 200) - 100);
+        EXPECT_EQ(std::strtod(config_number(d).c_str(), nullptr), d) << config_number(d);
+        const float f = static_cast<float>(d);
+        EXPECT_EQ(std::strtof(config_number(f).c_str(), nullptr), f) << config_number(f);
+    }
+    EXPECT_EQ(config_number(0.1f), "0.1");
+    EXPECT_EQ(config_number(1000000.0), "1000000");
+    EXPECT_EQ(config_number(-2.5), "-2.5");
+    EXPECT_EQ(config_number(0.0), "0");
+}
+
+TEST(InitLabels, UnknownLabelIsRefusedWithTheNearest) {
+    InitOptions o = options("estimation", "directed");
+    o.binary = data("binary.txt");
+    struct Case {
+        const char* label;
+        const char* nearest;  // among the labels named
+    } cases[] = {
+        {"Reciprocity-A", "\"ReciprocityA\""},
+        {"Sendr-A-club", "\"Sender-A-club\""},
+        {"Sender-A-gender", "\"Sender-A-sex\""},
+        {"EdgeA", "\"ArcA\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        InitOptions bad = o;
+        bad.effects = {{c.label, std::nullopt}};
+        try {
+            init_build_draft(bad);
+            ADD_FAILURE() << "accepted";
+        } catch (const InitUsageError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(std::string("unknown effect label \"") + c.label + "\""), std::string::npos) << what;
+            EXPECT_NE(what.find(c.nearest), std::string::npos) << what;
+        }
+    }
+    // Blanks and underscores are alike, and case is ignored when that names one effect.
+    InitOptions good = o;
+    good.effects = {{"arca", std::nullopt}, {"Matching ArcA", std::nullopt}};
+    EXPECT_THROW(init_build_draft(good), InitUsageError);  // no categorical file: no such label
+    good.categorical = data("categorical.txt");
+    good.effects = {{"arca", std::nullopt}, {"Matching_ArcA-team", std::nullopt}, {"Matching ArcA-floor", 0.5}};
+    ConfigDraft d = init_build_draft(good);
+    EXPECT_EQ(d.model[DEff::ArcA].slot, 0);
+    EXPECT_EQ(d.model[DFam::MatchingArcA].include, (std::vector<int>{1, 1}));
+    EXPECT_EQ(d.model[DFam::MatchingArcA].value, (std::vector<double>{0.0, 0.5}));
+}
+
+TEST(InitLabels, NearestLabelsByEditDistance) {
+    const std::vector<std::string> labels = {"ArcA", "ArcB", "ReciprocityA", "Sender-A-sex", "IsoA"};
+    EXPECT_EQ(init_nearest_labels("Arc-A", labels, 2), (std::vector<std::string>{"ArcA", "ArcB"}));
+    EXPECT_EQ(init_nearest_labels("reciprocitya", labels, 1), (std::vector<std::string>{"ReciprocityA"}));
+    EXPECT_EQ(init_nearest_labels("x", labels, 10).size(), labels.size());
+}
+
+class InitCommand : public TempDirTest {};
+
+// The model, estimates and lambdas of an estimation's results file; the observed networks
+// and attribute files of that run when the command line names none.
+TEST_F(InitCommand, FromResultsTakesTheEstimates) {
+    const fs::path results = write_config("results-fit.json", read_file(kData / "results-directed.json"), kData);
+    InitOptions o;
+    o.task = "gof";
+    o.kind = "directed";
+    o.fromResults = results.string();
+    o.effects = {{"ReciprocityA", 0.5}};
+    ConfigDraft d = init_build_draft(o);
+    EXPECT_EQ(d.config.observedPathA, data("directedA.txt"));
+    EXPECT_EQ(d.model.paths.binary, data("binary.txt"));
+    const Model& m = d.model;
+    EXPECT_EQ(m[DEff::ArcA].value, -2.0625);
+    EXPECT_EQ(m[DEff::ATTA].value, 0.40625);
+    EXPECT_EQ(m[DEff::ATTA].lambda, 3.5f);
+    EXPECT_EQ(m[DEff::ArcB].value, -1.8125);
+    EXPECT_EQ(m[DEff::ArcAB].value, 0.0);  // no estimate: the model's value
+    EXPECT_EQ(m[DEff::ReciprocityA].value, 0.5);
+    EXPECT_EQ(m[DFam::SenderA].include, (std::vector<int>{0, 1}));
+    EXPECT_EQ(m[DFam::SenderA].value, (std::vector<double>{0.0, 0.75}));
+    EXPECT_EQ(m.counts.total(), 6);
+    expect_round_trip(d);
+
+    // The kind must agree, and every label of the file must be known.
+    o.kind = "undirected";
+    EXPECT_THROW(init_build_draft(o), InitUsageError);
+    o.kind = "directed";
+    o.binary = data("categorical.txt");  // names team and floor: Sender-A-club is unknown
+    EXPECT_THROW(init_build_draft(o), InitUsageError);
+    o.fromResults = write("broken.json", "{\"model\": [").string();
+    EXPECT_THROW(init_build_draft(o), RunError);
+}
+
+TEST_F(InitCommand, HelpShowsAnExamplePerTask) {
+    clitest::Result r = run_quelt(dir(), {"init", "--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    const std::size_t examples = r.out.find("Examples:");
+    ASSERT_NE(examples, std::string::npos) << r.out;
+    for (const char* task : {"--task simulation", "--task estimation", "--task gof"}) {
+        EXPECT_NE(r.out.find(task, examples), std::string::npos) << task;
+    }
+    for (const char* option : {"--network-a", "--from-results", "--multiplication-factor", "--lambda", "-o FILE"}) {
+        EXPECT_NE(r.out.find(option), std::string::npos) << option;
+    }
+}
+
+// A bad command line: exit 2, the problem on standard error, nothing on standard output.
+TEST_F(InitCommand, BadCommandLines) {
+    const std::string a = data("directedA.txt"), b = data("directedB.txt");
+    struct Case {
+        std::vector<std::string> args;
+        const char* problem;
+    } cases[] = {
+        {{"init", "--kind", "directed"}, "needs --task"},
+        {{"init", "--task", "estimation"}, "needs --kind"},
+        {{"init", "--task", "fit", "--kind", "directed"}, "--task needs simulation, estimation or gof"},
+        {{"init", "--task", "estimation", "--kind", "directed"}, "needs --network-a FILE and --network-b FILE"},
+        {{"init", "--task", "simulation", "--kind", "directed"}, "needs --actors N"},
+        {{"init", "--task", "simulation", "--kind", "directed", "--actors", "5", "--density", "2"}, "--density"},
+        {{"init", "--task", "simulation", "--kind", "directed", "--actors", "x"}, "--actors needs a whole number"},
+        {{"init", "--task", "gof", "--kind", "directed", "--network-a", a, "--network-b", b, "--lambda", "ArcA=2"},
+         "not an alternating effect"},
+        {{"init", "--task", "gof", "--kind", "directed", "--network-a", a, "--network-b", b, "--effect", "Arc"},
+         "unknown effect label \"Arc\" for directed networks; nearest: \"ArcA\""},
+        {{"init", "--task", "gof", "--kind", "directed", "--network-a", a, "--network-b", b, "--run-name", "a/b"},
+         "--run-name"},
+        {{"init", "--task", "gof", "--kind", "directed", "--verbose"}, "unknown option \"--verbose\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        clitest::Result r = run_quelt(dir(), c.args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err.rfind("quelt: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.problem), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    clitest::Result missing = run_quelt(dir(), {"init", "--task", "estimation", "--kind", "directed", "--network-a",
+                                                "absent.txt", "--network-b", b});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.err.rfind("quelt: error: cannot open network file \"absent.txt\"", 0), 0u) << missing.err;
+}
+
+// init, then the run's own commands on what it wrote: `quelt stats` prints the chosen
+// effects in parameter order, and every task runs to its end.
+TEST_F(InitCommand, WrittenConfigurationsRun) {
+    struct Case {
+        const char* task;
+        const char* kind;
+        std::vector<std::string> extra;
+        std::vector<std::string> statsLabels;  // for estimation and gof
+    } cases[] = {
+        {"simulation", "directed", {"--actors", "8", "--effect", "ArcA=-1", "--effect", "ArcB=-1", "--burn-in", "50",
+                                    "--proposals", "100", "--samples", "2"}, {}},
+        {"simulation", "undirected", {"--actors", "8", "--effect", "EdgeA=-1", "--effect", "EdgeB=-1", "--burn-in", "50",
+                                      "--proposals", "100", "--samples", "2"}, {}},
+        {"estimation", "directed", {"--binary", data("binary.txt"), "--effect", "ArcA", "--effect", "ArcB",
+                                    "--effect", "Sender-A-club", "--runs", "1", "--subphases", "1", "--phase3-steps",
+                                    "20", "--multiplication-factor", "1"},
+         {"ArcA", "Sender-A-club", "ArcB"}},
+        {"estimation", "undirected", {"--effect", "EdgeA", "--effect", "EdgeB", "--effect", "EdgeAB", "--runs", "1",
+                                      "--subphases", "1", "--phase3-steps", "20", "--multiplication-factor", "1"},
+         {"EdgeA", "EdgeB", "EdgeAB"}},
+        {"gof", "directed", {"--effect", "ArcA=-1", "--effect", "ReciprocityB=0.5", "--effect", "ArcB=-1",
+                             "--burn-in", "50", "--proposals", "100", "--samples", "4"},
+         {"ArcA", "ArcB", "ReciprocityB"}},
+        {"gof", "undirected", {"--covariate", data("covariate.txt"), "--effect", "EdgeA=-1",
+                               "--effect", "Covariate EdgeA-kin=0.5", "--effect", "EdgeB=-1", "--burn-in", "50",
+                               "--proposals", "100", "--samples", "4"},
+         {"EdgeA", "Covariate EdgeA-kin", "EdgeB"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.task) + " " + c.kind);
+        fs::remove_all(out_dir());
+        fs::create_directories(out_dir());
+        const bool directed = std::string(c.kind) == "directed";
+        std::vector<std::string> args = {"init", "--task", c.task, "--kind", c.kind, "--output-dir", out_dir().string(),
+                                         "-o", "config.txt"};
+        if (std::string(c.task) != "simulation") {
+            args.insert(args.end(), {"--network-a", data(directed ? "directedA.txt" : "undirectedA.txt"), "--network-b",
+                                     data(directed ? "directedB.txt" : "undirectedB.txt")});
+        }
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        clitest::Result init = run_quelt(dir(), args);
+        ASSERT_EQ(init.exitCode, 0) << init.err;
+        EXPECT_EQ(init.out, "");
+        if (!c.statsLabels.empty()) {
+            clitest::Result stats = run_quelt(dir(), {"stats", "config.txt"});
+            ASSERT_EQ(stats.exitCode, 0) << stats.err;
+            std::vector<std::string> labels;
+            for (const std::string& line : split_lines(stats.out)) labels.push_back(line.substr(0, line.find('\t')));
+            EXPECT_EQ(labels, c.statsLabels);
+        }
+        clitest::Result run = run_quelt(dir(), {"--seed", "5", "config.txt"});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err.find("quelt: error"), std::string::npos) << run.err;
+        EXPECT_FALSE(output_files().empty());
+    }
+}
+
+// Standard output when no -o is given: the same text as the file.
+TEST_F(InitCommand, StandardOutputHoldsTheFile) {
+    const std::vector<std::string> args = {"init", "--task", "simulation", "--kind", "undirected", "--actors", "4",
+                                           "--effect", "EdgeA=-1"};
+    clitest::Result toStdout = run_quelt(dir(), args);
+    ASSERT_EQ(toStdout.exitCode, 0) << toStdout.err;
+    std::vector<std::string> withFile = args;
+    withFile.insert(withFile.end(), {"-o", "c.txt"});
+    clitest::Result toFile = run_quelt(dir(), withFile);
+    ASSERT_EQ(toFile.exitCode, 0) << toFile.err;
+    EXPECT_EQ(read_file(dir() / "c.txt"), toStdout.out);
+    EXPECT_EQ(split_lines(toStdout.out).size(), 6u + 1u + 1u + 25u + 1u + 1u + 7u);
+}
+
+}  // namespace
