@@ -266,7 +266,9 @@ void Checker::compare_labels() {
                                       shift > 1 ? "are" : "is")
                           : strprintf("%d line%s before it %s repeated or extra", -shift, shift < -1 ? "s" : "",
                                       shift < -1 ? "are" : "is");
-            result_.findings.push_back(
+            // First: it explains the problems of the fields after it.
+            result_.findings.insert(
+                result_.findings.begin(),
                 {true, strprintf("line %d: label \"%s\" where \"%s\" is expected: %s, so the values from here on "
                                  "are read into the wrong fields",
                                  line, found.text.c_str(), expected[i].label.c_str(), why.c_str())});
@@ -455,7 +457,7 @@ void Checker::describe() {
 CheckResult Checker::run() {
     read_file();
     if (sectionRead_) load_data();
-    if (headerRead_) compare_labels();
+    if (!labels_.empty()) compare_labels();
     describe();
     return std::move(result_);
 }

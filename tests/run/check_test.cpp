@@ -1,0 +1,187 @@
+// quelt check: every problem of a configuration with its line, the labels compared with
+// those quelt init writes (a missing or repeated line is an error, the file's own labels
+// are not), what the run will do, and no file written.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run/check_command.h"
+#include "run/cli_test_util.h"
+#include "run/config_writer.h"
+#include "run/init_command.h"
+#include "run/run_test_util.h"
+
+namespace {
+
+using testsupport::replace_all;
+
+const fs::path kData = fs::path(QUELT_TEST_DATA) / "run" / "data" / "init";
+
+std::string data(const char* name) { return (kData / name).string(); }
+
+class CheckTest : public TempDirTest {
+protected:
+    // A directed configuration of `task` as quelt init writes it, with a binary attribute
+    // file and five effects; its output directory is the test's.
+    std::string good(const char* task) const {
+        InitOptions o;
+        o.task = task;
+        o.kind = "directed";
+        o.outputDir = out_dir().string();
+        if (std::string(task) == "simulation") {
+            o.actors = 6;
+            o.burnIn = 10;
+            o.proposals = 20;
+            o.samples = 2;
+        } else {
+            o.networkA = data("directedA.txt");
+            o.networkB = data("directedB.txt");
+        }
+        o.binary = data("binary.txt");
+        o.effects = {{"ArcA", std::nullopt}, {"ReciprocityA", 0.5}, {"Sender-A-club", std::nullopt},
+                     {"ArcB", std::nullopt}, {"ArcAB", std::nullopt}};
+        return config_text(config_fields(init_build_draft(o)));
+    }
+};
+
+std::vector<std::string> lines_of(const std::string& text) { return split_lines(text); }
+
+std::string join(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+}
+
+// The text with the line starting with `prefix` removed, or repeated.
+std::string without_line(const std::string& text, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const std::string& l : lines_of(text)) {
+        if (l.rfind(prefix, 0) != 0) out.push_back(l);
+    }
+    return join(out);
+}
+
+std::string repeating_line(const std::string& text, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const std::string& l : lines_of(text)) {
+        out.push_back(l);
+        if (l.rfind(prefix, 0) == 0) out.push_back(l);
+    }
+    return join(out);
+}
+
+// Every label replaced by one of the file's own, L1, L2, ...
+std::string own_labels(const std::string& text) {
+    std::vector<std::string> out;
+    int n = 0;
+    for (const std::string& l : lines_of(text)) {
+        out.push_back("L" + std::to_string(++n) + l.substr(l.find(' ')));
+    }
+    return join(out);
+}
+
+std::string findings_text(const CheckResult& r) {
+    std::string out;
+    for (const CheckFinding& f : r.findings) out += std::string(f.error ? "error: " : "warning: ") + f.text + "\n";
+    return out;
+}
+
+TEST_F(CheckTest, CasesReportTheirProblemsByLine) {
+    const std::string est = good("estimation");
+    const std::string sim = good("simulation");
+    struct Case {
+        const char* name;
+        std::string text;
+        int errors;
+        int warnings;
+        std::vector<std::string> pieces;  // each in the findings
+    } cases[] = {
+        {"good estimation file", est, 0, 0, {}},
+        {"good simulation file", sim, 0, 0, {}},
+        {"deleted structural line", without_line(est, "ReciprocityA "), -1, -1,
+         {"error: line 11: label \"2-In-StarA\" where \"ReciprocityA\" is expected: 1 line before it is missing"}},
+        {"duplicated structural line", repeating_line(est, "ReciprocityA "), -1, -1,
+         {"error: line 12: label \"ReciprocityA\" where \"2-In-StarA\" is expected: 1 line before it is repeated"}},
+        {"duplicated last structural line", repeating_line(est, "AT-U-BAB "), -1, -1,
+         {"label \"AT-U-BAB\" where \"AttributeEffects\" is expected: 1 line before it is repeated"}},
+        {"deleted attribute entry", without_line(est, "Receiver-A-club "), -1, -1,
+         {"label \"T1u11A-club\" where \"Receiver-A-club\" is expected: 1 line before it is missing"}},
+        {"deleted header line", without_line(est, "NumberOfActors "), -1, -1,
+         {"error: line 5: label \"DyadMode\" where \"NumberOfActors\" is expected: 1 line before it is missing"}},
+        {"own labels throughout", own_labels(est), 0, 0, {}},
+        {"own labels, deleted line", without_line(own_labels(est), "L11 "), -1, -1, {}},
+        {"one label of its own", replace_all(est, "2-In-StarA ", "InStar2A "), 0, 1,
+         {"warning: line 12: label \"InStar2A\" where \"2-In-StarA\" is expected"}},
+        {"a value that is no number", replace_all(est, "ArcA 1 0\n", "ArcA 1 abc\n"), 1, 0, {"error: line 10: ", "\"abc\""}},
+        {"density outside 0 to 1", replace_all(sim, "Density 0.1\n", "Density 1.5\n"), 1, 0, {"error: line 7: ", "density"}},
+        {"missing network file", replace_all(est, data("directedB.txt"), data("absent.txt")), 1, 0,
+         {"absent.txt"}},
+        {"file ending before the settings", est.substr(0, est.find("SubPhases")), 0, 1,
+         {"the file ends before \"SubPhases\""}},
+        {"text after the last field", est + "Extra 1\n", 0, 1, {"goes on after the last field", "Extra 1"}},
+        {"missing output directory", replace_all(est, out_dir().string(), (dir() / "absent").string()), 1, 0,
+         {"is not an existing directory"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = write("config.txt", c.text);
+        const CheckResult r = check_configuration(path.string());
+        const std::string found = findings_text(r);
+        if (c.errors >= 0) {
+            EXPECT_EQ(r.errors(), c.errors) << found;
+        }
+        if (c.errors < 0) {
+            EXPECT_GE(r.errors(), 1) << found;
+        }
+        if (c.warnings >= 0) {
+            EXPECT_EQ(r.warnings(), c.warnings) << found;
+        }
+        for (const std::string& piece : c.pieces) EXPECT_NE(found.find(piece), std::string::npos) << piece << "\n" << found;
+        // A line missing or repeated is named first: it explains the problems after it.
+        if (std::string(c.name).find("deleted") != std::string::npos ||
+            std::string(c.name).find("duplicated") != std::string::npos) {
+            ASSERT_FALSE(r.findings.empty());
+            if (std::string(c.name).rfind("own labels", 0) != 0) {
+                EXPECT_NE(r.findings[0].text.find("is expected: 1 line before it is"), std::string::npos) << found;
+            }
+        }
+        // The labels of a file that never follows ours are not judged.
+        if (std::string(c.name).rfind("own labels", 0) == 0) {
+            EXPECT_EQ(found.find("expected"), std::string::npos) << found;
+        }
+        EXPECT_TRUE(output_files().empty());
+    }
+}
+
+// What the run will do: task, actors, files, the model with values and lambdas, the
+// attribute selections, the settings and the steps of an estimation.
+TEST_F(CheckTest, SummaryShowsWhatTheRunWillDo) {
+    const fs::path path = write("config.txt", good("estimation"));
+    clitest::Result r = clitest::run_quelt(dir(), {"check", path.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    for (const char* piece : {"Task: estimation of directed networks", "Actors: 6", "directedA.txt (density ",
+                              "binary attributes: ", "(2: sex club)", "Model: 5 parameters (block A 3, block B 1, block AB 1)",
+                              "Sender-A-club", "binary attributes \"club\": Sender-A", "binary attributes \"sex\": none",
+                              "multiplication factor 10", "up to 5 runs", "proposals per step: n x n x c x d x (1 - d) = 6 x 6 x 10",
+                              "phase 1: 3p + 7 = 22 steps", "phase 2, subphase 0: 13 to 212 steps", "phase 3: 1000 steps",
+                              "OK: 0 errors, 0 warnings"}) {
+        EXPECT_NE(r.out.find(piece), std::string::npos) << piece << "\n" << r.out;
+    }
+    EXPECT_NE(r.out.find("0.5"), std::string::npos);
+    EXPECT_TRUE(output_files().empty());
+
+    const fs::path bad = write("bad.txt", without_line(good("gof"), "ArcA "));
+    clitest::Result failed = clitest::run_quelt(dir(), {"check", bad.string()});
+    EXPECT_EQ(failed.exitCode, 1) << failed.out;
+    EXPECT_NE(failed.out.find("FAILED: "), std::string::npos) << failed.out;
+    EXPECT_TRUE(output_files().empty());
+
+    EXPECT_EQ(clitest::run_quelt(dir(), {"check"}).exitCode, 2);
+    EXPECT_EQ(clitest::run_quelt(dir(), {"check", "a.txt", "b.txt"}).exitCode, 2);
+    clitest::Result absent = clitest::run_quelt(dir(), {"check", "absent.txt"});
+    EXPECT_EQ(absent.exitCode, 1);
+    EXPECT_NE(absent.out.find("error: cannot open run configuration \"absent.txt\""), std::string::npos) << absent.out;
+}
+
+}  // namespace
