@@ -52,6 +52,11 @@ bool same_label(const std::string& found, const ConfigField& expected) {
 class Checker {
 public:
     explicit Checker(const std::string& path) : path_(path) {}
+    ~Checker() {
+        if (sink_) std::fclose(sink_);
+    }
+    Checker(const Checker&) = delete;
+    Checker& operator=(const Checker&) = delete;
 
     CheckResult run();
 
@@ -89,20 +94,13 @@ private:
     std::string path_;
     std::string text_;
     std::vector<LabelSeen> labels_;
-    std::FILE* sink_ = std::tmpfile();
+    std::FILE* sink_ = std::tmpfile();  // the readers' console lines, not shown
     RunState s_{RunOptions{std::nullopt, sink_ ? sink_ : stderr}};
     bool headerRead_ = false;
     bool sectionRead_ = false;
     bool dataLoaded_ = false;
     double densityA_ = -1.0, densityB_ = -1.0;
     CheckResult result_;
-
-public:
-    ~Checker() {
-        if (sink_) std::fclose(sink_);
-    }
-    Checker(const Checker&) = delete;
-    Checker& operator=(const Checker&) = delete;
 };
 
 void Checker::read_file() {

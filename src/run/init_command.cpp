@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -34,7 +35,7 @@ T parse_number(const std::string& option, const std::string& text) {
     bool ok = !text.empty() && !std::isspace(static_cast<unsigned char>(text[0]));
     if constexpr (std::is_same_v<T, int>) {
         long long v = std::strtoll(begin, &end, 10);
-        ok = ok && errno == 0 && *end == '\0' && v >= INT32_MIN && v <= INT32_MAX;
+        ok = ok && errno == 0 && *end == '\0' && v >= INT_MIN && v <= INT_MAX;
         value = static_cast<int>(v);
     } else if constexpr (std::is_same_v<T, float>) {
         value = std::strtof(begin, &end);
@@ -708,7 +709,8 @@ void print_init_help(std::FILE* out) {
         "Task and data:\n"
         "  --task simulation|estimation|gof   the task (required)\n"
         "  --kind directed|undirected         the kind of both networks (required)\n"
-        "  --network-a FILE --network-b FILE  observed networks (required for estimation and gof)\n"
+        "  --network-a FILE --network-b FILE  observed networks (required for estimation and gof;\n"
+        "                                     a simulation counts its actors from them)\n"
         "  --actors N                         number of actors (default: from the network files)\n"
         "  --binary FILE, --continuous FILE, --categorical FILE\n"
         "                                     attribute files (names on the first line, tab separated)\n"
