@@ -3,6 +3,7 @@
 // are not), what the run will do, and no file written.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,78 @@ TEST_F(CheckTest, SummaryShowsWhatTheRunWillDo) {
     clitest::Result absent = clitest::run_quelt(dir(), {"check", "absent.txt"});
     EXPECT_EQ(absent.exitCode, 1);
     EXPECT_NE(absent.out.find("error: cannot open run configuration \"absent.txt\""), std::string::npos) << absent.out;
+}
+
+// Over random configurations as quelt init writes them: each is clean, and with any one
+// line deleted or repeated (but the last, whose absence only keeps a default) the check
+// finds an error.
+TEST_F(CheckTest, EveryMissingOrRepeatedLineIsAnError) {
+    std::mt19937 rng(91);
+    const char* tasks[] = {"simulation", "estimation", "gof"};
+    const char* kinds[] = {"directed", "undirected"};
+    for (int trial = 0; trial < 12; ++trial) {
+        SCOPED_TRACE(trial);
+        InitOptions o;
+        o.task = tasks[trial % 3];
+        o.kind = kinds[(trial / 3) % 2];
+        o.outputDir = out_dir().string();
+        const bool directed = o.kind == "directed";
+        if (o.task == "simulation") {
+            o.actors = 6;
+            o.samples = 2;
+            o.proposals = 10;
+            o.burnIn = 10;
+        } else {
+            o.networkA = data(directed ? "directedA.txt" : "undirectedA.txt");
+            o.networkB = data(directed ? "directedB.txt" : "undirectedB.txt");
+        }
+        if (rng() % 2) o.binary = data("binary.txt");
+        if (rng() % 2) o.continuous = data("continuous.txt");
+        if (rng() % 2) o.categorical = data("categorical.txt");
+        if (rng() % 2) o.covariate = data("covariate.txt");
+        o.effects = {{directed ? "ArcA" : "EdgeA", -1.0}, {directed ? "ArcB" : "EdgeB", -1.0}};
+        const std::string text = config_text(config_fields(init_build_draft(o)));
+        const fs::path path = write("config.txt", text);
+        const CheckResult clean = check_configuration(path.string());
+        EXPECT_TRUE(clean.findings.empty()) << findings_text(clean);
+
+        const std::vector<std::string> lines = lines_of(text);
+        for (int pick = 0; pick < 6; ++pick) {
+            const std::size_t at = rng() % (lines.size() - 1);
+            for (bool repeat : {false, true}) {
+                SCOPED_TRACE((repeat ? "repeated line " : "deleted line ") + std::to_string(at + 1) + ": " + lines[at]);
+                std::vector<std::string> edited = lines;
+                if (repeat) {
+                    edited.insert(edited.begin() + static_cast<std::ptrdiff_t>(at), lines[at]);
+                } else {
+                    edited.erase(edited.begin() + static_cast<std::ptrdiff_t>(at));
+                }
+                write("config.txt", join(edited));
+                const CheckResult r = check_configuration(path.string());
+                EXPECT_GE(r.errors(), 1) << findings_text(r);
+            }
+        }
+    }
+    EXPECT_TRUE(output_files().empty());
+}
+
+// The examples as shipped pass the check, from the repository root they are written for.
+TEST_F(CheckTest, ShippedExamplesPass) {
+    const fs::path root = fs::path(QUELT_TEST_DATA).parent_path();
+    fs::copy(root / "examples", dir() / "examples", fs::copy_options::recursive);
+    int checked = 0;
+    for (const auto& e : fs::directory_iterator(dir() / "examples")) {
+        const fs::path config = e.path() / "config.txt";
+        if (!fs::exists(config)) continue;
+        SCOPED_TRACE(config.string());
+        fs::remove_all(e.path() / "out");
+        fs::create_directories(e.path() / "out");  // examples/run.sh makes it before each run
+        clitest::Result r = clitest::run_quelt(dir(), {"check", fs::relative(config, dir()).string()});
+        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+        EXPECT_NE(r.out.find(" 0 errors"), std::string::npos) << r.out;
+        ++checked;
+    }
+    EXPECT_GE(checked, 3);
 }
 
 }  // namespace
