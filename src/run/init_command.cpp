@@ -177,6 +177,11 @@ Results read_results(const std::string& path) {
     if (auto k = doc.find("networkKind"); k != doc.end() && k->is_string()) r.networkKind = k->get<std::string>();
     std::map<std::string, double> estimates;
     if (auto est = doc.find("estimation"); est != doc.end() && est->is_object()) {
+        if (auto c = est->find("converged"); c != est->end() && c->is_boolean() && !c->get<bool>()) {
+            warn(strprintf("results file \"%s\": the estimation did not converge; its estimates are taken as "
+                           "they stand",
+                           path.c_str()));
+        }
         if (auto ps = est->find("parameters"); ps != est->end() && ps->is_array()) {
             for (const nlohmann::json& p : *ps) {
                 if (!p.is_object() || !p.contains("label") || !p["label"].is_string()) continue;

@@ -19,6 +19,7 @@ namespace {
 using clitest::expect_same_model;
 using clitest::read_back;
 using clitest::run_quelt;
+using testsupport::replace_all;
 
 const fs::path kData = fs::path(QUELT_TEST_DATA) / "run" / "data" / "init";
 
@@ -290,6 +291,18 @@ TEST_F(InitCommand, FromResultsTakesTheEstimates) {
     EXPECT_THROW(init_build_draft(o), InitUsageError);
     o.fromResults = write("broken.json", "{\"model\": [").string();
     EXPECT_THROW(init_build_draft(o), RunError);
+
+    // An estimation that did not converge still gives its estimates, with a warning.
+    o.binary.clear();
+    o.fromResults = write_config("unconverged.json",
+                                 replace_all(read_file(kData / "results-directed.json"), "\"converged\": true",
+                                             "\"converged\": false"),
+                                 kData)
+                        .string();
+    ConfigDraft unconverged;
+    const std::string err = testsupport::captured_stderr([&] { unconverged = init_build_draft(o); });
+    EXPECT_NE(err.find("the estimation did not converge"), std::string::npos) << err;
+    EXPECT_EQ(unconverged.model[DEff::ArcA].value, -2.0625);
 }
 
 TEST_F(InitCommand, HelpShowsAnExamplePerTask) {
