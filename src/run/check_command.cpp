@@ -15,6 +15,7 @@
 #include "network/text_reader.h"
 #include "run/config_writer.h"
 #include "run/driver.h"
+#include "run/output_guard.h"
 #include "run/tasks.h"
 #include "sampler/digraph_sampler.h"
 #include "sampler/graph_sampler.h"
@@ -145,6 +146,7 @@ void Checker::read_file() {
 template <typename Net>
 void Checker::load_networks() {
     NetworkPair<Net> nets = task_networks<Net>(s_);
+    run_check_outputs(s_);
     const RunConfig& c = s_.config;
     const StatContext ctx{s_.model, s_.data, s_.params};
     const SamplerContext<Net> sampler = run_sampler_context(s_, nets.A, nets.B, ctx);

@@ -153,6 +153,11 @@ TEST_F(CheckTest, CasesReportTheirProblemsByLine) {
         }
         EXPECT_TRUE(output_files().empty());
     }
+    // A configuration that is one of the run's own outputs.
+    const fs::path self = write("estimation-estimation.txt", replace_all(est, out_dir().string(), dir().string()));
+    const CheckResult r = check_configuration(self.string());
+    EXPECT_EQ(r.errors(), 1) << findings_text(r);
+    EXPECT_NE(findings_text(r).find("would overwrite its input"), std::string::npos) << findings_text(r);
 }
 
 // What the run will do: task, actors, files, the model with values and lambdas, the
