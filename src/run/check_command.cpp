@@ -363,6 +363,11 @@ void Checker::describe() {
         o += ")\n";
     }
 
+    if (dataLoaded_) {
+        o += "Files the run writes:\n";
+        for (const RunFile& f : run_output_files(s_)) o += strprintf("  %s: %s\n", f.role.c_str(), f.path.c_str());
+    }
+
     o += strprintf("Model: %d parameters (block A %d, block B %d, block AB %d)\n", counts.total(), counts.nA(),
                    counts.nB(), counts.nAB());
     if (dataLoaded_) {

@@ -167,7 +167,8 @@ TEST_F(CheckTest, SummaryShowsWhatTheRunWillDo) {
     clitest::Result r = clitest::run_quelt(dir(), {"check", path.string()});
     EXPECT_EQ(r.exitCode, 0) << r.out;
     for (const char* piece : {"Task: estimation of directed networks", "Actors: 6", "directedA.txt (density ",
-                              "binary attributes: ", "(2: sex club)", "Model: 5 parameters (block A 3, block B 1, block AB 1)",
+                              "binary attributes: ", "(2: sex club)", "Files the run writes:",
+                              "estimation-estimation.txt", "update file: ./distupdate.duon", "Model: 5 parameters (block A 3, block B 1, block AB 1)",
                               "Sender-A-club", "binary attributes \"club\": Sender-A", "binary attributes \"sex\": none",
                               "multiplication factor 10", "up to 5 runs", "proposals per step: n x n x c x d x (1 - d) = 6 x 6 x 10",
                               "phase 1: 3p + 7 = 22 steps", "phase 2, subphase 0: 13 to 212 steps", "phase 3: 1000 steps",
