@@ -661,7 +661,28 @@ ConfigDraft init_build_draft(const InitOptions& options) {
     }
     assign_slots_and_counts(m, included);
 
-    // Settings.
+    // Settings. One the task does not read is named in a warning and left out.
+    auto unused = [&](bool given, const char* option) {
+        if (given) warn(strprintf("%s has no effect on --task %s and is left out", option, o.task.c_str()));
+    };
+    if (task != 1) {
+        unused(o.density.has_value(), "--density");
+        unused(o.degreeDistributions.has_value(), "--degree-distributions");
+        unused(o.geodesicDistributions.has_value(), "--geodesic-distributions");
+        unused(o.clustering.has_value(), "--clustering");
+    }
+    if (task != 2) {
+        unused(o.subphases.has_value(), "--subphases");
+        unused(o.gain.has_value(), "--gain");
+        unused(o.multiplicationFactor.has_value(), "--multiplication-factor");
+        unused(o.phase3Steps.has_value(), "--phase3-steps");
+        unused(o.runs.has_value(), "--runs");
+        unused(o.gofAfter.has_value(), "--gof-after");
+    } else {
+        unused(o.burnIn.has_value(), "--burn-in");
+        unused(o.proposals.has_value(), "--proposals");
+        unused(o.samples.has_value(), "--samples");
+    }
     if (task == 2) {
         c.subphaseCount = o.subphases.value_or(kInitSubphases);
         c.initialGain = o.gain.value_or(kInitGain);

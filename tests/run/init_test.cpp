@@ -163,6 +163,17 @@ TEST(InitRoundTrip, DefaultsOfEachTask) {
         EXPECT_EQ(s.model.structural[e].slot, -1);
     }
     EXPECT_EQ(init_build_draft(options("gof", "directed")).config.runName, "gof");
+
+    // A setting of another task is named and left out.
+    InitOptions other = options("estimation", "undirected");
+    other.density = 0.5f;
+    other.samples = 3;
+    ConfigDraft d;
+    const std::string err = testsupport::captured_stderr([&] { d = init_build_draft(other); });
+    EXPECT_NE(err.find("--density has no effect on --task estimation"), std::string::npos) << err;
+    EXPECT_NE(err.find("--samples has no effect on --task estimation"), std::string::npos) << err;
+    EXPECT_EQ(d.config.density, 0.0f);
+    EXPECT_EQ(d.config.sampleCount, 0);
 }
 
 // Random models and settings: whatever init puts into a draft, the run reads back.
@@ -191,9 +202,12 @@ TEST(InitRoundTrip, RandomModelsReadBackExactly) {
                 o.lambdas.emplace_back(alt, 1.0f + static_cast<float>(rng() % 1000) / 7.0f);
             }
         }
-        o.density = static_cast<float>(std::generate_canonical<double, 24>(rng));
-        o.gain = 0.001f + static_cast<float>(rng() % 997) / 991.0f;
-        o.samples = 1 + static_cast<int>(rng() % 50);
+        if (o.task == "simulation") o.density = static_cast<float>(std::generate_canonical<double, 24>(rng));
+        if (o.task == "estimation") {
+            o.gain = 0.001f + static_cast<float>(rng() % 997) / 991.0f;
+        } else {
+            o.samples = 1 + static_cast<int>(rng() % 50);
+        }
         ConfigDraft draft = init_build_draft(o);
         expect_round_trip(draft);
     }
