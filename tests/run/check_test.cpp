@@ -191,6 +191,20 @@ TEST_F(CheckTest, SummaryShowsWhatTheRunWillDo) {
     EXPECT_NE(absent.out.find("error: cannot open run configuration \"absent.txt\""), std::string::npos) << absent.out;
 }
 
+// The report's format, pinned for one estimation and one simulation configuration (the
+// paths of the test stand as @DATA@ and @OUT@).
+TEST_F(CheckTest, ReportMatchesTheGoldenFiles) {
+    const fs::path golden = fs::path(QUELT_TEST_DATA) / "run" / "golden";
+    for (const char* task : {"estimation", "simulation"}) {
+        SCOPED_TRACE(task);
+        const fs::path path = write("config.txt", good(task));
+        clitest::Result r = clitest::run_quelt(dir(), {"check", "config.txt"});
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        const std::string text = replace_all(replace_all(r.out, out_dir().string(), "@OUT@"), kData.string(), "@DATA@");
+        testsupport::expect_golden_file(text, golden / (std::string("check-") + task + ".txt"));
+    }
+}
+
 // Over random configurations as quelt init writes them: each is clean, and with any one
 // line deleted or repeated (but the last, whose absence only keeps a default) the check
 // finds an error.

@@ -86,6 +86,16 @@ TEST(EffectDescriptions, OnePerRowNamingItsNetwork) {
     }
 }
 
+TEST_F(EffectsTest, TablesMatchTheGoldenFiles) {
+    const fs::path golden = fs::path(QUELT_TEST_DATA) / "run" / "golden";
+    for (const char* kind : {"directed", "undirected"}) {
+        SCOPED_TRACE(kind);
+        clitest::Result r = clitest::run_quelt(dir(), {"effects", kind});
+        EXPECT_EQ(r.exitCode, 0);
+        testsupport::expect_golden_file(r.out, golden / (std::string("effects-") + kind + ".txt"));
+    }
+}
+
 TEST_F(EffectsTest, TableListsEveryLabel) {
     clitest::Result r = clitest::run_quelt(dir(), {"effects", "undirected"});
     ASSERT_EQ(r.exitCode, 0);
