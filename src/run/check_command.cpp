@@ -65,7 +65,10 @@ private:
     // A problem at the field whose label was read last (its line), unless the message
     // names its line itself.
     void add(bool error, const std::string& message, std::optional<std::size_t> labelIndex = std::nullopt) {
+        // The file is the one checked: "line N: ..." says enough.
         std::string text = message;
+        const std::string self = "run configuration \"" + path_ + "\" ";
+        if (text.rfind(self + "line ", 0) == 0) text = text.substr(self.size());
         if (!names_a_line(message)) {
             const std::size_t count = labelIndex.value_or(labels_.size());
             if (count > 0 && count <= labels_.size()) {
