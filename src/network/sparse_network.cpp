@@ -1,0 +1,240 @@
+#include "network/sparse_network.h"
+
+#include "network/console.h"
+
+namespace {
+
+void check_size(int n) {
+    if (n < 0) throw RunError(strprintf("number of actors must not be negative (got %d)", n));
+    if (n > PairCounts::kMaxActors)
+        throw RunError(strprintf("number of actors must be at most %d (got %d)", PairCounts::kMaxActors, n));
+}
+
+// The kept counts after the arc i->j was added (delta 1) or removed (delta -1); the four
+// cases of the dense update, k never i or j:
+//   i->k: i sends to both k and j        sharedSenders {k, j}
+//   k->j: k and i both send to j         sharedReceivers {k, i}
+//   k->i: the 2-path k->i->j             twoPaths (k, j)
+//   j->k: the 2-path i->j->k             twoPaths (i, k)
+void update_kept_counts(SparseDigraph& g, int i, int j, int delta) {
+    for (int k : g.out[i]) {
+        if (k == i || k == j) continue;
+        g.sharedSenderCounts.bump(std::min(k, j), std::max(k, j), delta);
+    }
+    for (int k : g.in[j]) {
+        if (k == i || k == j) continue;
+        g.sharedReceiverCounts.bump(std::min(k, i), std::max(k, i), delta);
+    }
+    for (int k : g.in[i]) {
+        if (k == j) continue;
+        g.twoPathCounts.bump(k, j, delta);
+    }
+    for (int k : g.out[j]) {
+        if (k == i) continue;
+        g.twoPathCounts.bump(i, k, delta);
+    }
+}
+
+void update_kept_counts(SparseGraph& g, int i, int j, int delta) {
+    for (int k : g.adj[i]) {
+        if (k == j) continue;
+        g.sharedPartnerCounts.bump(std::min(k, j), std::max(k, j), delta);
+    }
+    for (int k : g.adj[j]) {
+        if (k == i) continue;
+        g.sharedPartnerCounts.bump(std::min(k, i), std::max(k, i), delta);
+    }
+}
+
+std::size_t list_bytes(const std::vector<SortedList>& lists) {
+    std::size_t bytes = lists.capacity() * sizeof(SortedList);
+    for (const SortedList& l : lists) bytes += l.capacity() * sizeof(int);
+    return bytes;
+}
+
+}  // namespace
+
+SparseDigraph sparse_digraph_create(int n, SparseCounts counts, std::size_t expectedArcs) {
+    check_size(n);
+    SparseDigraph g;
+    g.n = n;
+    g.counts = counts;
+    g.out.resize(static_cast<std::size_t>(n));
+    g.in.resize(static_cast<std::size_t>(n));
+    g.mutualDegree.assign(static_cast<std::size_t>(n), 0);
+    g.inDegreeDist.assign(static_cast<std::size_t>(n), 0);
+    g.outDegreeDist.assign(static_cast<std::size_t>(n), 0);
+    if (n > 0) {
+        g.inDegreeDist[0] = n;
+        g.outDegreeDist[0] = n;
+    }
+    if (counts == SparseCounts::Kept) {
+        // About arcs x mean degree pairs in each table (half of it in the symmetric ones).
+        const std::size_t mean = n > 0 ? expectedArcs / static_cast<std::size_t>(n) + 1 : 1;
+        g.twoPathCounts = PairCounts(n, expectedArcs * mean);
+        g.sharedSenderCounts = PairCounts(n, expectedArcs * mean / 2);
+        g.sharedReceiverCounts = PairCounts(n, expectedArcs * mean / 2);
+    }
+    return g;
+}
+
+bool sparse_digraph_add_arc(SparseDigraph& g, int i, int j) {
+    if (i == j || !sorted_insert(g.out[i], j)) return false;
+    sorted_insert(g.in[j], i);
+    ++g.arcCount;
+    if (sparse_digraph_has_arc(g, j, i)) {
+        ++g.mutualCount;
+        ++g.mutualDegree[i];
+        ++g.mutualDegree[j];
+    }
+    const int inJ = static_cast<int>(g.in[j].size()), outI = static_cast<int>(g.out[i].size());
+    ++g.inDegreeDist[inJ];
+    --g.inDegreeDist[inJ - 1];
+    ++g.outDegreeDist[outI];
+    --g.outDegreeDist[outI - 1];
+    if (g.counts == SparseCounts::Kept) update_kept_counts(g, i, j, 1);
+    return true;
+}
+
+bool sparse_digraph_remove_arc(SparseDigraph& g, int i, int j) {
+    if (i == j || !sorted_erase(g.out[i], j)) return false;
+    sorted_erase(g.in[j], i);
+    --g.arcCount;
+    if (sparse_digraph_has_arc(g, j, i)) {
+        --g.mutualCount;
+        --g.mutualDegree[i];
+        --g.mutualDegree[j];
+    }
+    const int inJ = static_cast<int>(g.in[j].size()), outI = static_cast<int>(g.out[i].size());
+    ++g.inDegreeDist[inJ];
+    --g.inDegreeDist[inJ + 1];
+    ++g.outDegreeDist[outI];
+    --g.outDegreeDist[outI + 1];
+    if (g.counts == SparseCounts::Kept) update_kept_counts(g, i, j, -1);
+    return true;
+}
+
+SparseDigraph sparse_digraph_from_sorted_arcs(int n, SparseCounts counts, const std::vector<std::pair<int, int>>& arcs) {
+    SparseDigraph g = sparse_digraph_create(n, counts, arcs.size());
+    // Lists first, each filled in increasing order by one pass (the arcs come sorted by
+    // sender, so every in-list receives its senders in increasing order too).
+    std::vector<int> inCount(static_cast<std::size_t>(n), 0), outCount(static_cast<std::size_t>(n), 0);
+    for (const auto& [i, j] : arcs) {
+        ++outCount[i];
+        ++inCount[j];
+    }
+    for (int a = 0; a < n; ++a) {
+        g.out[a].reserve(outCount[a]);
+        g.in[a].reserve(inCount[a]);
+    }
+    for (const auto& [i, j] : arcs) {
+        g.out[i].push_back(j);
+        g.in[j].push_back(i);
+    }
+    g.arcCount = static_cast<int>(arcs.size());
+    std::fill(g.inDegreeDist.begin(), g.inDegreeDist.end(), 0);
+    std::fill(g.outDegreeDist.begin(), g.outDegreeDist.end(), 0);
+    for (int a = 0; a < n; ++a) {
+        ++g.inDegreeDist[inCount[a]];
+        ++g.outDegreeDist[outCount[a]];
+        sorted_for_each_common(g.out[a], g.in[a], [&](int b) {
+            ++g.mutualDegree[a];
+            if (a < b) ++g.mutualCount;
+        });
+    }
+    if (counts == SparseCounts::Kept) {
+        // Every 2-path x->w->y; every pair of w's receivers shares the sender w, every pair
+        // of w's senders the receiver w.
+        for (int w = 0; w < n; ++w) {
+            const SortedList& o = g.out[w];
+            const SortedList& s = g.in[w];
+            for (int x : s)
+                for (int y : o)
+                    if (x != y) g.twoPathCounts.bump(x, y, 1);
+            for (std::size_t p = 0; p < o.size(); ++p)
+                for (std::size_t q = p + 1; q < o.size(); ++q) g.sharedSenderCounts.bump(o[p], o[q], 1);
+            for (std::size_t p = 0; p < s.size(); ++p)
+                for (std::size_t q = p + 1; q < s.size(); ++q) g.sharedReceiverCounts.bump(s[p], s[q], 1);
+        }
+    }
+    return g;
+}
+
+std::size_t sparse_digraph_bytes(const SparseDigraph& g) {
+    return list_bytes(g.out) + list_bytes(g.in) +
+           (g.mutualDegree.capacity() + g.inDegreeDist.capacity() + g.outDegreeDist.capacity()) * sizeof(int) +
+           g.twoPathCounts.bytes() + g.sharedSenderCounts.bytes() + g.sharedReceiverCounts.bytes();
+}
+
+SparseGraph sparse_graph_create(int n, SparseCounts counts, std::size_t expectedEdges) {
+    check_size(n);
+    SparseGraph g;
+    g.n = n;
+    g.counts = counts;
+    g.adj.resize(static_cast<std::size_t>(n));
+    g.degreeDist.assign(static_cast<std::size_t>(n), 0);
+    if (n > 0) g.degreeDist[0] = n;
+    if (counts == SparseCounts::Kept) {
+        // Each actor of degree d has d(d-1)/2 pairs of neighbours; about 2 m d pairs in all.
+        const std::size_t mean = n > 0 ? 2 * expectedEdges / static_cast<std::size_t>(n) + 1 : 1;
+        g.sharedPartnerCounts = PairCounts(n, expectedEdges * mean);
+    }
+    return g;
+}
+
+bool sparse_graph_add_edge(SparseGraph& g, int i, int j) {
+    if (i == j || !sorted_insert(g.adj[i], j)) return false;
+    sorted_insert(g.adj[j], i);
+    ++g.edgeCount;
+    for (int a : {i, j}) {
+        const int d = static_cast<int>(g.adj[a].size());
+        ++g.degreeDist[d];
+        --g.degreeDist[d - 1];
+    }
+    if (g.counts == SparseCounts::Kept) update_kept_counts(g, i, j, 1);
+    return true;
+}
+
+bool sparse_graph_remove_edge(SparseGraph& g, int i, int j) {
+    if (i == j || !sorted_erase(g.adj[i], j)) return false;
+    sorted_erase(g.adj[j], i);
+    --g.edgeCount;
+    for (int a : {i, j}) {
+        const int d = static_cast<int>(g.adj[a].size());
+        ++g.degreeDist[d];
+        --g.degreeDist[d + 1];
+    }
+    if (g.counts == SparseCounts::Kept) update_kept_counts(g, i, j, -1);
+    return true;
+}
+
+SparseGraph sparse_graph_from_sorted_edges(int n, SparseCounts counts, const std::vector<std::pair<int, int>>& edges) {
+    SparseGraph g = sparse_graph_create(n, counts, edges.size());
+    std::vector<int> degree(static_cast<std::size_t>(n), 0);
+    for (const auto& [i, j] : edges) {
+        ++degree[i];
+        ++degree[j];
+    }
+    for (int a = 0; a < n; ++a) g.adj[a].reserve(degree[a]);
+    // Sorted by i then j: adj[a] receives its smaller neighbours x (from the pairs (x, a))
+    // in increasing order before its larger ones y (from (a, y)), also in increasing order.
+    for (const auto& [i, j] : edges) {
+        g.adj[i].push_back(j);
+        g.adj[j].push_back(i);
+    }
+    g.edgeCount = static_cast<int>(edges.size());
+    std::fill(g.degreeDist.begin(), g.degreeDist.end(), 0);
+    for (int a = 0; a < n; ++a) ++g.degreeDist[degree[a]];
+    if (counts == SparseCounts::Kept) {
+        for (int w = 0; w < n; ++w) {
+            const SortedList& l = g.adj[w];
+            for (std::size_t p = 0; p < l.size(); ++p)
+                for (std::size_t q = p + 1; q < l.size(); ++q) g.sharedPartnerCounts.bump(l[p], l[q], 1);
+        }
+    }
+    return g;
+}
+
+std::size_t sparse_graph_bytes(const SparseGraph& g) {
+    return list_bytes(g.adj) + g.degreeDist.capacity() * sizeof(int) + g.sharedPartnerCounts.bytes();
+}

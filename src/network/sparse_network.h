@@ -1,0 +1,242 @@
+#pragma once
+// Sparse forms of the directed and undirected networks: memory and work that follow the
+// ties, not the square of the number of actors.
+//
+// DESIGN NOTE
+// ===========
+// (figures and decision: see the section "Measurements" below)
+//
+// Adjacency. Every actor keeps its neighbours as a sorted std::vector<int>: out- and
+// in-neighbours for a SparseDigraph, one list for a SparseGraph. A tie test is a binary
+// search in the shorter of the two lists that could hold it; an add or remove is a binary
+// search and a move of the tail of one short list. Degrees are the list sizes; mutual
+// degrees and the degree distributions are kept as in the dense forms.
+//
+// 2-path and shared-partner counts come in two strategies, chosen when the network is
+// created (SparseCounts):
+//   Kept      the nonzero counts in PairCounts hash tables (pair_counts.h), updated on
+//             every tie change exactly as the dense matrices are (O(degree) table updates).
+//             The symmetric counts (shared senders, shared receivers, shared partners) are
+//             stored once per unordered pair.
+//   OnDemand  nothing stored; a count is the size of the intersection of two sorted
+//             lists: twoPaths(x, y) = |out(x) & in(y)|, sharedSenders(x, y) = |in(x) &
+//             in(y)|, sharedReceivers(x, y) = |out(x) & out(y)|, sharedPartners(x, y) =
+//             |adj(x) & adj(y)|, each O(deg(x) + deg(y)) (galloping when one list is much
+//             longer than the other).
+// Both give exactly the dense counts (the dense 16-bit counts wrap past 65535; the sparse
+// ones do not, and no network of the sizes the sparse form serves comes near).
+//
+// The accessors in network_access.h are provided for the dense Digraph and Graph and for
+// these forms with the same names, so that code written once as a template reads either.
+//
+// Measurements
+// ------------
+// SPARSE_MEASUREMENTS
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "network/pair_counts.h"
+
+enum class SparseCounts { Kept, OnDemand };
+
+// ---- Sorted neighbour lists -------------------------------------------------------------
+
+using SortedList = std::vector<int>;
+
+inline bool sorted_contains(std::span<const int> list, int x) {
+    return std::binary_search(list.begin(), list.end(), x);
+}
+// Inserts x when absent; true when it was inserted.
+inline bool sorted_insert(SortedList& list, int x) {
+    auto it = std::lower_bound(list.begin(), list.end(), x);
+    if (it != list.end() && *it == x) return false;
+    list.insert(it, x);
+    return true;
+}
+// Removes x when present; true when it was removed.
+inline bool sorted_erase(SortedList& list, int x) {
+    auto it = std::lower_bound(list.begin(), list.end(), x);
+    if (it == list.end() || *it != x) return false;
+    list.erase(it);
+    return true;
+}
+
+// Calls f(k) for every k in both sorted lists, in increasing order. O(|a| + |b|), or
+// O(|short| log |long|) when one list is more than 16 times longer than the other.
+template <typename F>
+inline void sorted_for_each_common(std::span<const int> a, std::span<const int> b, F&& f) {
+    if (a.size() > b.size()) std::swap(a, b);
+    if (a.empty()) return;
+    if (a.size() * 16 < b.size()) {
+        auto from = b.begin();
+        for (int x : a) {
+            from = std::lower_bound(from, b.end(), x);
+            if (from == b.end()) return;
+            if (*from == x) f(x);
+        }
+        return;
+    }
+    std::size_t p = 0, q = 0;
+    while (p < a.size() && q < b.size()) {
+        const int x = a[p], y = b[q];
+        if (x == y) {
+            f(x);
+            ++p;
+            ++q;
+        } else if (x < y) {
+            ++p;
+        } else {
+            ++q;
+        }
+    }
+}
+
+inline int sorted_count_common(std::span<const int> a, std::span<const int> b) {
+    int count = 0;
+    sorted_for_each_common(a, b, [&](int) { ++count; });
+    return count;
+}
+
+// Calls f(k, inA, inB) for every k in a or b, in increasing order.
+template <typename F>
+inline void sorted_for_each_union(std::span<const int> a, std::span<const int> b, F&& f) {
+    std::size_t p = 0, q = 0;
+    while (p < a.size() || q < b.size()) {
+        if (q == b.size() || (p < a.size() && a[p] < b[q])) {
+            f(a[p++], true, false);
+        } else if (p == a.size() || b[q] < a[p]) {
+            f(b[q++], false, true);
+        } else {
+            f(a[p], true, true);
+            ++p;
+            ++q;
+        }
+    }
+}
+
+// Calls f(k, first, second) for every k in (a1 & b1) | (a2 & b2), in increasing order,
+// first and second telling which of the two holds. O(|a1| + |b1| + |a2| + |b2|).
+template <typename F>
+inline void sorted_for_each_either_common(std::span<const int> a1, std::span<const int> b1, std::span<const int> a2,
+                                          std::span<const int> b2, F&& f) {
+    // The two intersections are produced in increasing order and merged.
+    std::size_t p1 = 0, q1 = 0, p2 = 0, q2 = 0;
+    auto next1 = [&]() -> int {
+        while (p1 < a1.size() && q1 < b1.size()) {
+            if (a1[p1] == b1[q1]) return a1[p1];
+            if (a1[p1] < b1[q1]) ++p1; else ++q1;
+        }
+        return -1;
+    };
+    auto next2 = [&]() -> int {
+        while (p2 < a2.size() && q2 < b2.size()) {
+            if (a2[p2] == b2[q2]) return a2[p2];
+            if (a2[p2] < b2[q2]) ++p2; else ++q2;
+        }
+        return -1;
+    };
+    int k1 = next1(), k2 = next2();
+    while (k1 >= 0 || k2 >= 0) {
+        if (k2 < 0 || (k1 >= 0 && k1 < k2)) {
+            f(k1, true, false);
+            ++p1, ++q1;
+            k1 = next1();
+        } else if (k1 < 0 || k2 < k1) {
+            f(k2, false, true);
+            ++p2, ++q2;
+            k2 = next2();
+        } else {
+            f(k1, true, true);
+            ++p1, ++q1, ++p2, ++q2;
+            k1 = next1();
+            k2 = next2();
+        }
+    }
+}
+
+// ---- Directed -------------------------------------------------------------------------
+
+struct SparseDigraph {
+    int n = 0;
+    int arcCount = 0;
+    int mutualCount = 0;
+    SparseCounts counts = SparseCounts::OnDemand;
+    std::vector<SortedList> out;   // out[i]: the receivers of i's arcs, increasing
+    std::vector<SortedList> in;    // in[j]: the senders of arcs to j, increasing
+    std::vector<int> mutualDegree;
+    std::vector<int> inDegreeDist;
+    std::vector<int> outDegreeDist;
+    // Kept counts only (empty tables otherwise).
+    PairCounts twoPathCounts;          // (x, y): w with x->w->y
+    PairCounts sharedSenderCounts;     // {x, y}, x < y: w with w->x and w->y
+    PairCounts sharedReceiverCounts;   // {x, y}, x < y: w with x->w and y->w
+};
+
+// expectedArcs sizes the kept-count tables (about arcs x mean degree entries each).
+SparseDigraph sparse_digraph_create(int n, SparseCounts counts, std::size_t expectedArcs = 0);
+// No-op (false) for a self-arc or an arc already present; else adds it, keeps every count
+// and returns true.
+bool sparse_digraph_add_arc(SparseDigraph& g, int i, int j);
+// No-op (false) for an absent arc; else removes it, keeps every count and returns true.
+bool sparse_digraph_remove_arc(SparseDigraph& g, int i, int j);
+// Builds the network from arcs sorted by sender, then receiver, without repeats or
+// self-arcs: O(n + arcs) for the lists, plus the kept-count updates.
+SparseDigraph sparse_digraph_from_sorted_arcs(int n, SparseCounts counts,
+                                              const std::vector<std::pair<int, int>>& arcs);
+// Bytes held by the lists and tables (capacities, not sizes).
+std::size_t sparse_digraph_bytes(const SparseDigraph& g);
+
+inline bool sparse_digraph_has_arc(const SparseDigraph& g, int i, int j) {
+    const SortedList& a = g.out[i];
+    const SortedList& b = g.in[j];
+    return a.size() <= b.size() ? sorted_contains(a, j) : sorted_contains(b, i);
+}
+inline int sparse_digraph_two_paths(const SparseDigraph& g, int x, int y) {
+    if (x == y) return 0;
+    if (g.counts == SparseCounts::Kept) return g.twoPathCounts.get(x, y);
+    int c = sorted_count_common(g.out[x], g.in[y]);
+    return c;
+}
+inline int sparse_digraph_shared_senders(const SparseDigraph& g, int x, int y) {
+    if (x == y) return 0;
+    if (g.counts == SparseCounts::Kept) return g.sharedSenderCounts.get(std::min(x, y), std::max(x, y));
+    return sorted_count_common(g.in[x], g.in[y]);
+}
+inline int sparse_digraph_shared_receivers(const SparseDigraph& g, int x, int y) {
+    if (x == y) return 0;
+    if (g.counts == SparseCounts::Kept) return g.sharedReceiverCounts.get(std::min(x, y), std::max(x, y));
+    return sorted_count_common(g.out[x], g.out[y]);
+}
+
+// ---- Undirected -----------------------------------------------------------------------
+
+struct SparseGraph {
+    int n = 0;
+    int edgeCount = 0;
+    SparseCounts counts = SparseCounts::OnDemand;
+    std::vector<SortedList> adj;   // adj[i]: the neighbours of i, increasing
+    std::vector<int> degreeDist;
+    PairCounts sharedPartnerCounts;  // {x, y}, x < y (kept counts only)
+};
+
+SparseGraph sparse_graph_create(int n, SparseCounts counts, std::size_t expectedEdges = 0);
+bool sparse_graph_add_edge(SparseGraph& g, int i, int j);
+bool sparse_graph_remove_edge(SparseGraph& g, int i, int j);
+// Edges as pairs (i, j) with i < j, sorted, without repeats.
+SparseGraph sparse_graph_from_sorted_edges(int n, SparseCounts counts, const std::vector<std::pair<int, int>>& edges);
+std::size_t sparse_graph_bytes(const SparseGraph& g);
+
+inline bool sparse_graph_has_edge(const SparseGraph& g, int i, int j) {
+    const SortedList& a = g.adj[i];
+    const SortedList& b = g.adj[j];
+    return a.size() <= b.size() ? sorted_contains(a, j) : sorted_contains(b, i);
+}
+inline int sparse_graph_shared_partners(const SparseGraph& g, int x, int y) {
+    if (x == y) return 0;
+    if (g.counts == SparseCounts::Kept) return g.sharedPartnerCounts.get(std::min(x, y), std::max(x, y));
+    return sorted_count_common(g.adj[x], g.adj[y]);
+}

@@ -1,0 +1,400 @@
+// The sparse network forms against the dense ones and against recounts from scratch: over
+// many random networks and long random toggle sequences, every accessor of network_access.h
+// gives the same value for both forms and both count strategies, and the row scans visit
+// the same actors in the same order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "network/network_access.h"
+#include "network/pair_counts.h"
+#include "network/sparse_network.h"
+#include "test_util.h"
+
+namespace {
+
+constexpr SparseCounts kBoth[] = {SparseCounts::Kept, SparseCounts::OnDemand};
+
+const char* name_of(SparseCounts c) { return c == SparseCounts::Kept ? "kept" : "on demand"; }
+
+// ---- Pair count table -----------------------------------------------------------------
+
+TEST(PairCounts, RandomBumpsMatchAMapThroughGrowthAndRemovals) {
+    // A small table with many collisions and removals: every removal shifts entries back,
+    // which must keep every other entry reachable.
+    for (int n : {3, 17, 300}) {
+        std::mt19937 gen(static_cast<unsigned>(n));
+        PairCounts table(n, 0);
+        std::map<std::pair<int, int>, int> expected;
+        std::uniform_int_distribution<int> actor(0, n - 1);
+        for (int step = 0; step < 20000; ++step) {
+            const int x = actor(gen), y = actor(gen);
+            int& e = expected[{x, y}];
+            // More increases than decreases at first, then the other way round, so that
+            // the table grows and then empties again.
+            const bool up = e == 0 || (step < 10000 ? gen() % 3 != 0 : gen() % 3 == 0);
+            table.bump(x, y, up ? 1 : -1);
+            e += up ? 1 : -1;
+            if (e == 0) expected.erase({x, y});
+            if (step % 997 == 0) {
+                std::size_t nonzero = 0;
+                for (const auto& [key, count] : expected) {
+                    ASSERT_EQ(table.get(key.first, key.second), count) << n << " at step " << step;
+                    ++nonzero;
+                }
+                ASSERT_EQ(table.size(), nonzero);
+                int visited = 0;
+                table.for_each([&](int a, int b, int count) {
+                    ++visited;
+                    ASSERT_EQ(expected.at({a, b}), count);
+                });
+                ASSERT_EQ(static_cast<std::size_t>(visited), nonzero);
+            }
+        }
+        for (int x = 0; x < std::min(n, 40); ++x)
+            for (int y = 0; y < std::min(n, 40); ++y) {
+                auto it = expected.find({x, y});
+                EXPECT_EQ(table.get(x, y), it == expected.end() ? 0 : it->second);
+            }
+    }
+}
+
+// ---- Recounts from scratch ------------------------------------------------------------
+
+// Every field of a sparse digraph against a brute-force recount from its out-lists.
+void expect_sparse_digraph_consistent(const SparseDigraph& g) {
+    const int n = g.n;
+    std::vector<std::vector<char>> a(n, std::vector<char>(n, 0));
+    int arcs = 0;
+    for (int i = 0; i < n; ++i) {
+        for (std::size_t p = 0; p < g.out[i].size(); ++p) {
+            const int j = g.out[i][p];
+            ASSERT_TRUE(j >= 0 && j < n && j != i);
+            if (p > 0) {
+                ASSERT_LT(g.out[i][p - 1], j) << "out-list of " << i << " not increasing";
+            }
+            a[i][j] = 1;
+            ++arcs;
+        }
+    }
+    ASSERT_EQ(g.arcCount, arcs);
+    std::vector<int> inDist(n, 0), outDist(n, 0);
+    int mutual = 0;
+    for (int j = 0; j < n; ++j) {
+        std::vector<int> senders;
+        for (int i = 0; i < n; ++i)
+            if (a[i][j]) senders.push_back(i);
+        ASSERT_EQ(g.in[j], senders) << "in-list of " << j;
+        int m = 0;
+        for (int i = 0; i < n; ++i) m += a[i][j] && a[j][i];
+        ASSERT_EQ(g.mutualDegree[j], m);
+        mutual += m;
+        ++inDist[senders.size()];
+        ++outDist[g.out[j].size()];
+    }
+    ASSERT_EQ(g.mutualCount * 2, mutual);
+    if (n > 0) {
+        ASSERT_EQ(g.inDegreeDist, inDist);
+        ASSERT_EQ(g.outDegreeDist, outDist);
+    }
+    std::size_t twoPathPairs = 0, senderPairs = 0, receiverPairs = 0;
+    for (int x = 0; x < n; ++x) {
+        for (int y = 0; y < n; ++y) {
+            int t = 0, s = 0, r = 0;
+            if (x != y) {
+                for (int w = 0; w < n; ++w) {
+                    if (w == x || w == y) continue;
+                    t += a[x][w] && a[w][y];
+                    s += a[w][x] && a[w][y];
+                    r += a[x][w] && a[y][w];
+                }
+            }
+            ASSERT_EQ(sparse_digraph_two_paths(g, x, y), t) << x << "," << y;
+            ASSERT_EQ(sparse_digraph_shared_senders(g, x, y), s) << x << "," << y;
+            ASSERT_EQ(sparse_digraph_shared_receivers(g, x, y), r) << x << "," << y;
+            twoPathPairs += t != 0;
+            if (x < y) {
+                senderPairs += s != 0;
+                receiverPairs += r != 0;
+            }
+        }
+    }
+    if (g.counts == SparseCounts::Kept) {
+        // Only nonzero counts are stored.
+        ASSERT_EQ(g.twoPathCounts.size(), twoPathPairs);
+        ASSERT_EQ(g.sharedSenderCounts.size(), senderPairs);
+        ASSERT_EQ(g.sharedReceiverCounts.size(), receiverPairs);
+    }
+}
+
+void expect_sparse_graph_consistent(const SparseGraph& g) {
+    const int n = g.n;
+    std::vector<std::vector<char>> a(n, std::vector<char>(n, 0));
+    int ends = 0;
+    std::vector<int> dist(n, 0);
+    for (int i = 0; i < n; ++i) {
+        for (std::size_t p = 0; p < g.adj[i].size(); ++p) {
+            const int j = g.adj[i][p];
+            ASSERT_TRUE(j >= 0 && j < n && j != i);
+            if (p > 0) {
+                ASSERT_LT(g.adj[i][p - 1], j);
+            }
+            a[i][j] = 1;
+            ++ends;
+        }
+        ++dist[g.adj[i].size()];
+    }
+    ASSERT_EQ(g.edgeCount * 2, ends);
+    if (n > 0) {
+        ASSERT_EQ(g.degreeDist, dist);
+    }
+    std::size_t pairs = 0;
+    for (int x = 0; x < n; ++x) {
+        for (int y = 0; y < n; ++y) {
+            ASSERT_EQ(a[x][y], a[y][x]) << "asymmetric at " << x << "," << y;
+            int s = 0;
+            if (x != y)
+                for (int w = 0; w < n; ++w) s += w != x && w != y && a[x][w] && a[y][w];
+            ASSERT_EQ(sparse_graph_shared_partners(g, x, y), s) << x << "," << y;
+            if (x < y) pairs += s != 0;
+        }
+    }
+    if (g.counts == SparseCounts::Kept) {
+        ASSERT_EQ(g.sharedPartnerCounts.size(), pairs);
+    }
+}
+
+// ---- Dense against sparse -------------------------------------------------------------
+
+template <typename Dense, typename Sparse>
+void expect_same_digraph(const Dense& d, const Sparse& s) {
+    const int n = d.n;
+    ASSERT_EQ(arc_count(d), arc_count(s));
+    for (int i = 0; i < n; ++i) {
+        ASSERT_EQ(out_degree(d, i), out_degree(s, i)) << i;
+        ASSERT_EQ(in_degree(d, i), in_degree(s, i)) << i;
+        ASSERT_EQ(mutual_degree(d, i), mutual_degree(s, i)) << i;
+        for (int j = 0; j < n; ++j) {
+            ASSERT_EQ(has_arc(d, i, j), has_arc(s, i, j)) << i << "->" << j;
+            if (i == j) continue;
+            ASSERT_EQ(two_paths(d, i, j), two_paths(s, i, j)) << i << "," << j;
+            ASSERT_EQ(shared_senders(d, i, j), shared_senders(s, i, j)) << i << "," << j;
+            ASSERT_EQ(shared_receivers(d, i, j), shared_receivers(s, i, j)) << i << "," << j;
+        }
+    }
+    ASSERT_EQ(d.inDegreeDist, s.inDegreeDist);
+    ASSERT_EQ(d.outDegreeDist, s.outDegreeDist);
+}
+
+template <typename Dense, typename Sparse>
+void expect_same_graph(const Dense& d, const Sparse& s) {
+    const int n = d.n;
+    ASSERT_EQ(edge_count(d), edge_count(s));
+    for (int i = 0; i < n; ++i) {
+        ASSERT_EQ(degree(d, i), degree(s, i)) << i;
+        for (int j = 0; j < n; ++j) {
+            ASSERT_EQ(has_edge(d, i, j), has_edge(s, i, j)) << i << "-" << j;
+            if (i != j) {
+                ASSERT_EQ(shared_partners(d, i, j), shared_partners(s, i, j)) << i << "," << j;
+            }
+        }
+    }
+    ASSERT_EQ(d.degreeDist, s.degreeDist);
+}
+
+struct Sizes {
+    int n;
+    double density;
+};
+// From the empty and single-actor networks up to dense small ones, where many counts
+// are large and the kept tables fill.
+constexpr Sizes kSizes[] = {{0, 0.0}, {1, 0.0}, {2, 0.5}, {3, 0.5}, {7, 0.3}, {12, 0.1}, {20, 0.5}, {33, 0.15}, {40, 0.9}};
+
+TEST(SparseDigraph, RandomTogglesKeepBothStrategiesEqualToDenseAndToRecounts) {
+    for (const Sizes& size : kSizes) {
+        for (SparseCounts counts : kBoth) {
+            SCOPED_TRACE(testing::Message() << "n " << size.n << ", " << name_of(counts));
+            const int n = size.n;
+            std::mt19937 gen(static_cast<unsigned>(n * 31 + 7));
+            std::bernoulli_distribution tie(size.density);
+            Digraph dense = digraph_create(n, 0);
+            SparseDigraph sparse = sparse_digraph_create(n, counts, 4);
+            std::vector<std::pair<int, int>> start;
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < n; ++j)
+                    if (i != j && tie(gen)) {
+                        digraph_add_arc(dense, i, j);
+                        digraph_update_two_paths(dense, i, j, 1);
+                        ASSERT_TRUE(sparse_digraph_add_arc(sparse, i, j));
+                        start.push_back({i, j});
+                    }
+            // The bulk builder gives the same network as the arc-by-arc one.
+            SparseDigraph bulk = sparse_digraph_from_sorted_arcs(n, counts, start);
+            expect_same_digraph(dense, bulk);
+            expect_sparse_digraph_consistent(bulk);
+            if (n < 2) continue;
+            std::uniform_int_distribution<int> actor(0, n - 1);
+            const int steps = 40 * n;
+            for (int step = 0; step < steps; ++step) {
+                const int i = actor(gen), j = actor(gen);
+                if (i == j) {
+                    // Self-arcs are refused like the dense form refuses them.
+                    ASSERT_FALSE(sparse_digraph_add_arc(sparse, i, j));
+                    continue;
+                }
+                if (dense.has(i, j)) {
+                    digraph_remove_arc(dense, i, j);
+                    digraph_update_two_paths(dense, i, j, 0);
+                    ASSERT_TRUE(sparse_digraph_remove_arc(sparse, i, j));
+                    ASSERT_FALSE(sparse_digraph_remove_arc(sparse, i, j));
+                } else {
+                    digraph_add_arc(dense, i, j);
+                    digraph_update_two_paths(dense, i, j, 1);
+                    ASSERT_TRUE(sparse_digraph_add_arc(sparse, i, j));
+                    ASSERT_FALSE(sparse_digraph_add_arc(sparse, i, j));
+                }
+                if (step % (n / 2 + 1) == 0) expect_same_digraph(dense, sparse);
+            }
+            expect_same_digraph(dense, sparse);
+            expect_sparse_digraph_consistent(sparse);
+        }
+    }
+}
+
+TEST(SparseGraph, RandomTogglesKeepBothStrategiesEqualToDenseAndToRecounts) {
+    for (const Sizes& size : kSizes) {
+        for (SparseCounts counts : kBoth) {
+            SCOPED_TRACE(testing::Message() << "n " << size.n << ", " << name_of(counts));
+            const int n = size.n;
+            std::mt19937 gen(static_cast<unsigned>(n * 17 + 3));
+            std::bernoulli_distribution tie(size.density);
+            Graph dense = graph_create(n, 0);
+            SparseGraph sparse = sparse_graph_create(n, counts, 4);
+            std::vector<std::pair<int, int>> start;
+            for (int i = 0; i < n; ++i)
+                for (int j = i + 1; j < n; ++j)
+                    if (tie(gen)) {
+                        graph_add_edge(dense, i, j);
+                        graph_update_shared_partners(dense, i, j, 1);
+                        ASSERT_TRUE(sparse_graph_add_edge(sparse, i, j));
+                        start.push_back({i, j});
+                    }
+            SparseGraph bulk = sparse_graph_from_sorted_edges(n, counts, start);
+            expect_same_graph(dense, bulk);
+            expect_sparse_graph_consistent(bulk);
+            if (n < 2) continue;
+            std::uniform_int_distribution<int> actor(0, n - 1);
+            for (int step = 0; step < 40 * n; ++step) {
+                const int i = actor(gen), j = actor(gen);
+                if (i == j) {
+                    ASSERT_FALSE(sparse_graph_add_edge(sparse, i, j));
+                    continue;
+                }
+                // Either end order: {i, j} and {j, i} are the same edge.
+                const bool flip = gen() % 2 == 0;
+                const int a = flip ? j : i, b = flip ? i : j;
+                if (dense.has(i, j)) {
+                    graph_remove_edge(dense, i, j);
+                    graph_update_shared_partners(dense, i, j, 0);
+                    ASSERT_TRUE(sparse_graph_remove_edge(sparse, a, b));
+                    ASSERT_FALSE(sparse_graph_remove_edge(sparse, b, a));
+                } else {
+                    graph_add_edge(dense, i, j);
+                    graph_update_shared_partners(dense, i, j, 1);
+                    ASSERT_TRUE(sparse_graph_add_edge(sparse, a, b));
+                    ASSERT_FALSE(sparse_graph_add_edge(sparse, b, a));
+                }
+                if (step % (n / 2 + 1) == 0) expect_same_graph(dense, sparse);
+            }
+            expect_same_graph(dense, sparse);
+            expect_sparse_graph_consistent(sparse);
+        }
+    }
+}
+
+TEST(SparseDigraph, AddingThenRemovingEveryArcLeavesNoKeptCount) {
+    const int n = 25;
+    std::mt19937 gen(5);
+    SparseDigraph g = sparse_digraph_create(n, SparseCounts::Kept);
+    std::vector<std::pair<int, int>> arcs;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            if (i != j && gen() % 3 == 0) arcs.push_back({i, j});
+    for (auto [i, j] : arcs) sparse_digraph_add_arc(g, i, j);
+    std::shuffle(arcs.begin(), arcs.end(), gen);
+    for (auto [i, j] : arcs) sparse_digraph_remove_arc(g, i, j);
+    EXPECT_EQ(g.arcCount, 0);
+    EXPECT_EQ(g.mutualCount, 0);
+    EXPECT_EQ(g.twoPathCounts.size(), 0u);
+    EXPECT_EQ(g.sharedSenderCounts.size(), 0u);
+    EXPECT_EQ(g.sharedReceiverCounts.size(), 0u);
+    EXPECT_EQ(g.outDegreeDist[0], n);
+    EXPECT_EQ(g.inDegreeDist[0], n);
+}
+
+TEST(SparseNetwork, RefusesANegativeOrTooLargeActorCount) {
+    EXPECT_THROW(sparse_digraph_create(-1, SparseCounts::OnDemand), RunError);
+    EXPECT_THROW(sparse_graph_create(PairCounts::kMaxActors + 1, SparseCounts::OnDemand), RunError);
+}
+
+// ---- Row scans ------------------------------------------------------------------------
+
+// What a scan visits, as (k, flags) in order.
+using Visits = std::vector<std::tuple<int, bool, bool>>;
+
+TEST(RowScans, DenseAndSparseRowsVisitTheSameActorsInTheSameOrder) {
+    std::mt19937 gen(11);
+    for (int trial = 0; trial < 300; ++trial) {
+        const int n = 1 + static_cast<int>(gen() % 200);
+        // Four rows with densities from very sparse to full, and some rows much longer
+        // than others (the galloping intersection).
+        const double densities[] = {0.02, 0.3, 0.9, 1.0};
+        std::vector<std::vector<std::uint64_t>> bits(4, std::vector<std::uint64_t>(bit_words(n), 0));
+        std::vector<std::vector<int>> lists(4);
+        for (int r = 0; r < 4; ++r) {
+            std::bernoulli_distribution in(densities[(r + trial) % 4] * ((trial % 5) == 0 ? 0.1 : 1.0));
+            for (int k = 0; k < n; ++k)
+                if (in(gen)) {
+                    bit_set(bits[r].data(), k);
+                    lists[r].push_back(k);
+                }
+        }
+        auto dense = [&](int r) { return BitRow{bits[r].data(), bit_words(n)}; };
+        auto sparse = [&](int r) { return std::span<const int>(lists[r]); };
+        for (int a = 0; a < 4; ++a) {
+            EXPECT_EQ(row_count(dense(a)), row_count(sparse(a)));
+            for (int b = 0; b < 4; ++b) {
+                EXPECT_EQ(row_count_common(dense(a), dense(b)), row_count_common(sparse(a), sparse(b)));
+                Visits vd, vs;
+                row_for_each_common(dense(a), dense(b), [&](int k) { vd.push_back({k, true, true}); });
+                row_for_each_common(sparse(a), sparse(b), [&](int k) { vs.push_back({k, true, true}); });
+                EXPECT_EQ(vd, vs);
+                vd.clear();
+                vs.clear();
+                row_for_each_union(dense(a), dense(b), [&](int k, bool x, bool y) { vd.push_back({k, x, y}); });
+                row_for_each_union(sparse(a), sparse(b), [&](int k, bool x, bool y) { vs.push_back({k, x, y}); });
+                EXPECT_EQ(vd, vs);
+            }
+        }
+        Visits vd, vs;
+        row_for_each_either_common(dense(0), dense(1), dense(2), dense(3),
+                                   [&](int k, bool x, bool y) { vd.push_back({k, x, y}); });
+        row_for_each_either_common(sparse(0), sparse(1), sparse(2), sparse(3),
+                                   [&](int k, bool x, bool y) { vs.push_back({k, x, y}); });
+        EXPECT_EQ(vd, vs) << "trial " << trial;
+        vd.clear();
+        vs.clear();
+        row_for_each_either_common(dense(2), dense(3), dense(0), dense(3),
+                                   [&](int k, bool x, bool y) { vd.push_back({k, x, y}); });
+        row_for_each_either_common(sparse(2), sparse(3), sparse(0), sparse(3),
+                                   [&](int k, bool x, bool y) { vs.push_back({k, x, y}); });
+        EXPECT_EQ(vd, vs) << "trial " << trial;
+    }
+}
+
+}  // namespace
