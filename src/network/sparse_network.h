@@ -47,7 +47,14 @@ enum class SparseCounts { Kept, OnDemand };
 
 using SortedList = std::vector<int>;
 
+// A short list is scanned without branches on the values (the position of x is the number
+// of smaller entries); a long one is searched by halves.
 inline bool sorted_contains(std::span<const int> list, int x) {
+    if (list.size() <= 32) {
+        std::size_t below = 0;
+        for (int v : list) below += v < x;
+        return below < list.size() && list[below] == x;
+    }
     return std::binary_search(list.begin(), list.end(), x);
 }
 // Inserts x when absent; true when it was inserted.
@@ -65,12 +72,29 @@ inline bool sorted_erase(SortedList& list, int x) {
     return true;
 }
 
+// Lists up to this length are intersected by comparing every pair of entries, which the
+// compiler turns into vector compares without branches; a merge of two short lists is
+// bound by the chain from each load to the next position and costs several times more.
+inline constexpr std::size_t kShortList = 32;
+
+// How many entries of a short list equal x (0 or 1 in a sorted list without repeats).
+inline int short_count(std::span<const int> list, int x) {
+    int c = 0;
+    for (int v : list) c += v == x;
+    return c;
+}
+
 // Calls f(k) for every k in both sorted lists, in increasing order. O(|a| + |b|), or
 // O(|short| log |long|) when one list is more than 16 times longer than the other.
 template <typename F>
 inline void sorted_for_each_common(std::span<const int> a, std::span<const int> b, F&& f) {
     if (a.size() > b.size()) std::swap(a, b);
     if (a.empty()) return;
+    if (b.size() <= kShortList) {
+        for (int x : a)
+            if (short_count(b, x) != 0) f(x);
+        return;
+    }
     if (a.size() * 16 < b.size()) {
         auto from = b.begin();
         for (int x : a) {
@@ -80,24 +104,37 @@ inline void sorted_for_each_common(std::span<const int> a, std::span<const int> 
         }
         return;
     }
+    // Both positions step without a branch on which value is smaller; the branch on a
+    // match is rarely taken in a sparse network and so well predicted.
     std::size_t p = 0, q = 0;
     while (p < a.size() && q < b.size()) {
         const int x = a[p], y = b[q];
-        if (x == y) {
-            f(x);
-            ++p;
-            ++q;
-        } else if (x < y) {
-            ++p;
-        } else {
-            ++q;
-        }
+        if (x == y) f(x);
+        p += x <= y;
+        q += y <= x;
     }
 }
 
 inline int sorted_count_common(std::span<const int> a, std::span<const int> b) {
+    if (a.size() > b.size()) std::swap(a, b);
+    if (b.size() <= kShortList) {
+        int count = 0;
+        for (int x : a) count += short_count(b, x);
+        return count;
+    }
+    if (a.size() * 16 < b.size()) {
+        int count = 0;
+        sorted_for_each_common(a, b, [&](int) { ++count; });
+        return count;
+    }
     int count = 0;
-    sorted_for_each_common(a, b, [&](int) { ++count; });
+    std::size_t p = 0, q = 0;
+    while (p < a.size() && q < b.size()) {
+        const int x = a[p], y = b[q];
+        count += x == y;
+        p += x <= y;
+        q += y <= x;
+    }
     return count;
 }
 
@@ -125,17 +162,32 @@ inline void sorted_for_each_either_common(std::span<const int> a1, std::span<con
                                           std::span<const int> b2, F&& f) {
     // The two intersections are produced in increasing order and merged.
     std::size_t p1 = 0, q1 = 0, p2 = 0, q2 = 0;
+    const bool short1 = b1.size() <= kShortList, short2 = b2.size() <= kShortList;
     auto next1 = [&]() -> int {
+        if (short1) {
+            for (; p1 < a1.size(); ++p1)
+                if (short_count(b1, a1[p1]) != 0) return a1[p1];
+            return -1;
+        }
         while (p1 < a1.size() && q1 < b1.size()) {
-            if (a1[p1] == b1[q1]) return a1[p1];
-            if (a1[p1] < b1[q1]) ++p1; else ++q1;
+            const int x = a1[p1], y = b1[q1];
+            if (x == y) return x;
+            p1 += x < y;
+            q1 += y < x;
         }
         return -1;
     };
     auto next2 = [&]() -> int {
+        if (short2) {
+            for (; p2 < a2.size(); ++p2)
+                if (short_count(b2, a2[p2]) != 0) return a2[p2];
+            return -1;
+        }
         while (p2 < a2.size() && q2 < b2.size()) {
-            if (a2[p2] == b2[q2]) return a2[p2];
-            if (a2[p2] < b2[q2]) ++p2; else ++q2;
+            const int x = a2[p2], y = b2[q2];
+            if (x == y) return x;
+            p2 += x < y;
+            q2 += y < x;
         }
         return -1;
     };
