@@ -50,15 +50,15 @@ inline BitRow in_row(const Digraph& g, int i) { return {g.in_row(i), g.rowWords}
 // ---- Sparse directed ------------------------------------------------------------------
 
 inline bool has_arc(const SparseDigraph& g, int i, int j) { return sparse_digraph_has_arc(g, i, j); }
-inline int out_degree(const SparseDigraph& g, int i) { return static_cast<int>(g.out[i].size()); }
-inline int in_degree(const SparseDigraph& g, int i) { return static_cast<int>(g.in[i].size()); }
+inline int out_degree(const SparseDigraph& g, int i) { return g.lists.first_size(i); }
+inline int in_degree(const SparseDigraph& g, int i) { return g.lists.second_size(i); }
 inline int mutual_degree(const SparseDigraph& g, int i) { return g.mutualDegree[i]; }
 inline int arc_count(const SparseDigraph& g) { return g.arcCount; }
 inline int two_paths(const SparseDigraph& g, int x, int y) { return sparse_digraph_two_paths(g, x, y); }
 inline int shared_senders(const SparseDigraph& g, int x, int y) { return sparse_digraph_shared_senders(g, x, y); }
 inline int shared_receivers(const SparseDigraph& g, int x, int y) { return sparse_digraph_shared_receivers(g, x, y); }
-inline std::span<const int> out_row(const SparseDigraph& g, int i) { return g.out[i]; }
-inline std::span<const int> in_row(const SparseDigraph& g, int i) { return g.in[i]; }
+inline std::span<const int> out_row(const SparseDigraph& g, int i) { return sparse_digraph_out(g, i); }
+inline std::span<const int> in_row(const SparseDigraph& g, int i) { return sparse_digraph_in(g, i); }
 
 // ---- Dense undirected -----------------------------------------------------------------
 
@@ -71,10 +71,10 @@ inline BitRow neighbour_row(const Graph& g, int i) { return {g.row(i), g.rowWord
 // ---- Sparse undirected ----------------------------------------------------------------
 
 inline bool has_edge(const SparseGraph& g, int i, int j) { return sparse_graph_has_edge(g, i, j); }
-inline int degree(const SparseGraph& g, int i) { return static_cast<int>(g.adj[i].size()); }
+inline int degree(const SparseGraph& g, int i) { return g.lists.first_size(i); }
 inline int edge_count(const SparseGraph& g) { return g.edgeCount; }
 inline int shared_partners(const SparseGraph& g, int x, int y) { return sparse_graph_shared_partners(g, x, y); }
-inline std::span<const int> neighbour_row(const SparseGraph& g, int i) { return g.adj[i]; }
+inline std::span<const int> neighbour_row(const SparseGraph& g, int i) { return sparse_graph_neighbours(g, i); }
 
 // ---- Scans over dense rows ------------------------------------------------------------
 

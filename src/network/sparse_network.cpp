@@ -17,39 +17,33 @@ void check_size(int n) {
 //   k->i: the 2-path k->i->j             twoPaths (k, j)
 //   j->k: the 2-path i->j->k             twoPaths (i, k)
 void update_kept_counts(SparseDigraph& g, int i, int j, int delta) {
-    for (int k : g.out[i]) {
+    for (int k : sparse_digraph_out(g, i)) {
         if (k == i || k == j) continue;
         g.sharedSenderCounts.bump(std::min(k, j), std::max(k, j), delta);
     }
-    for (int k : g.in[j]) {
+    for (int k : sparse_digraph_in(g, j)) {
         if (k == i || k == j) continue;
         g.sharedReceiverCounts.bump(std::min(k, i), std::max(k, i), delta);
     }
-    for (int k : g.in[i]) {
+    for (int k : sparse_digraph_in(g, i)) {
         if (k == j) continue;
         g.twoPathCounts.bump(k, j, delta);
     }
-    for (int k : g.out[j]) {
+    for (int k : sparse_digraph_out(g, j)) {
         if (k == i) continue;
         g.twoPathCounts.bump(i, k, delta);
     }
 }
 
 void update_kept_counts(SparseGraph& g, int i, int j, int delta) {
-    for (int k : g.adj[i]) {
+    for (int k : sparse_graph_neighbours(g, i)) {
         if (k == j) continue;
         g.sharedPartnerCounts.bump(std::min(k, j), std::max(k, j), delta);
     }
-    for (int k : g.adj[j]) {
+    for (int k : sparse_graph_neighbours(g, j)) {
         if (k == i) continue;
         g.sharedPartnerCounts.bump(std::min(k, i), std::max(k, i), delta);
     }
-}
-
-std::size_t list_bytes(const std::vector<SortedList>& lists) {
-    std::size_t bytes = lists.capacity() * sizeof(SortedList);
-    for (const SortedList& l : lists) bytes += l.capacity() * sizeof(int);
-    return bytes;
 }
 
 }  // namespace
@@ -59,8 +53,7 @@ SparseDigraph sparse_digraph_create(int n, SparseCounts counts, std::size_t expe
     SparseDigraph g;
     g.n = n;
     g.counts = counts;
-    g.out.resize(static_cast<std::size_t>(n));
-    g.in.resize(static_cast<std::size_t>(n));
+    g.lists = ListPool(n);
     g.mutualDegree.assign(static_cast<std::size_t>(n), 0);
     g.inDegreeDist.assign(static_cast<std::size_t>(n), 0);
     g.outDegreeDist.assign(static_cast<std::size_t>(n), 0);
@@ -79,15 +72,15 @@ SparseDigraph sparse_digraph_create(int n, SparseCounts counts, std::size_t expe
 }
 
 bool sparse_digraph_add_arc(SparseDigraph& g, int i, int j) {
-    if (i == j || !sorted_insert(g.out[i], j)) return false;
-    sorted_insert(g.in[j], i);
+    if (i == j || !g.lists.insert_first(i, j)) return false;
+    g.lists.insert_second(j, i);
     ++g.arcCount;
     if (sparse_digraph_has_arc(g, j, i)) {
         ++g.mutualCount;
         ++g.mutualDegree[i];
         ++g.mutualDegree[j];
     }
-    const int inJ = static_cast<int>(g.in[j].size()), outI = static_cast<int>(g.out[i].size());
+    const int inJ = g.lists.second_size(j), outI = g.lists.first_size(i);
     ++g.inDegreeDist[inJ];
     --g.inDegreeDist[inJ - 1];
     ++g.outDegreeDist[outI];
@@ -97,15 +90,15 @@ bool sparse_digraph_add_arc(SparseDigraph& g, int i, int j) {
 }
 
 bool sparse_digraph_remove_arc(SparseDigraph& g, int i, int j) {
-    if (i == j || !sorted_erase(g.out[i], j)) return false;
-    sorted_erase(g.in[j], i);
+    if (i == j || !g.lists.erase_first(i, j)) return false;
+    g.lists.erase_second(j, i);
     --g.arcCount;
     if (sparse_digraph_has_arc(g, j, i)) {
         --g.mutualCount;
         --g.mutualDegree[i];
         --g.mutualDegree[j];
     }
-    const int inJ = static_cast<int>(g.in[j].size()), outI = static_cast<int>(g.out[i].size());
+    const int inJ = g.lists.second_size(j), outI = g.lists.first_size(i);
     ++g.inDegreeDist[inJ];
     --g.inDegreeDist[inJ + 1];
     ++g.outDegreeDist[outI];
@@ -123,13 +116,11 @@ SparseDigraph sparse_digraph_from_sorted_arcs(int n, SparseCounts counts, const 
         ++outCount[i];
         ++inCount[j];
     }
-    for (int a = 0; a < n; ++a) {
-        g.out[a].reserve(outCount[a]);
-        g.in[a].reserve(inCount[a]);
-    }
+    g.lists.layout(outCount, inCount);
+    std::vector<int> outFill(static_cast<std::size_t>(n), 0), inFill(static_cast<std::size_t>(n), 0);
     for (const auto& [i, j] : arcs) {
-        g.out[i].push_back(j);
-        g.in[j].push_back(i);
+        g.lists.first_data(i)[outFill[i]++] = j;
+        g.lists.second_data(j)[inFill[j]++] = i;
     }
     g.arcCount = static_cast<int>(arcs.size());
     std::fill(g.inDegreeDist.begin(), g.inDegreeDist.end(), 0);
@@ -137,7 +128,7 @@ SparseDigraph sparse_digraph_from_sorted_arcs(int n, SparseCounts counts, const 
     for (int a = 0; a < n; ++a) {
         ++g.inDegreeDist[inCount[a]];
         ++g.outDegreeDist[outCount[a]];
-        sorted_for_each_common(g.out[a], g.in[a], [&](int b) {
+        sorted_for_each_common(sparse_digraph_out(g, a), sparse_digraph_in(g, a), [&](int b) {
             ++g.mutualDegree[a];
             if (a < b) ++g.mutualCount;
         });
@@ -146,8 +137,8 @@ SparseDigraph sparse_digraph_from_sorted_arcs(int n, SparseCounts counts, const 
         // Every 2-path x->w->y; every pair of w's receivers shares the sender w, every pair
         // of w's senders the receiver w.
         for (int w = 0; w < n; ++w) {
-            const SortedList& o = g.out[w];
-            const SortedList& s = g.in[w];
+            const std::span<const int> o = sparse_digraph_out(g, w);
+            const std::span<const int> s = sparse_digraph_in(g, w);
             for (int x : s)
                 for (int y : o)
                     if (x != y) g.twoPathCounts.bump(x, y, 1);
@@ -161,7 +152,7 @@ SparseDigraph sparse_digraph_from_sorted_arcs(int n, SparseCounts counts, const 
 }
 
 std::size_t sparse_digraph_bytes(const SparseDigraph& g) {
-    return list_bytes(g.out) + list_bytes(g.in) +
+    return g.lists.bytes() +
            (g.mutualDegree.capacity() + g.inDegreeDist.capacity() + g.outDegreeDist.capacity()) * sizeof(int) +
            g.twoPathCounts.bytes() + g.sharedSenderCounts.bytes() + g.sharedReceiverCounts.bytes();
 }
@@ -171,7 +162,7 @@ SparseGraph sparse_graph_create(int n, SparseCounts counts, std::size_t expected
     SparseGraph g;
     g.n = n;
     g.counts = counts;
-    g.adj.resize(static_cast<std::size_t>(n));
+    g.lists = ListPool(n);
     g.degreeDist.assign(static_cast<std::size_t>(n), 0);
     if (n > 0) g.degreeDist[0] = n;
     if (counts == SparseCounts::Kept) {
@@ -183,11 +174,11 @@ SparseGraph sparse_graph_create(int n, SparseCounts counts, std::size_t expected
 }
 
 bool sparse_graph_add_edge(SparseGraph& g, int i, int j) {
-    if (i == j || !sorted_insert(g.adj[i], j)) return false;
-    sorted_insert(g.adj[j], i);
+    if (i == j || !g.lists.insert_first(i, j)) return false;
+    g.lists.insert_first(j, i);
     ++g.edgeCount;
     for (int a : {i, j}) {
-        const int d = static_cast<int>(g.adj[a].size());
+        const int d = g.lists.first_size(a);
         ++g.degreeDist[d];
         --g.degreeDist[d - 1];
     }
@@ -196,11 +187,11 @@ bool sparse_graph_add_edge(SparseGraph& g, int i, int j) {
 }
 
 bool sparse_graph_remove_edge(SparseGraph& g, int i, int j) {
-    if (i == j || !sorted_erase(g.adj[i], j)) return false;
-    sorted_erase(g.adj[j], i);
+    if (i == j || !g.lists.erase_first(i, j)) return false;
+    g.lists.erase_first(j, i);
     --g.edgeCount;
     for (int a : {i, j}) {
-        const int d = static_cast<int>(g.adj[a].size());
+        const int d = g.lists.first_size(a);
         ++g.degreeDist[d];
         --g.degreeDist[d + 1];
     }
@@ -215,19 +206,20 @@ SparseGraph sparse_graph_from_sorted_edges(int n, SparseCounts counts, const std
         ++degree[i];
         ++degree[j];
     }
-    for (int a = 0; a < n; ++a) g.adj[a].reserve(degree[a]);
-    // Sorted by i then j: adj[a] receives its smaller neighbours x (from the pairs (x, a))
+    g.lists.layout(degree, {});
+    // Sorted by i then j: actor a receives its smaller neighbours x (from the pairs (x, a))
     // in increasing order before its larger ones y (from (a, y)), also in increasing order.
+    std::vector<int> fill(static_cast<std::size_t>(n), 0);
     for (const auto& [i, j] : edges) {
-        g.adj[i].push_back(j);
-        g.adj[j].push_back(i);
+        g.lists.first_data(i)[fill[i]++] = j;
+        g.lists.first_data(j)[fill[j]++] = i;
     }
     g.edgeCount = static_cast<int>(edges.size());
     std::fill(g.degreeDist.begin(), g.degreeDist.end(), 0);
     for (int a = 0; a < n; ++a) ++g.degreeDist[degree[a]];
     if (counts == SparseCounts::Kept) {
         for (int w = 0; w < n; ++w) {
-            const SortedList& l = g.adj[w];
+            const std::span<const int> l = sparse_graph_neighbours(g, w);
             for (std::size_t p = 0; p < l.size(); ++p)
                 for (std::size_t q = p + 1; q < l.size(); ++q) g.sharedPartnerCounts.bump(l[p], l[q], 1);
         }
@@ -236,5 +228,5 @@ SparseGraph sparse_graph_from_sorted_edges(int n, SparseCounts counts, const std
 }
 
 std::size_t sparse_graph_bytes(const SparseGraph& g) {
-    return list_bytes(g.adj) + g.degreeDist.capacity() * sizeof(int) + g.sharedPartnerCounts.bytes();
+    return g.lists.bytes() + g.degreeDist.capacity() * sizeof(int) + g.sharedPartnerCounts.bytes();
 }

@@ -6,11 +6,12 @@
 // ===========
 // (figures and decision: see the section "Measurements" below)
 //
-// Adjacency. Every actor keeps its neighbours as a sorted std::vector<int>: out- and
-// in-neighbours for a SparseDigraph, one list for a SparseGraph. A tie test is a binary
-// search in the shorter of the two lists that could hold it; an add or remove is a binary
-// search and a move of the tail of one short list. Degrees are the list sizes; mutual
-// degrees and the degree distributions are kept as in the dense forms.
+// Adjacency. Every actor keeps its neighbours as sorted lists of actor numbers: out- and
+// in-neighbours for a SparseDigraph, one list for a SparseGraph, all in one ListPool
+// (list_pool.h), an actor's lists side by side. A tie test is a search in the shorter of
+// the two lists that could hold it; an add or remove is a search and a move of the tail of
+// one short list. Degrees are the list sizes; mutual degrees and the degree distributions
+// are kept as in the dense forms.
 //
 // 2-path and shared-partner counts come in two strategies, chosen when the network is
 // created (SparseCounts):
@@ -39,13 +40,12 @@
 #include <utility>
 #include <vector>
 
+#include "network/list_pool.h"
 #include "network/pair_counts.h"
 
 enum class SparseCounts { Kept, OnDemand };
 
 // ---- Sorted neighbour lists -------------------------------------------------------------
-
-using SortedList = std::vector<int>;
 
 // A short list is scanned without branches on the values (the position of x is the number
 // of smaller entries); a long one is searched by halves.
@@ -56,20 +56,6 @@ inline bool sorted_contains(std::span<const int> list, int x) {
         return below < list.size() && list[below] == x;
     }
     return std::binary_search(list.begin(), list.end(), x);
-}
-// Inserts x when absent; true when it was inserted.
-inline bool sorted_insert(SortedList& list, int x) {
-    auto it = std::lower_bound(list.begin(), list.end(), x);
-    if (it != list.end() && *it == x) return false;
-    list.insert(it, x);
-    return true;
-}
-// Removes x when present; true when it was removed.
-inline bool sorted_erase(SortedList& list, int x) {
-    auto it = std::lower_bound(list.begin(), list.end(), x);
-    if (it == list.end() || *it != x) return false;
-    list.erase(it);
-    return true;
 }
 
 // Lists up to this length are intersected by comparing every pair of entries, which the
@@ -217,8 +203,8 @@ struct SparseDigraph {
     int arcCount = 0;
     int mutualCount = 0;
     SparseCounts counts = SparseCounts::OnDemand;
-    std::vector<SortedList> out;   // out[i]: the receivers of i's arcs, increasing
-    std::vector<SortedList> in;    // in[j]: the senders of arcs to j, increasing
+    ListPool lists;                // first: the receivers of i's arcs; second: the senders
+                                   // of arcs to i; both increasing
     std::vector<int> mutualDegree;
     std::vector<int> inDegreeDist;
     std::vector<int> outDegreeDist;
@@ -227,6 +213,9 @@ struct SparseDigraph {
     PairCounts sharedSenderCounts;     // {x, y}, x < y: w with w->x and w->y
     PairCounts sharedReceiverCounts;   // {x, y}, x < y: w with x->w and y->w
 };
+
+inline std::span<const int> sparse_digraph_out(const SparseDigraph& g, int i) { return g.lists.first(i); }
+inline std::span<const int> sparse_digraph_in(const SparseDigraph& g, int i) { return g.lists.second(i); }
 
 // expectedArcs sizes the kept-count tables (about arcs x mean degree entries each).
 SparseDigraph sparse_digraph_create(int n, SparseCounts counts, std::size_t expectedArcs = 0);
@@ -243,25 +232,24 @@ SparseDigraph sparse_digraph_from_sorted_arcs(int n, SparseCounts counts,
 std::size_t sparse_digraph_bytes(const SparseDigraph& g);
 
 inline bool sparse_digraph_has_arc(const SparseDigraph& g, int i, int j) {
-    const SortedList& a = g.out[i];
-    const SortedList& b = g.in[j];
+    const std::span<const int> a = g.lists.first(i);
+    const std::span<const int> b = g.lists.second(j);
     return a.size() <= b.size() ? sorted_contains(a, j) : sorted_contains(b, i);
 }
 inline int sparse_digraph_two_paths(const SparseDigraph& g, int x, int y) {
     if (x == y) return 0;
     if (g.counts == SparseCounts::Kept) return g.twoPathCounts.get(x, y);
-    int c = sorted_count_common(g.out[x], g.in[y]);
-    return c;
+    return sorted_count_common(g.lists.first(x), g.lists.second(y));
 }
 inline int sparse_digraph_shared_senders(const SparseDigraph& g, int x, int y) {
     if (x == y) return 0;
     if (g.counts == SparseCounts::Kept) return g.sharedSenderCounts.get(std::min(x, y), std::max(x, y));
-    return sorted_count_common(g.in[x], g.in[y]);
+    return sorted_count_common(g.lists.second(x), g.lists.second(y));
 }
 inline int sparse_digraph_shared_receivers(const SparseDigraph& g, int x, int y) {
     if (x == y) return 0;
     if (g.counts == SparseCounts::Kept) return g.sharedReceiverCounts.get(std::min(x, y), std::max(x, y));
-    return sorted_count_common(g.out[x], g.out[y]);
+    return sorted_count_common(g.lists.first(x), g.lists.first(y));
 }
 
 // ---- Undirected -----------------------------------------------------------------------
@@ -270,10 +258,12 @@ struct SparseGraph {
     int n = 0;
     int edgeCount = 0;
     SparseCounts counts = SparseCounts::OnDemand;
-    std::vector<SortedList> adj;   // adj[i]: the neighbours of i, increasing
+    ListPool lists;                // first: the neighbours of i, increasing
     std::vector<int> degreeDist;
     PairCounts sharedPartnerCounts;  // {x, y}, x < y (kept counts only)
 };
+
+inline std::span<const int> sparse_graph_neighbours(const SparseGraph& g, int i) { return g.lists.first(i); }
 
 SparseGraph sparse_graph_create(int n, SparseCounts counts, std::size_t expectedEdges = 0);
 bool sparse_graph_add_edge(SparseGraph& g, int i, int j);
@@ -283,12 +273,12 @@ SparseGraph sparse_graph_from_sorted_edges(int n, SparseCounts counts, const std
 std::size_t sparse_graph_bytes(const SparseGraph& g);
 
 inline bool sparse_graph_has_edge(const SparseGraph& g, int i, int j) {
-    const SortedList& a = g.adj[i];
-    const SortedList& b = g.adj[j];
+    const std::span<const int> a = g.lists.first(i);
+    const std::span<const int> b = g.lists.first(j);
     return a.size() <= b.size() ? sorted_contains(a, j) : sorted_contains(b, i);
 }
 inline int sparse_graph_shared_partners(const SparseGraph& g, int x, int y) {
     if (x == y) return 0;
     if (g.counts == SparseCounts::Kept) return g.sharedPartnerCounts.get(std::min(x, y), std::max(x, y));
-    return sorted_count_common(g.adj[x], g.adj[y]);
+    return sorted_count_common(g.lists.first(x), g.lists.first(y));
 }

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <set>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "network/list_pool.h"
 #include "network/network_access.h"
 #include "network/pair_counts.h"
 #include "network/sparse_network.h"
@@ -64,6 +66,71 @@ TEST(PairCounts, RandomBumpsMatchAMapThroughGrowthAndRemovals) {
     }
 }
 
+// ---- List pool ------------------------------------------------------------------------
+
+TEST(ListPool, RandomInsertsAndErasesMatchSetsThroughMovesAndPacking) {
+    // Lists that grow to many times their first room (every growth moves a stretch; the
+    // unused room soon passes the room in use and the pool is packed), then shrink again.
+    const int n = 120;
+    std::mt19937 gen(17);
+    ListPool pool(n);
+    std::vector<int> firstSizes(n), secondSizes(n);
+    std::vector<std::set<int>> first(n), second(n);
+    for (int a = 0; a < n; ++a) {
+        firstSizes[a] = static_cast<int>(gen() % 3);
+        secondSizes[a] = static_cast<int>(gen() % 3);
+    }
+    pool.layout(firstSizes, secondSizes);
+    for (int a = 0; a < n; ++a) {
+        // Distinct increasing values for the laid-out entries.
+        for (int k = 0; k < firstSizes[a]; ++k) {
+            pool.first_data(a)[k] = 10 * k + 5;
+            first[a].insert(10 * k + 5);
+        }
+        for (int k = 0; k < secondSizes[a]; ++k) {
+            pool.second_data(a)[k] = 7 * k + 3;
+            second[a].insert(7 * k + 3);
+        }
+    }
+    auto check = [&](int step) {
+        for (int a = 0; a < n; ++a) {
+            const auto f = pool.first(a), s = pool.second(a);
+            ASSERT_EQ(std::vector<int>(f.begin(), f.end()), std::vector<int>(first[a].begin(), first[a].end()))
+                << "first list of " << a << " at step " << step;
+            ASSERT_EQ(std::vector<int>(s.begin(), s.end()), std::vector<int>(second[a].begin(), second[a].end()))
+                << "second list of " << a << " at step " << step;
+            ASSERT_EQ(pool.first_size(a), static_cast<int>(first[a].size()));
+            ASSERT_EQ(pool.second_size(a), static_cast<int>(second[a].size()));
+        }
+    };
+    std::uniform_int_distribution<int> actor(0, n - 1), value(0, 299);
+    for (int step = 0; step < 60000; ++step) {
+        const int a = actor(gen), x = value(gen);
+        const bool growing = step < 40000 ? gen() % 4 != 0 : gen() % 4 == 0;
+        if (gen() % 2 == 0) {
+            const bool had = first[a].count(x) != 0;
+            if (growing) {
+                ASSERT_EQ(pool.insert_first(a, x), !had);
+                first[a].insert(x);
+            } else {
+                ASSERT_EQ(pool.erase_first(a, x), had);
+                first[a].erase(x);
+            }
+        } else {
+            const bool had = second[a].count(x) != 0;
+            if (growing) {
+                ASSERT_EQ(pool.insert_second(a, x), !had);
+                second[a].insert(x);
+            } else {
+                ASSERT_EQ(pool.erase_second(a, x), had);
+                second[a].erase(x);
+            }
+        }
+        if (step % 4999 == 0) check(step);
+    }
+    check(60000);
+}
+
 // ---- Recounts from scratch ------------------------------------------------------------
 
 // Every field of a sparse digraph against a brute-force recount from its out-lists.
@@ -72,11 +139,11 @@ void expect_sparse_digraph_consistent(const SparseDigraph& g) {
     std::vector<std::vector<char>> a(n, std::vector<char>(n, 0));
     int arcs = 0;
     for (int i = 0; i < n; ++i) {
-        for (std::size_t p = 0; p < g.out[i].size(); ++p) {
-            const int j = g.out[i][p];
+        for (std::size_t p = 0; p < sparse_digraph_out(g, i).size(); ++p) {
+            const int j = sparse_digraph_out(g, i)[p];
             ASSERT_TRUE(j >= 0 && j < n && j != i);
             if (p > 0) {
-                ASSERT_LT(g.out[i][p - 1], j) << "out-list of " << i << " not increasing";
+                ASSERT_LT(sparse_digraph_out(g, i)[p - 1], j) << "out-list of " << i << " not increasing";
             }
             a[i][j] = 1;
             ++arcs;
@@ -89,13 +156,14 @@ void expect_sparse_digraph_consistent(const SparseDigraph& g) {
         std::vector<int> senders;
         for (int i = 0; i < n; ++i)
             if (a[i][j]) senders.push_back(i);
-        ASSERT_EQ(g.in[j], senders) << "in-list of " << j;
+        const std::span<const int> in = sparse_digraph_in(g, j);
+        ASSERT_EQ(std::vector<int>(in.begin(), in.end()), senders) << "in-list of " << j;
         int m = 0;
         for (int i = 0; i < n; ++i) m += a[i][j] && a[j][i];
         ASSERT_EQ(g.mutualDegree[j], m);
         mutual += m;
         ++inDist[senders.size()];
-        ++outDist[g.out[j].size()];
+        ++outDist[sparse_digraph_out(g, j).size()];
     }
     ASSERT_EQ(g.mutualCount * 2, mutual);
     if (n > 0) {
@@ -138,16 +206,16 @@ void expect_sparse_graph_consistent(const SparseGraph& g) {
     int ends = 0;
     std::vector<int> dist(n, 0);
     for (int i = 0; i < n; ++i) {
-        for (std::size_t p = 0; p < g.adj[i].size(); ++p) {
-            const int j = g.adj[i][p];
+        for (std::size_t p = 0; p < sparse_graph_neighbours(g, i).size(); ++p) {
+            const int j = sparse_graph_neighbours(g, i)[p];
             ASSERT_TRUE(j >= 0 && j < n && j != i);
             if (p > 0) {
-                ASSERT_LT(g.adj[i][p - 1], j);
+                ASSERT_LT(sparse_graph_neighbours(g, i)[p - 1], j);
             }
             a[i][j] = 1;
             ++ends;
         }
-        ++dist[g.adj[i].size()];
+        ++dist[sparse_graph_neighbours(g, i).size()];
     }
     ASSERT_EQ(g.edgeCount * 2, ends);
     if (n > 0) {
