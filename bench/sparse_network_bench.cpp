@@ -324,10 +324,10 @@ using UKept = SparseGraphForm<SparseCounts::Kept>;
 using UOnDemand = SparseGraphForm<SparseCounts::OnDemand>;
 
 void dense_sizes(benchmark::internal::Benchmark* b) {
-    for (int n : {500, 4000, 10000}) b->Arg(n);
+    for (int n : {500, 1000, 2000, 4000, 10000}) b->Arg(n);
 }
 void all_sizes(benchmark::internal::Benchmark* b) {
-    for (int n : {500, 4000, 10000, 50000, 100000}) b->Arg(n);
+    for (int n : {500, 1000, 2000, 4000, 10000, 50000, 100000}) b->Arg(n);
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 //
 // DESIGN NOTE
 // ===========
-// (figures and decision: see the section "Measurements" below)
-//
 // Adjacency. Every actor keeps its neighbours as sorted lists of actor numbers: out- and
 // in-neighbours for a SparseDigraph, one list for a SparseGraph, all in one ListPool
 // (list_pool.h), an actor's lists side by side. A tie test is a search in the shorter of
@@ -32,7 +30,74 @@
 //
 // Measurements
 // ------------
-// SPARSE_MEASUREMENTS
+// bench/sparse_network_bench.cpp, Bernoulli networks of mean degree 10 (directed: 10 arcs
+// sent per actor), 15-core machine shared with other builds (single runs vary by up to a
+// third; the times are medians of three). "Reads" are the reads the change statistics of
+// one proposal make at a random dyad, written once over network_access.h: model (b) of the
+// sampler benchmarks, and every structural effect of A and AB ("full").
+//
+//   directed                      n = 500     2,000    4,000   10,000   50,000  100,000
+//   memory per network   dense    2.6 MB     41 MB   164 MB   1.03 GB     -        -
+//                        kept     2.2 MB      -      17 MB    35 MB   141 MB   282 MB
+//                        demand   68 kB       -     0.54 MB  1.3 MB   6.7 MB   13.5 MB
+//   build from ties      dense    1 ms        -     170 ms   1.0 s       -        -
+//                        kept     3 ms        -      50 ms   116 ms   0.86 s   1.7 s
+//                        demand   0.06 ms     -     0.4 ms   1.1 ms    11 ms    30 ms
+//   tie change           dense    0.70 us   2.4 us   3.9 us   7.6 us     -        -
+//                        kept     2.2 us      -      4.0 us   5.1 us   8.7 us   7.7 us
+//                        demand   0.22 us   0.19 us  0.19 us  0.20 us  0.29 us  0.40 us
+//   reads, model (b)     dense    23 ns    208 ns   274 ns   738 ns      -        -
+//                        kept     214 ns      -     343 ns   359 ns   498 ns   455 ns
+//                        demand   251 ns   173 ns   182 ns   173 ns   338 ns   523 ns
+//   reads, full          dense    0.75 us  3.2 us   6.1 us    17 us      -        -
+//                        kept     2.9 us      -      3.8 us   4.7 us   7.8 us   8.3 us
+//                        demand   5.6 us   5.7 us   5.3 us   4.5 us   8.8 us    16 us
+//
+//   undirected                    n = 500     2,000    4,000   10,000   50,000  100,000
+//   memory per network   dense    1.5 MB      -      98 MB   613 MB      -        -
+//                        kept     0.56 MB     -     4.5 MB   9.2 MB    37 MB    75 MB
+//                        demand   39 kB       -     0.31 MB  0.77 MB  3.8 MB   7.7 MB
+//   tie change           dense    0.36 us  0.89 us  2.1 us   4.2 us      -        -
+//                        kept     0.90 us     -      1.1 us   2.2 us   3.7 us   3.6 us
+//                        demand   0.15 us  0.16 us  0.16 us  0.15 us  0.20 us  0.36 us
+//   reads, model (b)     dense    50 ns    180 ns   272 ns   738 ns      -        -
+//                        kept     95 ns       -      72 ns    59 ns   133 ns   156 ns
+//                        demand   88 ns     58 ns    55 ns    55 ns    71 ns    94 ns
+//   reads, full          dense    0.45 us  1.9 us   3.5 us   5.9 us     -        -
+//                        kept     0.89 us     -      1.2 us   1.7 us   2.9 us   3.3 us
+//                        demand   1.5 us   1.4 us   1.4 us   1.6 us   2.3 us   3.6 us
+//
+// For reference, the dense directed sampler of model (b) runs 112 ns per proposal at 500
+// actors and 276 ns at 4,000 (acceptance 4% and 0.5%); the undirected one 59 ns and 117 ns.
+// The random tie lists take 23 ms (directed) and 11 ms (undirected) at 100,000 actors.
+// Before the lists shared one pool (each list its own heap block) the directed reads at
+// 100,000 actors took 425 ns (model (b)) and 19 us (full): the pool saved a fifth and
+// two fifths. Intersections of short lists by comparing all pairs (vectorised) instead of
+// a merge saved a quarter of the model (b) reads.
+//
+// Decision: counts on demand. At every size the sparse form serves they use 20 to 40
+// times less memory than kept counts (13.5 MB against 282 MB for a directed network of
+// 100,000 actors, and the kept tables grow with the square of the degrees, so a few hubs
+// would multiply them), they change a tie 10 to 20 times faster and build 50 times faster,
+// and for model (b), the case the speed targets name, their reads are as fast as the kept
+// counts' (whose every lookup is a cache miss into a table of hundreds of MB). Kept counts
+// read the full structural model up to twice as fast at 50,000 actors and more; that is
+// the one case they win, and not worth the memory and the slower tie changes. The kept
+// strategy stays here so that the comparison can be repeated.
+//
+// Dense or sparse. The dense form is faster for small networks and its costs grow with n
+// (rows of n/64 words, n x n matrices out of cache); the sparse costs grow with the degree
+// only. On reads the crossing lies near 2,000 actors directed for model (b) (1,000: dense
+// 49 ns, sparse 184 ns; 2,000: 208 against 173), between 2,000 and 4,000 for the full
+// directed model, near 1,000 undirected for model (b) and near 2,000 for the full
+// undirected model; the sparse tie change is cheaper from 500 actors on. A run should take
+// the dense form up to 2,000 actors and the sparse one beyond.
+//
+// Open: the directed model (b) reads at 100,000 actors (about 340 to 520 ns) are above the
+// 333 ns a proposal may take for 3 M proposals per second; they are memory-bound (about six
+// cache misses: the heads and lists of i and j). The generator is a linear congruential
+// one, so the dyad of the next proposal can be computed ahead without consuming draws and
+// its lists prefetched, which keeps results identical.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
