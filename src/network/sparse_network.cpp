@@ -1,6 +1,7 @@
 #include "network/sparse_network.h"
 
 #include "network/console.h"
+#include "network/wide_draws.h"
 
 namespace {
 
@@ -229,4 +230,14 @@ SparseGraph sparse_graph_from_sorted_edges(int n, SparseCounts counts, const std
 
 std::size_t sparse_graph_bytes(const SparseGraph& g) {
     return g.lists.bytes() + g.degreeDist.capacity() * sizeof(int) + g.sharedPartnerCounts.bytes();
+}
+
+SparseDigraph sparse_digraph_random(Rng& rng, int n, double density, SparseCounts counts) {
+    check_size(n);
+    return sparse_digraph_from_sorted_arcs(n, counts, random_sparse_arcs(rng, n, density));
+}
+
+SparseGraph sparse_graph_random(Rng& rng, int n, double density, SparseCounts counts) {
+    check_size(n);
+    return sparse_graph_from_sorted_edges(n, counts, random_sparse_edges(rng, n, density));
 }

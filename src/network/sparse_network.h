@@ -96,8 +96,8 @@
 // Open: the directed model (b) reads at 100,000 actors (about 340 to 520 ns) are above the
 // 333 ns a proposal may take for 3 M proposals per second; they are memory-bound (about six
 // cache misses: the heads and lists of i and j). The generator is a linear congruential
-// one, so the dyad of the next proposal can be computed ahead without consuming draws and
-// its lists prefetched, which keeps results identical.
+// one, so where a step makes a known number of draws the dyad of the next proposal can be
+// computed ahead without consuming any and its lists prefetched; results stay identical.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -107,6 +107,8 @@
 
 #include "network/list_pool.h"
 #include "network/pair_counts.h"
+
+class Rng;
 
 enum class SparseCounts { Kept, OnDemand };
 
@@ -293,6 +295,9 @@ bool sparse_digraph_remove_arc(SparseDigraph& g, int i, int j);
 // self-arcs: O(n + arcs) for the lists, plus the kept-count updates.
 SparseDigraph sparse_digraph_from_sorted_arcs(int n, SparseCounts counts,
                                               const std::vector<std::pair<int, int>>& arcs);
+// Bernoulli random digraph of the given density drawn by geometric gaps between arcs
+// (random_sparse_arcs, wide_draws.h): O(n + arcs). Reseeds rng first.
+SparseDigraph sparse_digraph_random(Rng& rng, int n, double density, SparseCounts counts);
 // Bytes held by the lists and tables (capacities, not sizes).
 std::size_t sparse_digraph_bytes(const SparseDigraph& g);
 
@@ -335,6 +340,8 @@ bool sparse_graph_add_edge(SparseGraph& g, int i, int j);
 bool sparse_graph_remove_edge(SparseGraph& g, int i, int j);
 // Edges as pairs (i, j) with i < j, sorted, without repeats.
 SparseGraph sparse_graph_from_sorted_edges(int n, SparseCounts counts, const std::vector<std::pair<int, int>>& edges);
+// Bernoulli random graph of the given density (random_sparse_edges): O(n + edges).
+SparseGraph sparse_graph_random(Rng& rng, int n, double density, SparseCounts counts);
 std::size_t sparse_graph_bytes(const SparseGraph& g);
 
 inline bool sparse_graph_has_edge(const SparseGraph& g, int i, int j) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <tuple>
@@ -16,6 +17,7 @@
 #include "network/network_access.h"
 #include "network/pair_counts.h"
 #include "network/sparse_network.h"
+#include "network/wide_draws.h"
 #include "test_util.h"
 
 namespace {
@@ -403,6 +405,29 @@ TEST(SparseDigraph, AddingThenRemovingEveryArcLeavesNoKeptCount) {
     EXPECT_EQ(g.sharedReceiverCounts.size(), 0u);
     EXPECT_EQ(g.outDegreeDist[0], n);
     EXPECT_EQ(g.inDegreeDist[0], n);
+}
+
+TEST(SparseNetwork, RandomNetworksAreTheTieListsOfTheirSeed) {
+    // The random sparse networks are the tie lists drawn from the same seed, with every
+    // count consistent; beyond 32,768 actors they reach the actors one draw cannot index.
+    for (SparseCounts counts : kBoth) {
+        SCOPED_TRACE(name_of(counts));
+        Rng first(std::optional<std::uint32_t>{21u}), second(std::optional<std::uint32_t>{21u});
+        const SparseDigraph d = sparse_digraph_random(first, 30, 0.2, counts);
+        const auto arcs = random_sparse_arcs(second, 30, 0.2);
+        ASSERT_EQ(d.arcCount, static_cast<int>(arcs.size()));
+        for (auto [i, j] : arcs) ASSERT_TRUE(sparse_digraph_has_arc(d, i, j));
+        expect_sparse_digraph_consistent(d);
+        const SparseGraph g = sparse_graph_random(first, 30, 0.2, counts);
+        const auto edges = random_sparse_edges(second, 30, 0.2);
+        ASSERT_EQ(g.edgeCount, static_cast<int>(edges.size()));
+        for (auto [i, j] : edges) ASSERT_TRUE(sparse_graph_has_edge(g, j, i));
+        expect_sparse_graph_consistent(g);
+    }
+    Rng rng(std::optional<std::uint32_t>{4u});
+    const SparseGraph big = sparse_graph_random(rng, 40000, 10.0 / 39999, SparseCounts::OnDemand);
+    EXPECT_GT(degree(big, 39999) + degree(big, 39998) + degree(big, 39997), 0);
+    EXPECT_NEAR(2.0 * big.edgeCount / 40000, 10.0, 0.1);
 }
 
 TEST(SparseNetwork, RefusesANegativeOrTooLargeActorCount) {
