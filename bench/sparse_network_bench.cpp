@@ -6,11 +6,12 @@
 //   RandomTies/<kind>/n   drawing the tie list by geometric gaps (work in proportion to ties).
 //   Toggle/<form>/n       one tie change with its count maintenance (a random dyad added and
 //                         removed again, so the network stays as it is; time per change).
-//   Common/<form>/n       the reads of one proposal's change statistics for model (b) of the
+//   Reads<form, false>/n  the reads of one proposal's change statistics for model (b) of the
 //                         sampler benchmarks (directed: ArcA, ReciprocityA, AinS-A, AoutS-A,
 //                         AT-T-A; undirected: EdgeA, 2-StarA, TriangleA, AT-A) at a random dyad.
-//   Full/<form>/n         the same for every structural effect of A and of AB (A toggled, B a
+//   Reads<form, true>/n   the same for every structural effect of A and of AB (A toggled, B a
 //                         second network of the same size and density).
+//   ReadsPrefetched/<form>/n  model (b) with the lists of the coming dyads prefetched.
 // The reads are written once over the accessors of network_access.h and run on every form.
 // The dense forms run up to 10,000 actors (about 1 GB per directed network there).
 #include <benchmark/benchmark.h>
@@ -318,6 +319,37 @@ void BM_Reads(benchmark::State& state) {
     state.counters["bytesA"] = static_cast<double>(F::bytes(*pair.A));
 }
 
+// The sparse reads of model (b) with the dyads of the coming proposals known ahead (as
+// they can be computed from the generator without drawing): the heads of the actors two
+// proposals ahead and the lists of those one ahead are prefetched.
+template <typename F>
+void BM_ReadsPrefetched(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Pair<F>& pair = networks<F>(n);
+    const auto& list = dyads(n);
+    const std::size_t mask = list.size() - 1;
+    std::size_t p = 0;
+    long long sum = 0;
+    const auto& g = *pair.A;
+    for (auto _ : state) {
+        const auto [i, j] = list[p];
+        const auto [i1, j1] = list[(p + 1) & mask];
+        const auto [i2, j2] = list[(p + 2) & mask];
+        g.lists.prefetch_head(i2);
+        g.lists.prefetch_head(j2);
+        g.lists.prefetch_lists(i1);
+        g.lists.prefetch_lists(j1);
+        p = (p + 1) & mask;
+        if constexpr (F::directed) {
+            sum += directed_common_reads(g, i, j);
+        } else {
+            sum += undirected_common_reads(g, i, j);
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations());
+}
+
 using DKept = SparseDigraphForm<SparseCounts::Kept>;
 using DOnDemand = SparseDigraphForm<SparseCounts::OnDemand>;
 using UKept = SparseGraphForm<SparseCounts::Kept>;
@@ -344,8 +376,10 @@ BENCHMARK(BM_RandomTies)->ArgsProduct({{500, 4000, 10000, 50000, 100000}, {1, 0}
 QUELT_FORM_BENCHMARKS(DenseDigraphForm, dense_sizes)
 QUELT_FORM_BENCHMARKS(DKept, all_sizes)
 QUELT_FORM_BENCHMARKS(DOnDemand, all_sizes)
+BENCHMARK_TEMPLATE(BM_ReadsPrefetched, DOnDemand)->Apply(all_sizes)->MinTime(0.3);
 QUELT_FORM_BENCHMARKS(DenseGraphForm, dense_sizes)
 QUELT_FORM_BENCHMARKS(UKept, all_sizes)
 QUELT_FORM_BENCHMARKS(UOnDemand, all_sizes)
+BENCHMARK_TEMPLATE(BM_ReadsPrefetched, UOnDemand)->Apply(all_sizes)->MinTime(0.3);
 
 BENCHMARK_MAIN();

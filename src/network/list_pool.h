@@ -31,6 +31,16 @@ public:
         return {pool_.data() + h.start + (h.room - h.second), static_cast<std::size_t>(h.second)};
     }
     int first_size(int a) const { return heads_[a].first; }
+
+    // Hints that actor a's lists will be read soon: the head, or (once the head is in
+    // cache) the lists themselves. Changes nothing.
+    void prefetch_head(int a) const { __builtin_prefetch(&heads_[a]); }
+    void prefetch_lists(int a) const {
+        const Head& h = heads_[a];
+        const int* p = pool_.data() + h.start;
+        __builtin_prefetch(p);
+        __builtin_prefetch(p + h.room - 1);
+    }
     int second_size(int a) const { return heads_[a].second; }
 
     // Inserts x into the sorted list when absent; true when inserted.

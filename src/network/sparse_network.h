@@ -93,11 +93,19 @@
 // undirected model; the sparse tie change is cheaper from 500 actors on. A run should take
 // the dense form up to 2,000 actors and the sparse one beyond.
 //
-// Open: the directed model (b) reads at 100,000 actors (about 340 to 520 ns) are above the
-// 333 ns a proposal may take for 3 M proposals per second; they are memory-bound (about six
-// cache misses: the heads and lists of i and j). The generator is a linear congruential
-// one, so where a step makes a known number of draws the dyad of the next proposal can be
-// computed ahead without consuming any and its lists prefetched; results stay identical.
+// Memory latency. Without help the directed model (b) reads at 100,000 actors (about 340
+// to 520 ns) are above the 333 ns a proposal may take for 3 M proposals per second: they
+// wait on about six cache misses (the heads and lists of i and j). The generator is a
+// linear congruential one, so where a step makes a known number of draws the dyads of
+// the coming proposals can be computed ahead without consuming any draw, and results stay
+// identical. With the heads of the actors two proposals ahead and the lists of those one
+// ahead prefetched (ListPool::prefetch_head, prefetch_lists; ReadsPrefetched in the
+// benchmark) the reads no longer grow with n:
+//                                 n = 500     2,000    4,000   10,000   50,000  100,000
+//   directed model (b)   plain    190 ns   167 ns   171 ns   172 ns   241 ns   404 ns
+//                        ahead    196 ns   166 ns   162 ns   162 ns   163 ns   175 ns
+//   undirected model (b) plain     79 ns    59 ns    55 ns    82 ns   115 ns   206 ns
+//                        ahead    118 ns    56 ns    77 ns    52 ns    71 ns    94 ns
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
