@@ -297,8 +297,8 @@ PajekNetwork pajek_read_text(const std::string& text, const std::string& path, i
     return reader.run(text);
 }
 
-PajekNetwork pajek_read(const std::string& path, int n, bool directed) {
-    TextReader reader = TextReader::open(path, "network file");
+PajekNetwork pajek_read(const std::string& path, int n, bool directed, const std::string& field) {
+    TextReader reader = TextReader::open(path, "network file", field);
     std::string text;
     while (std::optional<std::string> line = reader.raw_line()) {
         text += *line;
