@@ -20,6 +20,13 @@
 //                                              f(k, first, second) for k in (a1&b1) | (a2&b2)
 // The dense 2-path counts are read from their 16-bit matrices, the sparse ones from the
 // kept tables or the list intersections; all are returned as int.
+//
+// After a removal the forms differ in one point. The dense matrices are updated only after
+// the change statistics (digraph_update_two_paths, graph_update_shared_partners), so the
+// counts read inside the sums over third actors are one too high and the change statistics
+// subtract c = 1. The sparse counts follow every tie change at once (kept counts are
+// updated inside the add and remove, counts on demand are computed from the lists), so
+// code reading a sparse form uses c = 0.
 #include <bit>
 #include <cstdint>
 #include <span>
