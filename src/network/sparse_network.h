@@ -57,6 +57,9 @@
 //   memory per network   dense    1.5 MB      -      98 MB   613 MB      -        -
 //                        kept     0.56 MB     -     4.5 MB   9.2 MB    37 MB    75 MB
 //                        demand   39 kB       -     0.31 MB  0.77 MB  3.8 MB   7.7 MB
+//   build from ties      dense    0.3 ms      -      71 ms   449 ms      -        -
+//                        kept     0.3 ms      -     3.0 ms   9.1 ms   119 ms   284 ms
+//                        demand   0.02 ms     -     0.1 ms   0.3 ms   3.6 ms   8.8 ms
 //   tie change           dense    0.36 us  0.89 us  2.1 us   4.2 us      -        -
 //                        kept     0.90 us     -      1.1 us   2.2 us   3.7 us   3.6 us
 //                        demand   0.15 us  0.16 us  0.16 us  0.15 us  0.20 us  0.36 us
