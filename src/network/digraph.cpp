@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "network/console.h"
+#include "network/pajek.h"
 #include "network/rng.h"
 #include "network/text_reader.h"
 
@@ -245,9 +246,20 @@ void network_matrix_read(const std::string& path, int n, const std::function<voi
     }
 }
 
+void network_file_read(const std::string& path, int n, bool directed, const std::function<void(int, int)>& onTie,
+                       const std::string& field) {
+    if (!pajek_file_recognised(path)) {
+        network_matrix_read(path, n, onTie, field);
+        return;
+    }
+    const PajekNetwork net = pajek_read(path, n, directed, field);
+    for (const std::string& w : net.warnings) warn(w);
+    for (const auto& [i, j] : net.ties) onTie(i, j);
+}
+
 Digraph digraph_read(const std::string& path, int n, int statCount, const std::string& field) {
     Digraph g = digraph_create(n, statCount);
-    network_matrix_read(path, n, [&](int i, int j) {
+    network_file_read(path, n, true, [&](int i, int j) {
         digraph_add_arc(g, i, j);
         digraph_update_two_paths(g, i, j, 1);
     }, field);

@@ -52,8 +52,8 @@ void digraph_add_arc(Digraph& g, int i, int j);
 void digraph_remove_arc(Digraph& g, int i, int j);
 // O(deg(i) + deg(j)): the 2-path matrices after a real add (adding 1) or remove (adding 0).
 void digraph_update_two_paths(Digraph& g, int i, int j, int adding);
-// Reads an n x n network matrix file (see network_matrix_read); `field` names the
-// configuration field that gave the path in the messages about opening it.
+// Reads a network file (see network_file_read); `field` names the configuration field
+// that gave the path in the messages about opening it.
 Digraph digraph_read(const std::string& path, int n, int statCount, const std::string& field = std::string());
 // Reads the n x n entries of a network matrix file in row-major order and calls
 // onTie(i, j) for every entry equal to 1 off the diagonal. Throws RunError when the file
@@ -64,6 +64,13 @@ Digraph digraph_read(const std::string& path, int n, int statCount, const std::s
 // 1 on the diagonal (no self-tie). Shared by both readers.
 void network_matrix_read(const std::string& path, int n, const std::function<void(int, int)>& onTie,
                          const std::string& field = std::string());
+// Reads a network file of either form and calls onTie(i, j) for every tie, 0-based, each
+// once: a Pajek file (pajek.h; recognised by its first line *Vertices n) with its warnings
+// printed, otherwise an n x n matrix file (network_matrix_read). In a directed network
+// (directed true) an edge of a Pajek file gives both arcs; in an undirected one the ties
+// are edges i < j. Shared by both readers.
+void network_file_read(const std::string& path, int n, bool directed, const std::function<void(int, int)>& onTie,
+                       const std::string& field = std::string());
 // Bernoulli random digraph; reseeds rng first.
 Digraph digraph_random(Rng& rng, int n, float density, int statCount);
 double digraph_density(const Digraph& g);

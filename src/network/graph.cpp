@@ -107,7 +107,7 @@ Graph graph_read(const std::string& path, int n, int statCount, const std::strin
     Graph g = graph_create(n, statCount);
     // A 1 in either triangle makes the edge; the presence test keeps a tie written in
     // both triangles from updating the shared partners twice.
-    network_matrix_read(path, n, [&](int i, int j) {
+    network_file_read(path, n, false, [&](int i, int j) {
         if (g.has(i, j)) return;
         graph_add_edge(g, i, j);
         graph_update_shared_partners(g, i, j, 1);

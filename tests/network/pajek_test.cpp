@@ -156,3 +156,101 @@ TEST(PajekRead, LargeEdgeListReadsEveryTieOnce) {
 }
 
 }  // namespace
+
+#include <random>
+
+#include "network/digraph.h"
+#include "network/graph.h"
+
+namespace {
+
+// The readers of both kinds: a random network written as a matrix file and as a Pajek file
+// (ties in shuffled order, split between *Arcs and *Edges; undirected arcs in either
+// direction) reads as the same network with the same counts.
+TEST(PajekNetworkFiles, ReadAsTheSameNetworkAsTheirMatrixFiles) {
+    std::mt19937 gen(7);
+    for (int trial = 0; trial < 40; ++trial) {
+        const int n = 2 + static_cast<int>(gen() % 90);
+        const double density = (gen() % 100) / 250.0;
+        const bool directed = trial % 2 == 0;
+        SCOPED_TRACE("trial " + std::to_string(trial) + " n " + std::to_string(n));
+        std::vector<std::vector<int>> m(n, std::vector<int>(n, 0));
+        std::vector<std::pair<int, int>> ties;
+        for (int i = 0; i < n; ++i) {
+            for (int j = directed ? 0 : i + 1; j < n; ++j) {
+                if (i == j || std::uniform_real_distribution<double>(0, 1)(gen) >= density) continue;
+                m[i][j] = 1;
+                if (!directed) m[j][i] = 1;
+                ties.emplace_back(i, j);
+            }
+        }
+        std::string matrix;
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j) {
+                if (j > 0) matrix += ' ';
+                matrix += std::to_string(m[i][j]);
+            }
+            matrix += "\n";
+        }
+        // Mutual arcs of a directed network written as one edge or as two arcs, at random.
+        std::vector<std::string> arcLines, edgeLines;
+        for (auto [i, j] : ties) {
+            auto line = [](int a, int b) {
+                std::string l = std::to_string(a + 1);
+                l += ' ';
+                l += std::to_string(b + 1);
+                l += '\n';
+                return l;
+            };
+            const std::string forward = line(i, j), backward = line(j, i);
+            if (directed) {
+                if (m[j][i] == 1 && i > j) continue;  // the pair is written with its first arc
+                if (m[j][i] == 1 && gen() % 2 == 0) {
+                    edgeLines.push_back(gen() % 2 == 0 ? forward : backward);
+                } else {
+                    arcLines.push_back(forward);
+                    if (m[j][i] == 1) arcLines.push_back(backward);
+                }
+            } else {
+                (gen() % 2 == 0 ? edgeLines : arcLines).push_back(gen() % 2 == 0 ? forward : backward);
+            }
+        }
+        std::shuffle(arcLines.begin(), arcLines.end(), gen);
+        std::shuffle(edgeLines.begin(), edgeLines.end(), gen);
+        std::string arcs = "*Arcs\n", edges = "*Edges\n";
+        for (const std::string& l : arcLines) arcs += l;
+        for (const std::string& l : edgeLines) edges += l;
+        testsupport::TempFile matrixFile(matrix, "matrix");
+        std::string pajek = "*vertices ";
+        pajek += std::to_string(n);
+        pajek += '\n';
+        pajek += edges;
+        pajek += arcs;
+        testsupport::TempFile pajekFile(pajek, "pajek");
+        const std::string err = testsupport::captured_stderr([&] {
+        if (directed) {
+            const Digraph a = digraph_read(matrixFile.path(), n, 0);
+            const Digraph b = digraph_read(pajekFile.path(), n, 0);
+            EXPECT_EQ(b.adj, a.adj);
+            EXPECT_EQ(b.adjIn, a.adjIn);
+            EXPECT_EQ(b.arcCount, a.arcCount);
+            EXPECT_EQ(b.mutualCount, a.mutualCount);
+            EXPECT_EQ(b.outDegreeDist, a.outDegreeDist);
+            EXPECT_EQ(b.inDegreeDist, a.inDegreeDist);
+            EXPECT_EQ(b.twoPaths.data(), a.twoPaths.data());
+            EXPECT_EQ(b.sharedSenders.data(), a.sharedSenders.data());
+            EXPECT_EQ(b.sharedReceivers.data(), a.sharedReceivers.data());
+        } else {
+            const Graph a = graph_read(matrixFile.path(), n, 0);
+            const Graph b = graph_read(pajekFile.path(), n, 0);
+            EXPECT_EQ(b.adj, a.adj);
+            EXPECT_EQ(b.edgeCount, a.edgeCount);
+            EXPECT_EQ(b.degreeDist, a.degreeDist);
+            EXPECT_EQ(b.sharedPartners.data(), a.sharedPartners.data());
+        }
+        });
+        EXPECT_EQ(err, "");
+    }
+}
+
+}  // namespace

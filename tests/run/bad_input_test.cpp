@@ -178,6 +178,35 @@ TEST_F(BadInput, NetworkFiles) {
         {"a file that does not exist", replace_all(gof(), "@DIR@/b.txt", "@DIR@/none.txt"), {}, 1,
          kError + "8: cannot open network file \"@DIR@/none.txt\" (observedPathB): No such file or "
          "directory"},
+        // The same readers take a network file in Pajek's format, recognised by its first line.
+        {"Pajek: a vertex count other than actorCount", gof(), {{"a.txt", "*Vertices 4\n*Edges\n1 2\n"}}, 1,
+         "quelt: error: " + file + "1: *Vertices 4, but actorCount is 3; it cannot be read as this network"},
+        {"Pajek: an actor out of range", gof(), {{"a.txt", "*vertices 3\n*Edges\n1 2\n2 4\n"}}, 1,
+         "quelt: error: " + file + "4: actor 4 is out of range (actors are numbered 1 to 3)"},
+        {"Pajek: a tie line of one actor", gof(), {{"a.txt", "*Vertices 3\n*Arcs\n1\n"}}, 1,
+         "quelt: error: " + file + "3: a tie line needs two actor numbers"},
+        {"Pajek: an actor that is no number", gof(), {{"a.txt", "*Vertices 3\n*Arcs\n1 x\n"}}, 1,
+         "quelt: error: " + file + "3: \"x\" is not an actor number"},
+        {"Pajek: an unknown section", gof(), {{"a.txt", "*Vertices 3\n*Arcslist\n1 2 3\n"}}, 1,
+         "quelt: error: " + file + "2: section \"*Arcslist\" cannot be read (only *Arcs, *Edges and *Matrix)"},
+        {"Pajek: a two-mode network", gof(), {{"a.txt", "*Vertices 3 1\n*Edges\n1 2\n"}}, 1,
+         "quelt: error: " + file + "1: a two-mode network (*Vertices with a second count) cannot be read as a "
+                                   "network of one set of actors"},
+        {"Pajek: a matrix section of more than n x n entries", gof(),
+         {{"a.txt", "*Vertices 3\n*Matrix\n0 1 0\n0 0 1\n1 0 0\n1\n"}}, 1,
+         "quelt: error: " + file + "6: the *Matrix section of line 2 holds more than the 3 x 3 = 9 entries of "
+                                   "actorCount 3"},
+        {"Pajek: a self-tie", gof(), {{"a.txt", "*Vertices 3\n*Edges\n1 2\n3 3\n"}}, 0,
+         "quelt: warning: " + file + "4: 1 self-tie (first of actor 3) left out"},
+        {"Pajek: a repeated tie", gof(), {{"a.txt", "*Vertices 3\n*Edges\n1 2\n2 3\n2 1\n"}}, 0,
+         "quelt: warning: " + file + "5: 1 repeated tie (first {1, 2}, given on line 3) read once"},
+        {"Pajek: a value other than 1", gof(), {{"a.txt", "*Vertices 3\n*Arcs\n1 2 3\n2 1 1\n"}}, 0,
+         "quelt: warning: " + file + "3: 1 tie with a value other than 1 (first 3) read as ties"},
+        {"Pajek: no tie section", gof(), {{"a.txt", "*Vertices 3\n1 \"a\"\n"}}, 0,
+         "quelt: warning: " + file + "2: no *Arcs, *Edges or *Matrix section: the network has no tie"},
+        {"Pajek: a short matrix section", gof(), {{"a.txt", "*Vertices 3\n*Matrix\n0 1 0\n1 0\n"}}, 0,
+         "quelt: warning: " + file + "4: the *Matrix section of line 2 holds only 5 of 9 entries; the rest are "
+                                     "taken as no tie"},
     });
 }
 

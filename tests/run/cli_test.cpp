@@ -197,3 +197,66 @@ TEST_F(CliTest, StatsTablesMatchTheGoldenFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ties of an n x n matrix file as a Pajek file: a directed network's arcs, or an
+// undirected network's edges written half as *Edges and half as single *Arcs (which the
+// reader symmetrises), the sections in any case.
+std::string pajek_from_matrix(const std::string& matrix, bool directed) {
+    std::vector<std::vector<int>> rows;
+    for (const std::string& line : split_lines(matrix)) {
+        std::vector<int> row;
+        std::size_t p = 0;
+        while (p < line.size()) {
+            if (line[p] == ' ') {
+                ++p;
+                continue;
+            }
+            row.push_back(line[p] - '0');
+            ++p;
+        }
+        if (!row.empty()) rows.push_back(row);
+    }
+    const int n = static_cast<int>(rows.size());
+    std::string arcs, edges;
+    int k = 0;
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            if (rows[i][j] != 1) continue;
+            const std::string tie = std::to_string(i + 1) + " " + std::to_string(j + 1) + "\n";
+            if (directed) arcs += tie;
+            else if (i < j) (k++ % 2 == 0 ? edges : arcs) += tie;
+        }
+    }
+    return "*Vertices " + std::to_string(n) + "\n" + std::to_string(1) + " \"first\"\n*ARCS\n" + arcs +
+           "*edges\n" + edges;
+}
+
+// `quelt stats` reads the observed networks from Pajek files as from their matrix files.
+TEST_F(CliTest, StatsOfPajekFilesEqualThoseOfTheMatrixFiles) {
+    const fs::path data = fs::path(QUELT_TEST_DATA) / "run" / "data" / "stats";
+    for (const char* name : {"directed", "undirected"}) {
+        SCOPED_TRACE(name);
+        const bool directed = std::string(name) == "directed";
+        const std::string file = std::string(name) + ".txt";
+        const std::string text = read_file(data / file);
+        Result matrix = run({"stats", write_config(file, text, data).string()});
+        ASSERT_EQ(matrix.exitCode, 0) << matrix.err;
+        std::string pajekText = text;
+        for (const char* network : {"A", "B"}) {
+            const std::string base = std::string(name) + network;
+            write(base + ".net", pajek_from_matrix(read_file(data / (base + ".txt")), directed));
+            pajekText = testsupport::replace_all(pajekText, "@DATA@/" + base + ".txt", "@DIR@/" + base + ".net");
+        }
+        ASSERT_NE(pajekText, text);
+        Result pajek = run({"stats", write_config("pajek-" + file, pajekText, data).string()});
+        EXPECT_EQ(pajek.exitCode, 0) << pajek.err;
+        EXPECT_EQ(pajek.err, matrix.err);
+        EXPECT_EQ(pajek.err.find("quelt: "), std::string::npos) << pajek.err;
+        EXPECT_EQ(pajek.out, matrix.out);
+        EXPECT_FALSE(matrix.out.empty());
+    }
+}
+
+}  // namespace
