@@ -11,6 +11,7 @@
 
 #include "changestats/context.h"
 #include "network/digraph.h"
+#include "network/sparse_network.h"
 
 // The structural effects of A into A's stats, then those of B into B's stats.
 void digraph_structural_stats(const StatContext& ctx, Digraph& A, Digraph& B);
@@ -29,6 +30,12 @@ void digraph_covariate_stats(const StatContext& ctx, Digraph& A, Digraph& B, std
 // All of the above in order, the four attribute and covariate routines only when their kind
 // of data exists. Grows A's and B's stats and cross to their block sizes when shorter.
 void digraph_stats_all(const StatContext& ctx, Digraph& A, Digraph& B, std::vector<double>& cross);
+// The same on the sparse form, into statsA, statsB and cross (each grown to its block
+// size), bit for bit the values of the dense form: the same sums in the same order.
+// O(n + arcs x degree) with no n x n work of its own (the continuous attribute and
+// covariate families read the n x n tables of the attribute data).
+void digraph_stats_all(const StatContext& ctx, const SparseDigraph& A, const SparseDigraph& B,
+                       std::vector<double>& statsA, std::vector<double>& statsB, std::vector<double>& cross);
 
 // C(d, k) as the directed statistics use it: 0 when d < k, else d (d-1) ... (d-k+1) / k!.
 inline double digraph_binomial(int d, int k) {

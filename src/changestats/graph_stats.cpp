@@ -6,10 +6,15 @@
 
 #include "changestats/graph_terms.h"
 #include "network/console.h"
+#include "network/network_access.h"
 
 namespace {
 
 using Term = GraphBinaryTerm;
+
+// Both forms are read through the accessors of network_access.h; every sum of terms that
+// are not whole numbers runs in the same order on either form (edges u < v in increasing
+// u and then v, actors in increasing order), so both give the same statistics bit for bit.
 
 // Calls f(v) for every neighbour v of u with v > u, in increasing order.
 template <typename F>
@@ -18,10 +23,15 @@ void for_each_later_neighbour(const Graph& g, int u, F&& f) {
         if (v > u) f(v);
     });
 }
+template <typename F>
+void for_each_later_neighbour(const SparseGraph& g, int u, F&& f) {
+    const std::span<const int> list = neighbour_row(g, u);
+    for (auto it = std::upper_bound(list.begin(), list.end(), u); it != list.end(); ++it) f(*it);
+}
 
 // Calls f(u, v) for every edge {u, v}, u < v, in increasing order of u and then v.
-template <typename F>
-void for_each_edge(const Graph& g, F&& f) {
+template <typename G, typename F>
+void for_each_edge(const G& g, F&& f) {
     for (int u = 0; u < g.n; ++u) for_each_later_neighbour(g, u, [&](int v) { f(u, v); });
 }
 
@@ -39,6 +49,51 @@ void for_each_multiplex(const Graph& A, const Graph& B, F&& f) {
                 if (v > u) f(u, v);
             }
         }
+    }
+}
+
+template <typename F>
+void for_each_multiplex(const SparseGraph& A, const SparseGraph& B, F&& f) {
+    for (int u = 0; u < A.n; ++u)
+        sorted_for_each_common(neighbour_row(A, u), neighbour_row(B, u), [&](int v) {
+            if (v > u) f(u, v);
+        });
+}
+
+// Calls f(u, v, w) for every triangle u < v < w.
+template <typename F>
+void for_each_triangle(const SparseGraph& g, F&& f) {
+    for_each_edge(g, [&](int u, int v) {
+        sorted_for_each_common(neighbour_row(g, u), neighbour_row(g, v), [&](int w) {
+            if (w > v) f(u, v, w);
+        });
+    });
+}
+
+// f(u, v, L2(u, v)) for the pairs u < v in increasing u and then v: every pair on the
+// dense form, the pairs with a shared partner on the sparse one (the others add nothing
+// to the alternating 2-path sums: 1 - w(0) = 0).
+template <typename F>
+void for_each_partner_pair(const Graph& g, F&& f) {
+    for (int u = 0; u < g.n; ++u)
+        for (int v = u + 1; v < g.n; ++v) f(u, v, static_cast<int>(g.sharedPartners[u][v]));
+}
+template <typename F>
+void for_each_partner_pair(const SparseGraph& g, F&& f) {
+    std::vector<int> count(static_cast<std::size_t>(g.n), 0);
+    std::vector<int> touched;
+    for (int u = 0; u < g.n; ++u) {
+        for (int w : neighbour_row(g, u))
+            for (int v : neighbour_row(g, w)) {
+                if (v <= u) continue;
+                if (count[v]++ == 0) touched.push_back(v);
+            }
+        std::sort(touched.begin(), touched.end());
+        for (int v : touched) {
+            f(u, v, count[v]);
+            count[v] = 0;
+        }
+        touched.clear();
     }
 }
 
@@ -62,53 +117,76 @@ void for_each_triangle(const Graph& g, F&& f) {
 // ---------------------------------------------------------------------------------------
 // Structural effects of one network
 
-double alternating_stars(const StructuralEffect& e, const Graph& g, int maxAlt) {
+template <typename G>
+int isolates(const G& g) {
+    int count = 0;
+    for (int v = 0; v < g.n; ++v) count += degree(g, v) == 0;
+    return count;
+}
+
+template <typename G>
+double alternating_stars(const StructuralEffect& e, const G& g, int maxAlt) {
     if (e.lambda > 1.0f) {
         const double lambda = e.lambda;
         double t = 0.0;
         for (int v = 0; v < g.n; ++v) {
-            const int d = g.degree[v];
+            const int d = degree(g, v);
             t = (t - 1.0) + graph_weight(d, e, maxAlt) + d / lambda;
         }
         return lambda * lambda * t;
     }
     if (e.lambda == 1.0f) {
-        const int isolates = static_cast<int>(std::count(g.degree.begin(), g.degree.end(), 0));
-        return 2.0 * g.edgeCount - g.n + isolates;
+        return 2.0 * edge_count(g) - g.n + isolates(g);
     }
     return 0.0;
 }
 
 // lambda x the sum of (1 - w(L2(u,v))) over the pairs u < v that `pair` admits, or with
 // lambda 1 the number of those pairs with L2 not 0. `pairs` visits the pairs.
-template <typename Visit>
-double alternating_pairs(const StructuralEffect& e, const Graph& partners, int maxAlt, Visit&& pairs) {
+template <typename G, typename Visit>
+double alternating_pairs(const StructuralEffect& e, const G& partners, int maxAlt, Visit&& pairs) {
     if (e.lambda > 1.0f) {
         double sum = 0.0;
-        pairs([&](int u, int v) { sum += 1.0 - graph_weight(partners.sharedPartners[u][v], e, maxAlt); });
+        pairs([&](int u, int v) { sum += 1.0 - graph_weight(shared_partners(partners, u, v), e, maxAlt); });
         return static_cast<double>(e.lambda) * sum;
     }
     if (e.lambda == 1.0f) {
         long long count = 0;
-        pairs([&](int u, int v) { count += partners.sharedPartners[u][v] != 0; });
+        pairs([&](int u, int v) { count += shared_partners(partners, u, v) != 0; });
         return static_cast<double>(count);
     }
     return 0.0;
 }
 
-void structural_block(const Model& m, Graph& g, UEff first) {
+// The same over the pairs of for_each_partner_pair, with the counts it gives.
+template <typename G>
+double alternating_all_pairs(const StructuralEffect& e, const G& g, int maxAlt) {
+    if (e.lambda > 1.0f) {
+        double sum = 0.0;
+        for_each_partner_pair(g, [&](int, int, int c) { sum += 1.0 - graph_weight(c, e, maxAlt); });
+        return static_cast<double>(e.lambda) * sum;
+    }
+    if (e.lambda == 1.0f) {
+        long long count = 0;
+        for_each_partner_pair(g, [&](int, int, int c) { count += c != 0; });
+        return static_cast<double>(count);
+    }
+    return 0.0;
+}
+
+template <typename G>
+void structural_block(const Model& m, const G& g, std::vector<double>& s, UEff first) {
     const StructuralEffect* e = &m.structural[idx(first)];
     const int maxAlt = m.maxAltOrder;
-    std::vector<double>& s = g.stats;
-    if (e[0].slot >= 0) s[e[0].slot] = g.edgeCount;
+    if (e[0].slot >= 0) s[e[0].slot] = edge_count(g);
     if (e[1].slot >= 0) {
         double sum = 0.0;
-        for (int d : g.degree) sum += graph_binomial(d, 2);
+        for (int v = 0; v < g.n; ++v) sum += graph_binomial(degree(g, v), 2);
         s[e[1].slot] = sum;
     }
     if (e[2].slot >= 0) {
         double sum = 0.0;
-        for (int d : g.degree) sum += graph_binomial(d, 3);
+        for (int v = 0; v < g.n; ++v) sum += graph_binomial(degree(g, v), 3);
         s[e[2].slot] = sum;
     }
     if (e[3].slot >= 0) {
@@ -116,17 +194,12 @@ void structural_block(const Model& m, Graph& g, UEff first) {
         for_each_triangle(g, [&](int, int, int) { ++triangles; });
         s[e[3].slot] = static_cast<double>(triangles);
     }
-    if (e[4].slot >= 0) s[e[4].slot] = static_cast<double>(std::count(g.degree.begin(), g.degree.end(), 0));
+    if (e[4].slot >= 0) s[e[4].slot] = static_cast<double>(isolates(g));
     if (e[5].slot >= 0) s[e[5].slot] = alternating_stars(e[5], g, maxAlt);
     if (e[6].slot >= 0) {
         s[e[6].slot] = alternating_pairs(e[6], g, maxAlt, [&](auto&& f) { for_each_edge(g, f); });
     }
-    if (e[7].slot >= 0) {
-        s[e[7].slot] = alternating_pairs(e[7], g, maxAlt, [&](auto&& f) {
-            for (int u = 0; u < g.n; ++u)
-                for (int v = u + 1; v < g.n; ++v) f(u, v);
-        });
-    }
+    if (e[7].slot >= 0) s[e[7].slot] = alternating_all_pairs(e[7], g, maxAlt);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -136,12 +209,13 @@ int binary_value(const AttributeTable& t, int v, int a) { return t.actors[v].bin
 
 // Sum over actors c of C(h(c), 2), h(c) being the number of neighbours of c with a = 1;
 // only actors with a(c) = 1 when `centreMustHold`.
-double two_stars_between_holders(const Graph& g, const AttributeTable& t, int a, bool centreMustHold) {
+template <typename G>
+double two_stars_between_holders(const G& g, const AttributeTable& t, int a, bool centreMustHold) {
     double sum = 0.0;
     for (int c = 0; c < g.n; ++c) {
         if (centreMustHold && binary_value(t, c, a) != 1) continue;
         int h = 0;
-        bit_for_each(g.row(c), g.rowWords, [&](int u) { h += binary_value(t, u, a) == 1; });
+        row_for_each(neighbour_row(g, c), [&](int u) { h += binary_value(t, u, a) == 1; });
         sum += graph_binomial(h, 2);
     }
     return sum;
@@ -149,20 +223,21 @@ double two_stars_between_holders(const Graph& g, const AttributeTable& t, int a,
 
 // Sum over 2-stars (c; u, w) of weight(c) x (a(u) + a(w)): every neighbour u of c ends
 // d(c) - 1 of the 2-stars centred on c.
-template <typename Weight>
-double two_star_ends(const Graph& g, const AttributeTable& t, int a, Weight&& weight) {
+template <typename G, typename Weight>
+double two_star_ends(const G& g, const AttributeTable& t, int a, Weight&& weight) {
     double sum = 0.0;
     for (int c = 0; c < g.n; ++c) {
         const double wc = weight(c);
-        if (wc == 0.0 || g.degree[c] < 2) continue;
+        if (wc == 0.0 || degree(g, c) < 2) continue;
         double ends = 0.0;
-        bit_for_each(g.row(c), g.rowWords, [&](int u) { ends += binary_value(t, u, a); });
-        sum += wc * (g.degree[c] - 1) * ends;
+        row_for_each(neighbour_row(g, c), [&](int u) { ends += binary_value(t, u, a); });
+        sum += wc * (degree(g, c) - 1) * ends;
     }
     return sum;
 }
 
-double binary_family(Term term, const Graph& g, const AttributeTable& t, int a) {
+template <typename G>
+double binary_family(Term term, const G& g, const AttributeTable& t, int a) {
     auto av = [&](int v) { return static_cast<double>(binary_value(t, v, a)); };
     double sum = 0.0;
     switch (term) {
@@ -184,7 +259,7 @@ double binary_family(Term term, const Graph& g, const AttributeTable& t, int a) 
         case Term::O2b: return two_stars_between_holders(g, t, a, false);
         case Term::O1au:
             for (int c = 0; c < g.n; ++c) {
-                if (binary_value(t, c, a) == 1) sum += graph_binomial(g.degree[c], 2);
+                if (binary_value(t, c, a) == 1) sum += graph_binomial(degree(g, c), 2);
             }
             return sum;
         case Term::O1bu: return two_star_ends(g, t, a, [](int) { return 1.0; });
@@ -213,11 +288,12 @@ void fill_families(const Model& m, std::span<const UFam> families, int count, st
 
 // Row by row: "%2d:" with the row number, " %2d" for each entry, a line feed. An entry is
 // 0 or 1, so " %2d" always reads "  0" or "  1".
-void print_adjacency(const Graph& g, Console& console) {
+template <typename G>
+void print_adjacency(const G& g, Console& console) {
     std::string line;
     for (int r = 0; r < g.n; ++r) {
         line = strprintf("%2d:", r);
-        for (int c = 0; c < g.n; ++c) line += g.has(r, c) ? "  1" : "  0";
+        for (int c = 0; c < g.n; ++c) line += has_edge(g, r, c) ? "  1" : "  0";
         line += '\n';
         console.write(line);
     }
@@ -231,18 +307,11 @@ double dyad_sum(const Matrix<float>& x, Pairs&& pairs) {
     return sum;
 }
 
-}  // namespace
 
-void graph_structural_stats(const StatContext& ctx, Graph& A, Graph& B) {
-    structural_block(ctx.model, A, UEff::EdgeA);
-    structural_block(ctx.model, B, UEff::EdgeB);
-}
-
-void graph_cross_structural_stats(const StatContext& ctx, const Graph& A, const Graph& B,
-                                  std::vector<double>& cross) {
+template <typename G>
+void cross_structural(const StatContext& ctx, const G& A, const G& B, std::vector<double>& cross) {
     const Model& m = ctx.model;
     const int n = A.n;
-    const int words = A.rowWords;
     auto slot = [&](UEff e) { return m[e].slot; };
 
     if (slot(UEff::EdgeAB) >= 0) {
@@ -253,17 +322,17 @@ void graph_cross_structural_stats(const StatContext& ctx, const Graph& A, const 
     if (slot(UEff::Star2AB) >= 0) {
         long long sum = 0;
         for (int v = 0; v < n; ++v) {
-            sum += static_cast<long long>(A.degree[v]) * B.degree[v] -
-                   graph_count_common(A.row(v), B.row(v), words);
+            sum += static_cast<long long>(degree(A, v)) * degree(B, v) -
+                   row_count_common(neighbour_row(A, v), neighbour_row(B, v));
         }
         cross[slot(UEff::Star2AB)] = static_cast<double>(sum);
     }
     // Centre v, one tie of `one` to k, two ties of `two` to actors other than k.
-    auto mixed_three_stars = [&](const Graph& two, const Graph& one) {
+    auto mixed_three_stars = [&](const G& two, const G& one) {
         long long sum = 0;
         for (int v = 0; v < n; ++v) {
-            bit_for_each(one.row(v), words, [&](int k) {
-                sum += graph_pairs(two.degree[v] - graph_has_edge(two, v, k));
+            row_for_each(neighbour_row(one, v), [&](int k) {
+                sum += graph_pairs(degree(two, v) - (has_edge(two, v, k) ? 1 : 0));
             });
         }
         return static_cast<double>(sum);
@@ -271,16 +340,16 @@ void graph_cross_structural_stats(const StatContext& ctx, const Graph& A, const 
     if (slot(UEff::Star3AAB) >= 0) cross[slot(UEff::Star3AAB)] = mixed_three_stars(A, B);
     if (slot(UEff::Star3ABB) >= 0) cross[slot(UEff::Star3ABB)] = mixed_three_stars(B, A);
     // Over the edges of `base`, the shared partners in `paths`.
-    auto partners_over = [&](const Graph& base, const Graph& paths) {
+    auto partners_over = [&](const G& base, const G& paths) {
         long long sum = 0;
-        for_each_edge(base, [&](int u, int v) { sum += paths.sharedPartners[u][v]; });
+        for_each_edge(base, [&](int u, int v) { sum += shared_partners(paths, u, v); });
         return static_cast<double>(sum);
     };
     if (slot(UEff::TriangleAAB) >= 0) cross[slot(UEff::TriangleAAB)] = partners_over(B, A);
     if (slot(UEff::TriangleABB) >= 0) cross[slot(UEff::TriangleABB)] = partners_over(A, B);
     if (slot(UEff::IsolatesAB) >= 0) {
         int count = 0;
-        for (int v = 0; v < n; ++v) count += A.degree[v] == 0 && B.degree[v] == 0;
+        for (int v = 0; v < n; ++v) count += degree(A, v) == 0 && degree(B, v) == 0;
         cross[slot(UEff::IsolatesAB)] = count;
     }
     if (slot(UEff::ATABA) >= 0) {
@@ -293,18 +362,19 @@ void graph_cross_structural_stats(const StatContext& ctx, const Graph& A, const 
     }
 }
 
-void graph_binary_attribute_stats(const StatContext& ctx, Graph& A, Graph& B,
-                                  std::vector<double>& cross, Console& console) {
+template <typename G>
+void binary_attribute(const StatContext& ctx, const G& A, std::vector<double>& statsA, const G& B,
+                      std::vector<double>& statsB, std::vector<double>& cross, Console& console) {
     const Model& m = ctx.model;
     const AttributeTable& t = ctx.data.table;
     const int count = ctx.counts().binaryAttributes;
     const ModelCounts& c = ctx.counts();
 
     print_adjacency(B, console);
-    fill_families(m, kGraphBinaryA, count, A.stats, graph_group_starts(c.A).binary,
+    fill_families(m, kGraphBinaryA, count, statsA, graph_group_starts(c.A).binary,
                   [&](int f, int a) { return binary_family(static_cast<Term>(f), A, t, a); });
     print_adjacency(B, console);
-    fill_families(m, kGraphBinaryB, count, B.stats, graph_group_starts(c.B).binary,
+    fill_families(m, kGraphBinaryB, count, statsB, graph_group_starts(c.B).binary,
                   [&](int f, int a) { return binary_family(static_cast<Term>(f), B, t, a); });
     print_adjacency(B, console);
     constexpr std::array<UFam, 2> cross_families = {UFam::InteractionAB, UFam::ActivityAB};
@@ -321,8 +391,9 @@ void graph_binary_attribute_stats(const StatContext& ctx, Graph& A, Graph& B,
     print_adjacency(B, console);
 }
 
-void graph_continuous_attribute_stats(const StatContext& ctx, Graph& A, Graph& B,
-                                      std::vector<double>& cross) {
+template <typename G>
+void continuous_attribute(const StatContext& ctx, const G& A, std::vector<double>& statsA, const G& B,
+                          std::vector<double>& statsB, std::vector<double>& cross) {
     const Model& m = ctx.model;
     const AttributeData& d = ctx.data;
     const ModelCounts& c = ctx.counts();
@@ -331,10 +402,10 @@ void graph_continuous_attribute_stats(const StatContext& ctx, Graph& A, Graph& B
     auto matrix = [&](int f, int a) -> const Matrix<float>& {
         return f == 0 ? d.sum[a] : f == 1 ? d.difference[a] : d.product[a];
     };
-    fill_families(m, kGraphContinuousA, count, A.stats, graph_group_starts(c.A).continuous, [&](int f, int a) {
+    fill_families(m, kGraphContinuousA, count, statsA, graph_group_starts(c.A).continuous, [&](int f, int a) {
         return dyad_sum(matrix(f, a), [&](auto&& g) { for_each_edge(A, g); });
     });
-    fill_families(m, kGraphContinuousB, count, B.stats, graph_group_starts(c.B).continuous, [&](int f, int a) {
+    fill_families(m, kGraphContinuousB, count, statsB, graph_group_starts(c.B).continuous, [&](int f, int a) {
         return dyad_sum(matrix(f, a), [&](auto&& g) { for_each_edge(B, g); });
     });
     constexpr std::array<UFam, 2> cross_families = {UFam::MsumnAB, UFam::MdiffnAB};
@@ -343,8 +414,9 @@ void graph_continuous_attribute_stats(const StatContext& ctx, Graph& A, Graph& B
     });
 }
 
-void graph_categorical_attribute_stats(const StatContext& ctx, Graph& A, Graph& B,
-                                       std::vector<double>& cross) {
+template <typename G>
+void categorical_attribute(const StatContext& ctx, const G& A, std::vector<double>& statsA, const G& B,
+                           std::vector<double>& statsB, std::vector<double>& cross) {
     const Model& m = ctx.model;
     const AttributeTable& t = ctx.data.table;
     const ModelCounts& c = ctx.counts();
@@ -358,9 +430,9 @@ void graph_categorical_attribute_stats(const StatContext& ctx, Graph& A, Graph& 
         });
         return static_cast<double>(sum);
     };
-    fill_families(m, kGraphCategoricalA, count, A.stats, graph_group_starts(c.A).categorical,
+    fill_families(m, kGraphCategoricalA, count, statsA, graph_group_starts(c.A).categorical,
                   [&](int f, int a) { return count_pairs(f, a, [&](auto&& g) { for_each_edge(A, g); }); });
-    fill_families(m, kGraphCategoricalB, count, B.stats, graph_group_starts(c.B).categorical,
+    fill_families(m, kGraphCategoricalB, count, statsB, graph_group_starts(c.B).categorical,
                   [&](int f, int a) { return count_pairs(f, a, [&](auto&& g) { for_each_edge(B, g); }); });
     constexpr std::array<UFam, 2> cross_families = {UFam::MsamecnAB, UFam::MdiffcnAB};
     fill_families(m, cross_families, count, cross, graph_group_starts(c.AB).categorical, [&](int f, int a) {
@@ -369,7 +441,9 @@ void graph_categorical_attribute_stats(const StatContext& ctx, Graph& A, Graph& 
 }
 
 // Reads X(u, v) with u < v, the entry the covariate changes read as well.
-void graph_covariate_stats(const StatContext& ctx, Graph& A, Graph& B, std::vector<double>& cross) {
+template <typename G>
+void covariate(const StatContext& ctx, const G& A, std::vector<double>& statsA, const G& B,
+               std::vector<double>& statsB, std::vector<double>& cross) {
     const Model& m = ctx.model;
     const std::vector<CovariateNetwork>& x = ctx.data.covariates;
     const ModelCounts& c = ctx.counts();
@@ -377,10 +451,10 @@ void graph_covariate_stats(const StatContext& ctx, Graph& A, Graph& B, std::vect
     constexpr std::array<UFam, 1> familyA = {UFam::CovariateEdgeA};
     constexpr std::array<UFam, 1> familyB = {UFam::CovariateEdgeB};
     constexpr std::array<UFam, 1> familyAB = {UFam::CovariateEdgeAB};
-    fill_families(m, familyA, count, A.stats, graph_group_starts(c.A).covariate, [&](int, int a) {
+    fill_families(m, familyA, count, statsA, graph_group_starts(c.A).covariate, [&](int, int a) {
         return dyad_sum(x[a].values, [&](auto&& g) { for_each_edge(A, g); });
     });
-    fill_families(m, familyB, count, B.stats, graph_group_starts(c.B).covariate, [&](int, int a) {
+    fill_families(m, familyB, count, statsB, graph_group_starts(c.B).covariate, [&](int, int a) {
         return dyad_sum(x[a].values, [&](auto&& g) { for_each_edge(B, g); });
     });
     fill_families(m, familyAB, count, cross, graph_group_starts(c.AB).covariate, [&](int, int a) {
@@ -388,13 +462,57 @@ void graph_covariate_stats(const StatContext& ctx, Graph& A, Graph& B, std::vect
     });
 }
 
+template <typename G>
+void stats_all(const StatContext& ctx, const G& A, std::vector<double>& statsA, const G& B,
+               std::vector<double>& statsB, std::vector<double>& cross, Console& console) {
+    const ModelCounts& c = ctx.counts();
+    structural_block(ctx.model, A, statsA, UEff::EdgeA);
+    structural_block(ctx.model, B, statsB, UEff::EdgeB);
+    cross_structural(ctx, A, B, cross);
+    if (c.binaryAttributes > 0) binary_attribute(ctx, A, statsA, B, statsB, cross, console);
+    if (c.continuousAttributes > 0) continuous_attribute(ctx, A, statsA, B, statsB, cross);
+    if (c.categoricalAttributes > 0) categorical_attribute(ctx, A, statsA, B, statsB, cross);
+    if (c.covariateNetworks > 0) covariate(ctx, A, statsA, B, statsB, cross);
+}
+
+}  // namespace
+
+void graph_structural_stats(const StatContext& ctx, Graph& A, Graph& B) {
+    structural_block(ctx.model, A, A.stats, UEff::EdgeA);
+    structural_block(ctx.model, B, B.stats, UEff::EdgeB);
+}
+
+void graph_cross_structural_stats(const StatContext& ctx, const Graph& A, const Graph& B,
+                                  std::vector<double>& cross) {
+    cross_structural(ctx, A, B, cross);
+}
+
+void graph_binary_attribute_stats(const StatContext& ctx, Graph& A, Graph& B,
+                                  std::vector<double>& cross, Console& console) {
+    binary_attribute(ctx, A, A.stats, B, B.stats, cross, console);
+}
+
+void graph_continuous_attribute_stats(const StatContext& ctx, Graph& A, Graph& B,
+                                      std::vector<double>& cross) {
+    continuous_attribute(ctx, A, A.stats, B, B.stats, cross);
+}
+
+void graph_categorical_attribute_stats(const StatContext& ctx, Graph& A, Graph& B,
+                                       std::vector<double>& cross) {
+    categorical_attribute(ctx, A, A.stats, B, B.stats, cross);
+}
+
+void graph_covariate_stats(const StatContext& ctx, Graph& A, Graph& B, std::vector<double>& cross) {
+    covariate(ctx, A, A.stats, B, B.stats, cross);
+}
+
 void graph_stats_all(const StatContext& ctx, Graph& A, Graph& B, std::vector<double>& cross,
                      Console& console) {
-    const ModelCounts& c = ctx.counts();
-    graph_structural_stats(ctx, A, B);
-    graph_cross_structural_stats(ctx, A, B, cross);
-    if (c.binaryAttributes > 0) graph_binary_attribute_stats(ctx, A, B, cross, console);
-    if (c.continuousAttributes > 0) graph_continuous_attribute_stats(ctx, A, B, cross);
-    if (c.categoricalAttributes > 0) graph_categorical_attribute_stats(ctx, A, B, cross);
-    if (c.covariateNetworks > 0) graph_covariate_stats(ctx, A, B, cross);
+    stats_all(ctx, A, A.stats, B, B.stats, cross, console);
+}
+
+void graph_stats_all(const StatContext& ctx, const SparseGraph& A, const SparseGraph& B,
+                     std::vector<double>& statsA, std::vector<double>& statsB, std::vector<double>& cross,
+                     Console& console) {
+    stats_all(ctx, A, statsA, B, statsB, cross, console);
 }

@@ -14,6 +14,7 @@
 
 #include "changestats/context.h"
 #include "network/graph.h"
+#include "network/sparse_network.h"
 
 class Console;
 
@@ -36,4 +37,11 @@ void graph_covariate_stats(const StatContext& ctx, Graph& A, Graph& B, std::vect
 // All of the above in their order; the four attribute and covariate routines only when
 // the run has at least one attribute (covariate network) of their kind.
 void graph_stats_all(const StatContext& ctx, Graph& A, Graph& B, std::vector<double>& cross,
+                     Console& console);
+// The same on the sparse form, into statsA, statsB and cross, bit for bit the values of
+// the dense form: the same sums in the same order. O(n + edges x degree) with no n x n
+// work of its own, but for the adjacency the binary attribute families print (n x n
+// entries) and the n x n tables of the continuous attribute and covariate families.
+void graph_stats_all(const StatContext& ctx, const SparseGraph& A, const SparseGraph& B,
+                     std::vector<double>& statsA, std::vector<double>& statsB, std::vector<double>& cross,
                      Console& console);
