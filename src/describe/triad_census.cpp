@@ -16,7 +16,9 @@
 
 #include "describe/describe.h"
 #include "describe/popcount_clones.h"
+#include "describe/sparse_describe.h"
 #include "network/bits.h"
+#include "network/network_access.h"
 
 namespace {
 
@@ -226,7 +228,98 @@ QUELT_POPCOUNT_CLONES std::array<std::int64_t, 16> count_from_tied_pairs(const D
     return raw;
 }
 
+// From the 16 intersection sizes of a tied pair to its cells, counted into raw by type.
+inline void add_cells(std::array<std::int64_t, 16>& f, int state, std::array<std::int64_t, 16>& raw) {
+    for (int b = 1; b < 16; b <<= 1) {
+        for (int cell = 0; cell < 16; ++cell) {
+            if ((cell & b) == 0) f[cell] -= f[cell | b];
+        }
+    }
+    const auto& types = kCellType[state];
+    for (int cell = 0; cell < 16; ++cell) raw[types[cell]] += f[cell];
+}
+
+// The same count on the sorted lists: the mutual partners of every actor as a list, every
+// intersection a merge. O(sum over tied pairs of the degrees of the pair).
+std::array<std::int64_t, 16> sparse_count_from_tied_pairs(const SparseDigraph& g) {
+    std::array<std::int64_t, 16> raw{};
+    const int n = g.n;
+    std::vector<int> mutualStart(static_cast<std::size_t>(n) + 1, 0);
+    std::vector<int> mutualList;
+    for (int u = 0; u < n; ++u) {
+        sorted_for_each_common(out_row(g, u), in_row(g, u), [&](int k) { mutualList.push_back(k); });
+        mutualStart[static_cast<std::size_t>(u) + 1] = static_cast<int>(mutualList.size());
+    }
+    auto mutual = [&](int u) {
+        return std::span<const int>(mutualList.data() + mutualStart[u], mutualList.data() + mutualStart[u + 1]);
+    };
+    auto against = [&](int x, int y) {
+        Triple t;
+        const std::span<const int> outY = out_row(g, y), inY = in_row(g, y);
+        for (int w : mutual(x)) {
+            const bool o = sorted_contains(outY, w);
+            const bool i = sorted_contains(inY, w);
+            t.out += o;
+            t.in += i;
+            t.both += o && i;
+        }
+        return t;
+    };
+    for (int u = 0; u < n; ++u) {
+        sorted_for_each_union(out_row(g, u), in_row(g, u), [&](int v, bool uv, bool vu) {
+            if (v <= u) return;
+            const int x = uv ? 1 : 0;
+            const int y = vu ? 1 : 0;
+            const int xy = x & y;
+            std::array<std::int64_t, 16> f{};
+            f[0] = n - 2;
+            f[kUW] = out_degree(g, u) - x;
+            f[kWU] = in_degree(g, u) - y;
+            f[kVW] = out_degree(g, v) - y;
+            f[kWV] = in_degree(g, v) - x;
+            f[kUW | kWU] = mutual_degree(g, u) - xy;
+            f[kVW | kWV] = mutual_degree(g, v) - xy;
+            f[kUW | kVW] = shared_receivers(g, u, v);
+            f[kWU | kWV] = shared_senders(g, u, v);
+            f[kUW | kWV] = two_paths(g, u, v);
+            f[kVW | kWU] = two_paths(g, v, u);
+            if (mutual_degree(g, u) - xy > 0) {
+                const Triple t = against(u, v);
+                f[kUW | kWU | kVW] = t.out;
+                f[kUW | kWU | kWV] = t.in;
+                f[15] = t.both;
+            }
+            if (mutual_degree(g, v) - xy > 0) {
+                const Triple t = against(v, u);
+                f[kVW | kWV | kUW] = t.out;
+                f[kVW | kWV | kWU] = t.in;
+            }
+            add_cells(f, xy ? 2 : (x ? 0 : 1), raw);
+        });
+    }
+    return raw;
+}
+
+// The census from the raw counts of the tied pairs.
+std::array<std::int64_t, 16> census_from_raw(const std::array<std::int64_t, 16>& raw, int n) {
+    std::array<std::int64_t, 16> census{};
+    std::int64_t tied = 0;
+    for (int t = 0; t < 16; ++t) {
+        if (kTiedDyads[t] == 0) continue;
+        census[t] = raw[t] / kTiedDyads[t];
+        tied += census[t];
+    }
+    const std::int64_t all = static_cast<std::int64_t>(n) * (n - 1) * (n - 2) / 6;
+    census[k003] = all - tied;
+    return census;
+}
+
 }  // namespace
+
+std::array<std::int64_t, 16> sparse_digraph_triad_census(const SparseDigraph& g) {
+    if (g.n < 3) return {};
+    return census_from_raw(sparse_count_from_tied_pairs(g), g.n);
+}
 
 void digraph_triad_census(Digraph& g) {
     g.triadCensus.fill(0);

@@ -1,0 +1,229 @@
+#include "describe/sparse_describe.h"
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstddef>
+#include <span>
+#include <thread>
+
+#include "network/network_access.h"
+
+namespace {
+
+// Breadth-first searches from the sources s0 .. s0 + 63 at once: bit b of an actor's word
+// stands for source s0 + b. `next(v, f)` calls f(w) for the actors w one step from v.
+// Adds to dist[d - 1] the (source, actor) pairs first reached at distance d.
+template <typename Next>
+void search_batch(int n, int s0, Next&& next, std::vector<std::uint64_t>& visited,
+                  std::vector<std::uint64_t>& frontier, std::vector<std::uint64_t>& reached,
+                  std::vector<int>& active, std::vector<int>& touched, std::vector<std::int64_t>& dist) {
+    const int count = std::min(64, n - s0);
+    active.clear();
+    for (int b = 0; b < count; ++b) {
+        const int s = s0 + b;
+        visited[s] = frontier[s] = std::uint64_t{1} << b;
+        active.push_back(s);
+    }
+    for (int d = 1; !active.empty() && d < n; ++d) {
+        touched.clear();
+        for (int v : active) {
+            const std::uint64_t bits = frontier[v];
+            next(v, [&](int w) {
+                if ((bits & ~visited[w] & ~reached[w]) == 0) return;
+                if (reached[w] == 0) touched.push_back(w);
+                reached[w] |= bits & ~visited[w];
+            });
+        }
+        for (int v : active) frontier[v] = 0;
+        active.clear();
+        std::int64_t found = 0;
+        for (int w : touched) {
+            const std::uint64_t fresh = reached[w];
+            reached[w] = 0;
+            visited[w] |= fresh;
+            frontier[w] = fresh;
+            found += std::popcount(fresh);
+            active.push_back(w);
+        }
+        dist[static_cast<std::size_t>(d - 1)] += found;
+    }
+    for (int v : active) frontier[v] = 0;
+}
+
+// The searches over every batch of 64 sources, shared out among the threads batch by
+// batch; each thread counts into its own distribution, summed at the end.
+template <typename Next>
+std::vector<std::int64_t> reached_by_distance(int n, int threads, Next&& next) {
+    std::vector<std::int64_t> total(static_cast<std::size_t>(std::max(n, 0)), 0);
+    if (n < 2) return total;
+    const int batches = (n + 63) / 64;
+    if (threads <= 0) threads = describe_thread_count();
+    threads = std::max(1, std::min(threads, batches));
+    std::atomic<int> nextBatch{0};
+    std::vector<std::vector<std::int64_t>> dists(static_cast<std::size_t>(threads));
+    auto work = [&](int t) {
+        std::vector<std::int64_t>& dist = dists[static_cast<std::size_t>(t)];
+        dist.assign(static_cast<std::size_t>(n), 0);
+        std::vector<std::uint64_t> visited(static_cast<std::size_t>(n)), frontier(static_cast<std::size_t>(n)),
+            reached(static_cast<std::size_t>(n));
+        std::vector<int> active, touched;
+        for (int b = nextBatch++; b < batches; b = nextBatch++) {
+            std::fill(visited.begin(), visited.end(), 0);
+            search_batch(n, b * 64, next, visited, frontier, reached, active, touched, dist);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) pool.emplace_back(work, t);
+    work(0);
+    for (std::thread& th : pool) th.join();
+    for (const std::vector<std::int64_t>& dist : dists)
+        for (int d = 0; d < n; ++d) total[static_cast<std::size_t>(d)] += dist[static_cast<std::size_t>(d)];
+    return total;
+}
+
+}  // namespace
+
+int describe_thread_count() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : static_cast<int>(cores);
+}
+
+std::vector<std::int64_t> sparse_digraph_geodesic_distribution(const SparseDigraph& g, int threads) {
+    const int n = g.n;
+    std::vector<std::int64_t> dist = reached_by_distance(n, threads, [&](int v, auto&& f) {
+        for (int w : out_row(g, v)) f(w);
+    });
+    if (n < 2) return dist;
+    std::int64_t paths = 0;
+    for (int d = 0; d < n - 1; ++d) paths += dist[static_cast<std::size_t>(d)];
+    dist[static_cast<std::size_t>(n - 1)] = static_cast<std::int64_t>(n) * (n - 1) - paths;
+    return dist;
+}
+
+std::vector<std::int64_t> sparse_graph_geodesic_distribution(const SparseGraph& g, int threads) {
+    const int n = g.n;
+    std::vector<std::int64_t> dist = reached_by_distance(n, threads, [&](int v, auto&& f) {
+        for (int w : neighbour_row(g, v)) f(w);
+    });
+    if (n < 2) return dist;
+    // Every pair was reached from both of its ends.
+    std::int64_t paths = 0;
+    for (int d = 0; d < n - 1; ++d) {
+        dist[static_cast<std::size_t>(d)] /= 2;
+        paths += dist[static_cast<std::size_t>(d)];
+    }
+    dist[static_cast<std::size_t>(n - 1)] = static_cast<std::int64_t>(n) * (n - 1) / 2 - paths;
+    return dist;
+}
+
+int sparse_graph_giant_size(const SparseGraph& g) {
+    const int n = g.n;
+    std::vector<char> seen(static_cast<std::size_t>(std::max(n, 0)), 0);
+    std::vector<int> queue;
+    int largest = 0;
+    for (int s = 0; s < n; ++s) {
+        if (seen[s]) continue;
+        seen[s] = 1;
+        queue.assign(1, s);
+        for (std::size_t at = 0; at < queue.size(); ++at)
+            for (int w : neighbour_row(g, queue[at]))
+                if (!seen[w]) {
+                    seen[w] = 1;
+                    queue.push_back(w);
+                }
+        largest = std::max(largest, static_cast<int>(queue.size()));
+    }
+    return largest;
+}
+
+std::vector<int> sparse_digraph_in_degree_distribution(const SparseDigraph& g) {
+    std::vector<int> dist(static_cast<std::size_t>(g.n), 0);
+    for (int v = 0; v < g.n; ++v) ++dist[static_cast<std::size_t>(in_degree(g, v))];
+    return dist;
+}
+
+std::vector<int> sparse_digraph_out_degree_distribution(const SparseDigraph& g) {
+    std::vector<int> dist(static_cast<std::size_t>(g.n), 0);
+    for (int v = 0; v < g.n; ++v) ++dist[static_cast<std::size_t>(out_degree(g, v))];
+    return dist;
+}
+
+double sparse_digraph_mean_degree(const SparseDigraph& g) {
+    if (g.n <= 0) return 0.0;
+    double sum = 0.0;
+    for (int v = 0; v < g.n; ++v) sum += in_degree(g, v);
+    return sum / g.n;
+}
+
+DigraphClusteringCounts sparse_digraph_clustering_counts(const SparseDigraph& g) {
+    DigraphClusteringCounts c;
+    for (int v = 0; v < g.n; ++v) {
+        const std::int64_t in = in_degree(g, v);
+        const std::int64_t out = out_degree(g, v);
+        c.in2Stars += in * (in - 1) / 2;
+        c.out2Stars += out * (out - 1) / 2;
+        c.mixed2Stars += in * out - mutual_degree(g, v);
+    }
+    for (int i = 0; i < g.n; ++i)
+        for (int j : out_row(g, i)) {
+            c.transitive += two_paths(g, i, j);
+            c.cyclicSum += two_paths(g, j, i);
+        }
+    return c;
+}
+
+DigraphClustering sparse_digraph_clustering(const SparseDigraph& g) {
+    const DigraphClusteringCounts c = sparse_digraph_clustering_counts(g);
+    const double t = static_cast<double>(c.transitive);
+    DigraphClustering k;
+    if (c.out2Stars != 0) k.cto = t / static_cast<double>(c.out2Stars) * 0.5;
+    if (c.in2Stars != 0) k.cti = t / static_cast<double>(c.in2Stars) * 0.5;
+    if (c.mixed2Stars != 0) {
+        k.ctm = t / static_cast<double>(c.mixed2Stars);
+        k.ccm = 3.0 * c.cyclic() / static_cast<double>(c.mixed2Stars);
+    }
+    return k;
+}
+
+namespace {
+
+std::int64_t closed_pairs(const SparseGraph& g, int i) {
+    std::int64_t twice = 0;
+    for (int j : neighbour_row(g, i)) twice += sorted_count_common(neighbour_row(g, i), neighbour_row(g, j));
+    return twice / 2;
+}
+
+}  // namespace
+
+std::vector<double> sparse_graph_local_clustering(const SparseGraph& g) {
+    std::vector<double> local(static_cast<std::size_t>(g.n), 0.0);
+    for (int i = 0; i < g.n; ++i) {
+        const std::int64_t d = degree(g, i);
+        if (d < 2) continue;
+        const std::int64_t pairs = d * (d - 1) / 2;
+        local[static_cast<std::size_t>(i)] = static_cast<double>(closed_pairs(g, i)) / static_cast<double>(pairs);
+    }
+    return local;
+}
+
+double sparse_graph_global_clustering(const SparseGraph& g) {
+    std::int64_t closed = 0;
+    std::int64_t twoStars = 0;
+    for (int i = 0; i < g.n; ++i) {
+        const std::int64_t d = degree(g, i);
+        if (d < 2) continue;
+        twoStars += d * (d - 1) / 2;
+        closed += closed_pairs(g, i);
+    }
+    return twoStars > 0 ? static_cast<double>(closed) / static_cast<double>(twoStars) : 0.0;
+}
+
+SparseDigraphDescription sparse_digraph_describe(const SparseDigraph& g, int threads) {
+    SparseDigraphDescription d;
+    d.geodesicDist = sparse_digraph_geodesic_distribution(g, threads);
+    d.inDegreeDist = sparse_digraph_in_degree_distribution(g);
+    d.outDegreeDist = sparse_digraph_out_degree_distribution(g);
+    d.triadCensus = sparse_digraph_triad_census(g);
+    return d;
+}
