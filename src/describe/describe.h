@@ -105,5 +105,6 @@ Spread distribution_spread(std::span<const int> distribution, int n);
 // entry for no path): with L the total, quantile t (t = 1..q) is element
 // trunc(t / q x (L - 1)) of the sorted list of distances. All 0 when L is 0.
 std::vector<int> geodesic_quartiles(std::span<const int> geodesicDist, int q);
+std::vector<int> geodesic_quartiles(std::span<const std::int64_t> geodesicDist, int q);
 std::vector<int> geodesic_quartiles(const Digraph& g, int q);
 std::vector<int> geodesic_quartiles(const Graph& g, int q);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "describe/describe.h"
+#include "describe/sparse_describe.h"
 
 namespace {
 
@@ -90,12 +91,38 @@ constexpr GraphLine kGraphLines[] = {
 constexpr int kGraphTwin = idx(UEff::EdgeB) - idx(UEff::EdgeA);
 static_assert(idx(UEff::A2PA) + kGraphTwin == idx(UEff::A2PB));
 
-std::string matrix_section(const Digraph& g) {
-    std::string text = strprintf("*vertices %d\n*matrix\n", g.n);
-    text.reserve(text.size() + static_cast<std::size_t>(g.n) * (2 * static_cast<std::size_t>(g.n) + 1));
-    for (int i = 0; i < g.n; ++i) {
-        for (int j = 0; j < g.n; ++j) {
-            text += g.has(i, j) ? '1' : '0';
+// What the report shows of a network, from either form.
+struct ReportData {
+    int n = 0;
+    const std::vector<double>* stats = nullptr;
+    double density = 0.0;
+    std::span<const int> inDegreeDist, outDegreeDist;
+    double meanDegree = 0.0;
+    DigraphClustering clustering;
+    std::vector<std::int64_t> geodesicDist;
+    std::array<std::int64_t, 16> triadCensus{};
+};
+
+// Up to this many actors the network section is the n x n matrix; above, its arc list
+// (the matrix would take 2 n^2 bytes: 200 MB at 10,000 actors).
+constexpr int kMatrixSectionActors = 5000;
+
+// `has(i, j)` tells an arc; `arcs(f)` calls f(i, j) for every arc in row order.
+template <typename Has, typename Arcs>
+std::string network_section(int n, Has&& has, Arcs&& arcs) {
+    std::string text = strprintf("*vertices %d\n", n);
+    if (n > kMatrixSectionActors) {
+        text += strprintf("%% more than %d actors: the network as its list of arcs \"i j\" (actors from 1) "
+                          "instead of the n x n matrix\n*arcs\n",
+                          kMatrixSectionActors);
+        arcs([&](int i, int j) { text += strprintf("%d %d\n", i + 1, j + 1); });
+        return text;
+    }
+    text += "*matrix\n";
+    text.reserve(text.size() + static_cast<std::size_t>(n) * (2 * static_cast<std::size_t>(n) + 1));
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            text += has(i, j) ? '1' : '0';
             text += ' ';
         }
         text += '\n';
@@ -103,25 +130,30 @@ std::string matrix_section(const Digraph& g) {
     return text;
 }
 
-std::string statistics_section(const Digraph& g, Block network, const Model& model) {
+std::string statistics_section(const ReportData& g, Block network, const Model& model) {
     std::string text = "\n****This graph contains:****\n";
     text += strprintf("* No. of vertices: %8d\n", g.n);
     const int twin = network == Block::B ? kDigraphTwin : 0;
     for (const StatLine& line : kDigraphLines) {
         const int slot = effect_slot(model, idx(line.effect) + twin);
         if (slot == -1) continue;
-        text += strprintf(line.format, stat_at(g.stats, slot));
+        text += strprintf(line.format, stat_at(*g.stats, slot));
     }
     return text;
 }
 
-void append_distribution(std::string& text, const std::vector<int>& dist) {
+void append_distribution(std::string& text, std::span<const int> dist) {
     for (int count : dist) text += strprintf(" %d", count);
     text += '\n';
 }
 
-std::string description_section(const Digraph& g) {
-    std::string text = strprintf("\n*Digraph Density:\n %.5f\n", digraph_density(g));
+void append_distribution(std::string& text, std::span<const std::int64_t> dist) {
+    for (std::int64_t count : dist) text += strprintf(" %lld", static_cast<long long>(count));
+    text += '\n';
+}
+
+std::string description_section(const ReportData& g) {
+    std::string text = strprintf("\n*Digraph Density:\n %.5f\n", g.density);
 
     const Spread in = distribution_spread(g.inDegreeDist, g.n);
     text += "\n*In-degree Distribution:(range[0..n-1])\n";
@@ -135,9 +167,9 @@ std::string description_section(const Digraph& g) {
     text += strprintf("*Standard deviation of out-degree distribution = %f\n", out.sd);
     text += strprintf("*Skew of out-degree distribution = %f\n\n", out.skew);
 
-    text += strprintf("\n*Mean In\\Out degree = %.5f\n\n", digraph_mean_degree(g));
+    text += strprintf("\n*Mean In\\Out degree = %.5f\n\n", g.meanDegree);
 
-    const DigraphClustering c = digraph_clustering(g);
+    const DigraphClustering& c = g.clustering;
     text += "*Global Clustering Coefficients:\n";
     text += strprintf("*Cto = %8.5f\n", c.cto);
     text += strprintf("*Cti = %8.5f\n", c.cti);
@@ -150,11 +182,11 @@ std::string description_section(const Digraph& g) {
 
     text += "\n*Quartiles of the geodesic distribution.\n";
     text += " Note: Quartiles equal to the number of nodes refer to infinite geodesics.\n";
-    append_distribution(text, geodesic_quartiles(g, 4));
+    append_distribution(text, std::span<const int>(geodesic_quartiles(std::span<const std::int64_t>(g.geodesicDist), 4)));
     return text;
 }
 
-std::string census_section(const Digraph& g) {
+std::string census_section(const ReportData& g) {
     static constexpr const char* kLabels[16] = {"300", "210", "120C", "120D", "120U", "201", "111D", "111U",
                                                 "030T", "030C", "102", "021D", "021C", "021U", "012", "003"};
     std::string text = "*Triad Census:\n";
@@ -165,13 +197,56 @@ std::string census_section(const Digraph& g) {
     return text;
 }
 
+template <typename Has, typename Arcs>
+void write_report(const ReportData& data, Has&& has, Arcs&& arcs, const std::string& path, Block network,
+                  const Model& model) {
+    append_to_file(path, network_section(data.n, has, arcs));
+    append_to_file(path, statistics_section(data, network, model));
+    append_to_file(path, description_section(data));
+    append_to_file(path, census_section(data));
+}
+
 }  // namespace
 
 void write_digraph_report(const Digraph& g, const std::string& path, Block network, const Model& model) {
-    append_to_file(path, matrix_section(g));
-    append_to_file(path, statistics_section(g, network, model));
-    append_to_file(path, description_section(g));
-    append_to_file(path, census_section(g));
+    ReportData data;
+    data.n = g.n;
+    data.stats = &g.stats;
+    data.density = digraph_density(g);
+    data.inDegreeDist = g.inDegreeDist;
+    data.outDegreeDist = g.outDegreeDist;
+    data.meanDegree = digraph_mean_degree(g);
+    data.clustering = digraph_clustering(g);
+    data.geodesicDist.assign(g.geodesicDist.begin(), g.geodesicDist.end());
+    data.triadCensus = g.triadCensus;
+    write_report(
+        data, [&](int i, int j) { return g.has(i, j); },
+        [&](auto&& f) {
+            for (int i = 0; i < g.n; ++i) bit_for_each(g.out_row(i), g.rowWords, [&](int j) { f(i, j); });
+        },
+        path, network, model);
+}
+
+void write_digraph_report(const SparseDigraph& g, const std::vector<double>& stats,
+                          const SparseDigraphDescription& description, const std::string& path, Block network,
+                          const Model& model) {
+    ReportData data;
+    data.n = g.n;
+    data.stats = &stats;
+    data.density = g.n < 2 ? 0.0 : static_cast<double>(g.arcCount) / g.n / (g.n - 1);
+    data.inDegreeDist = description.inDegreeDist;
+    data.outDegreeDist = description.outDegreeDist;
+    data.meanDegree = sparse_digraph_mean_degree(g);
+    data.clustering = sparse_digraph_clustering(g);
+    data.geodesicDist = description.geodesicDist;
+    data.triadCensus = description.triadCensus;
+    write_report(
+        data, [&](int i, int j) { return sparse_digraph_has_arc(g, i, j); },
+        [&](auto&& f) {
+            for (int i = 0; i < g.n; ++i)
+                for (int j : sparse_digraph_out(g, i)) f(i, j);
+        },
+        path, network, model);
 }
 
 void print_graph_summary(const Graph& A, const Graph& B, const Model& model, Console& console) {

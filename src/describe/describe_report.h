@@ -2,12 +2,16 @@
 // The descriptive reports: the directed start-statistics report of one network, appended
 // to a file, and the undirected summary of both networks on the console.
 #include <string>
+#include <vector>
 
 #include "model/catalogue.h"
 #include "model/model.h"
 #include "network/console.h"
 #include "network/digraph.h"
 #include "network/graph.h"
+#include "network/sparse_network.h"
+
+struct SparseDigraphDescription;
 
 // Appends the report of g (network A, or B when `network` is Block::B) to the file at path:
 // the adjacency matrix, the model statistics of the network's structural effects in the
@@ -17,7 +21,14 @@
 // (digraph_describe) and its statistics computed. Each of the four sections opens the file
 // for appending and closes it again; a file that cannot be opened or written throws
 // RunError naming it.
+// Above 5,000 actors the network section is the list of arcs "i j" (actors from 1) after
+// "*vertices n", one line saying so and "*arcs", instead of the n x n matrix.
 void write_digraph_report(const Digraph& g, const std::string& path, Block network, const Model& model);
+// The same report of a sparse network: its statistics in `stats` and its description from
+// sparse_digraph_describe. The same text as for the dense form of the same network.
+void write_digraph_report(const SparseDigraph& g, const std::vector<double>& stats,
+                          const SparseDigraphDescription& description, const std::string& path, Block network,
+                          const Model& model);
 
 // Prints the structural statistics of A and of B in the model to the console.
 void print_graph_summary(const Graph& A, const Graph& B, const Model& model, Console& console);

@@ -38,10 +38,13 @@ Spread distribution_spread(std::span<const int> distribution, int n) {
     return spread;
 }
 
-std::vector<int> geodesic_quartiles(std::span<const int> geodesicDist, int q) {
+namespace {
+
+template <typename Count>
+std::vector<int> quartiles_of(std::span<const Count> geodesicDist, int q) {
     std::vector<int> quartiles(static_cast<std::size_t>(std::max(q, 0)), 0);
     std::int64_t total = 0;
-    for (int count : geodesicDist) total += std::max(count, 0);
+    for (Count count : geodesicDist) total += std::max<std::int64_t>(count, 0);
     if (total == 0) return quartiles;
     for (int t = 1; t <= q; ++t) {
         const double fraction = static_cast<double>(t) / static_cast<double>(q);
@@ -51,7 +54,7 @@ std::vector<int> geodesic_quartiles(std::span<const int> geodesicDist, int q) {
         // passes it.
         std::int64_t running = 0;
         for (std::size_t e = 0; e < geodesicDist.size(); ++e) {
-            running += std::max(geodesicDist[e], 0);
+            running += std::max<std::int64_t>(geodesicDist[e], 0);
             if (running > index) {
                 quartiles[static_cast<std::size_t>(t - 1)] = static_cast<int>(e) + 1;
                 break;
@@ -59,6 +62,14 @@ std::vector<int> geodesic_quartiles(std::span<const int> geodesicDist, int q) {
         }
     }
     return quartiles;
+}
+
+}  // namespace
+
+std::vector<int> geodesic_quartiles(std::span<const int> geodesicDist, int q) { return quartiles_of(geodesicDist, q); }
+
+std::vector<int> geodesic_quartiles(std::span<const std::int64_t> geodesicDist, int q) {
+    return quartiles_of(geodesicDist, q);
 }
 
 std::vector<int> geodesic_quartiles(const Digraph& g, int q) { return geodesic_quartiles(g.geodesicDist, q); }

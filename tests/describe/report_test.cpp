@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -214,6 +215,78 @@ TEST(GraphSummary, ModelWithoutStructuralEffectsPrintsTheHeadersOnly) {
     EXPECT_EQ(console.text(),
               "****Graph A contains:****\nNo. of vertices:        2\n"
               "****Graph B contains:****\nNo. of vertices:        2\n");
+}
+
+}  // namespace
+
+#include "describe/sparse_describe.h"
+#include "network/network_access.h"
+#include "network/pajek.h"
+
+namespace {
+
+SparseDigraph sparse_form(const Digraph& g) {
+    std::vector<std::pair<int, int>> arcs;
+    for (int i = 0; i < g.n; ++i) row_for_each(out_row(g, i), [&](int j) { arcs.emplace_back(i, j); });
+    return sparse_digraph_from_sorted_arcs(g.n, SparseCounts::OnDemand, arcs);
+}
+
+// The report of a sparse network is the text of the dense one, for A and B.
+TEST(DigraphReport, SparseFormWritesTheSameReport) {
+    const Model model = fixture_model();
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        TempDir dir("describe");
+        Digraph g = random_digraph(seed, static_cast<int>(3 + seed * 9), 0.3 / seed, 0.3);
+        g.stats = {6.0 * seed, 1.25, 0.0, 1.0 / seed, 2.345678, 10.5, 3.0};
+        digraph_describe(g);
+        const SparseDigraph s = sparse_form(g);
+        const SparseDigraphDescription d = sparse_digraph_describe(s, 3);
+        const std::string dense = dir.file("dense.txt"), sparse = dir.file("sparse.txt");
+        for (Block b : {Block::A, Block::B}) {
+            write_digraph_report(g, dense, b, model);
+            write_digraph_report(s, g.stats, d, sparse, b, model);
+        }
+        EXPECT_EQ(read_file(sparse), read_file(dense));
+    }
+}
+
+// Above 5,000 actors the network section is an arc list a Pajek reader reads back as the
+// network, with one line saying so; the rest of the report is as below.
+TEST(DigraphReport, LargeNetworksListTheirArcs) {
+    TempDir dir("describe");
+    const int n = 5001;
+    std::vector<std::pair<int, int>> arcs;
+    for (int i = 0; i < n; ++i) {
+        for (int step : {1, 7, 4999}) arcs.emplace_back(i, (i + step) % n);
+    }
+    std::sort(arcs.begin(), arcs.end());
+    const SparseDigraph g = sparse_digraph_from_sorted_arcs(n, SparseCounts::OnDemand, arcs);
+    const std::vector<double> stats = {3.0 * n};
+    Model model = empty_model(NetworkKind::Directed);
+    model[DEff::ArcA].slot = 0;
+    const std::string path = dir.file("report.txt");
+    write_digraph_report(g, stats, sparse_digraph_describe(g), path, Block::A, model);
+    const std::string text = read_file(path);
+    const std::size_t end = text.find("\n****This graph contains:****");
+    ASSERT_NE(end, std::string::npos);
+    const std::string section = text.substr(0, end);
+    EXPECT_EQ(section.substr(0, section.find("*arcs")),
+              "*vertices 5001\n% more than 5000 actors: the network as its list of arcs \"i j\" (actors from 1) "
+              "instead of the n x n matrix\n");
+    EXPECT_EQ(section.find("*matrix"), std::string::npos);
+    const PajekNetwork read = pajek_read_text(section, path, n, true);
+    EXPECT_TRUE(read.warnings.empty());
+    EXPECT_EQ(read.ties, arcs);
+    EXPECT_NE(text.find("* No. of Arcs:    15003\n"), std::string::npos);
+    EXPECT_NE(text.find("*Triad Census:\n"), std::string::npos);
+    // The dense form of the same network writes the same report.
+    Digraph dense = digraph_from_arcs(n, arcs, 1);
+    dense.stats = stats;
+    digraph_describe(dense);
+    const std::string densePath = dir.file("dense.txt");
+    write_digraph_report(dense, densePath, Block::A, model);
+    EXPECT_EQ(read_file(densePath), text);
 }
 
 }  // namespace
