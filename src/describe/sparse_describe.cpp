@@ -12,13 +12,20 @@
 namespace {
 
 // Breadth-first searches from the sources s0 .. s0 + 63 at once: bit b of an actor's word
-// stands for source s0 + b. `next(v, f)` calls f(w) for the actors w one step from v.
-// Adds to dist[d - 1] the (source, actor) pairs first reached at distance d.
-template <typename Next>
-void search_batch(int n, int s0, Next&& next, std::vector<std::uint64_t>& visited,
+// stands for source s0 + b. `next(v, f)` calls f(w) for the actors w one step from v,
+// `prev(w, f)` f(v) for the actors v one step before w. Adds to dist[d - 1] the (source,
+// actor) pairs first reached at distance d.
+//
+// A level runs forward (every frontier actor hands its bits on along its ties) while the
+// frontier is small, and backward once it is wide: every actor not yet reached from all 64
+// sources gathers the bits of its predecessors, so that the many actors reached from every
+// source cost a glance at their word only. Both give the same bits.
+template <typename Next, typename Prev>
+void search_batch(int n, int s0, Next&& next, Prev&& prev, std::vector<std::uint64_t>& visited,
                   std::vector<std::uint64_t>& frontier, std::vector<std::uint64_t>& reached,
                   std::vector<int>& active, std::vector<int>& touched, std::vector<std::int64_t>& dist) {
     const int count = std::min(64, n - s0);
+    const std::uint64_t all = count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
     active.clear();
     for (int b = 0; b < count; ++b) {
         const int s = s0 + b;
@@ -27,13 +34,26 @@ void search_batch(int n, int s0, Next&& next, std::vector<std::uint64_t>& visite
     }
     for (int d = 1; !active.empty() && d < n; ++d) {
         touched.clear();
-        for (int v : active) {
-            const std::uint64_t bits = frontier[v];
-            next(v, [&](int w) {
-                if ((bits & ~visited[w] & ~reached[w]) == 0) return;
-                if (reached[w] == 0) touched.push_back(w);
-                reached[w] |= bits & ~visited[w];
-            });
+        if (static_cast<std::int64_t>(active.size()) * 16 < n) {
+            for (int v : active) {
+                const std::uint64_t bits = frontier[v];
+                next(v, [&](int w) {
+                    if ((bits & ~visited[w] & ~reached[w]) == 0) return;
+                    if (reached[w] == 0) touched.push_back(w);
+                    reached[w] |= bits & ~visited[w];
+                });
+            }
+        } else {
+            for (int w = 0; w < n; ++w) {
+                if (visited[w] == all) continue;
+                std::uint64_t gathered = 0;
+                prev(w, [&](int v) { gathered |= frontier[v]; });
+                gathered &= ~visited[w];
+                if (gathered != 0) {
+                    reached[w] = gathered;
+                    touched.push_back(w);
+                }
+            }
         }
         for (int v : active) frontier[v] = 0;
         active.clear();
@@ -53,8 +73,8 @@ void search_batch(int n, int s0, Next&& next, std::vector<std::uint64_t>& visite
 
 // The searches over every batch of 64 sources, shared out among the threads batch by
 // batch; each thread counts into its own distribution, summed at the end.
-template <typename Next>
-std::vector<std::int64_t> reached_by_distance(int n, int threads, Next&& next) {
+template <typename Next, typename Prev>
+std::vector<std::int64_t> reached_by_distance(int n, int threads, Next&& next, Prev&& prev) {
     std::vector<std::int64_t> total(static_cast<std::size_t>(std::max(n, 0)), 0);
     if (n < 2) return total;
     const int batches = (n + 63) / 64;
@@ -70,7 +90,7 @@ std::vector<std::int64_t> reached_by_distance(int n, int threads, Next&& next) {
         std::vector<int> active, touched;
         for (int b = nextBatch++; b < batches; b = nextBatch++) {
             std::fill(visited.begin(), visited.end(), 0);
-            search_batch(n, b * 64, next, visited, frontier, reached, active, touched, dist);
+            search_batch(n, b * 64, next, prev, visited, frontier, reached, active, touched, dist);
         }
     };
     std::vector<std::thread> pool;
@@ -91,9 +111,9 @@ int describe_thread_count() {
 
 std::vector<std::int64_t> sparse_digraph_geodesic_distribution(const SparseDigraph& g, int threads) {
     const int n = g.n;
-    std::vector<std::int64_t> dist = reached_by_distance(n, threads, [&](int v, auto&& f) {
-        for (int w : out_row(g, v)) f(w);
-    });
+    std::vector<std::int64_t> dist = reached_by_distance(
+        n, threads, [&](int v, auto&& f) { for (int w : out_row(g, v)) f(w); },
+        [&](int w, auto&& f) { for (int v : in_row(g, w)) f(v); });
     if (n < 2) return dist;
     std::int64_t paths = 0;
     for (int d = 0; d < n - 1; ++d) paths += dist[static_cast<std::size_t>(d)];
@@ -103,9 +123,10 @@ std::vector<std::int64_t> sparse_digraph_geodesic_distribution(const SparseDigra
 
 std::vector<std::int64_t> sparse_graph_geodesic_distribution(const SparseGraph& g, int threads) {
     const int n = g.n;
-    std::vector<std::int64_t> dist = reached_by_distance(n, threads, [&](int v, auto&& f) {
+    auto neighbours = [&](int v, auto&& f) {
         for (int w : neighbour_row(g, v)) f(w);
-    });
+    };
+    std::vector<std::int64_t> dist = reached_by_distance(n, threads, neighbours, neighbours);
     if (n < 2) return dist;
     // Every pair was reached from both of its ends.
     std::int64_t paths = 0;
