@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "network/network_access.h"
+#include "network/parallel_rows.h"
 
 namespace {
 
@@ -72,26 +73,32 @@ void for_each_pair_count(const Digraph& g, PairCount which, F&& f) {
 
 // The sparse form visits only the pairs two steps apart: b with a->w->b (2-paths), w->a
 // and w->b (shared senders), a->w and b->w (shared receivers); O(n + arcs x degree).
+// The rows are shared out among the threads; f sees the counts in row order.
 template <typename F>
 void for_each_pair_count(const SparseDigraph& g, PairCount which, F&& f) {
-    std::vector<int> count(static_cast<std::size_t>(g.n), 0);
-    std::vector<int> touched;
-    for (int a = 0; a < g.n; ++a) {
-        const std::span<const int> first = which == PairCount::SharedSenders ? in_row(g, a) : out_row(g, a);
-        for (int w : first) {
-            const std::span<const int> second = which == PairCount::SharedReceivers ? in_row(g, w) : out_row(g, w);
-            for (int b : second) {
-                if (b == a) continue;
-                if (count[b]++ == 0) touched.push_back(b);
+    struct Scratch {
+        std::vector<int> count, touched;
+    };
+    parallel_rows_in_order<int>(
+        g.n, [&] { return Scratch{std::vector<int>(static_cast<std::size_t>(g.n), 0), {}}; },
+        [&](int a, std::vector<int>& out, Scratch& s) {
+            const std::span<const int> first = which == PairCount::SharedSenders ? in_row(g, a) : out_row(g, a);
+            for (int w : first) {
+                const std::span<const int> second =
+                    which == PairCount::SharedReceivers ? in_row(g, w) : out_row(g, w);
+                for (int b : second) {
+                    if (b == a) continue;
+                    if (s.count[b]++ == 0) s.touched.push_back(b);
+                }
             }
-        }
-        std::sort(touched.begin(), touched.end());
-        for (int b : touched) {
-            f(count[b]);
-            count[b] = 0;
-        }
-        touched.clear();
-    }
+            std::sort(s.touched.begin(), s.touched.end());
+            for (int b : s.touched) {
+                out.push_back(s.count[b]);
+                s.count[b] = 0;
+            }
+            s.touched.clear();
+        },
+        f);
 }
 
 double weight(const StructuralEffect& e, int k, int maxAltOrder) {
@@ -104,19 +111,52 @@ void for_each_arc(const G& g, F&& f) {
     for (int a = 0; a < g.n; ++a) row_for_each(out_row(g, a), [&](int b) { f(a, b); });
 }
 
+// sink(count(a, b)) for the arcs a->b of g, row by row: on the dense form as for_each_arc,
+// on the sparse form with the counts (intersections of lists) taken on several threads and
+// handed to sink in the same order.
+template <typename L, typename Sink>
+void for_each_arc_count(const Digraph& g, L&& count, Sink&& sink) {
+    for_each_arc(g, [&](int a, int b) { sink(count(a, b)); });
+}
+template <typename L, typename Sink>
+void for_each_arc_count(const SparseDigraph& g, L&& count, Sink&& sink) {
+    parallel_rows_in_order<int>(
+        g.n, [] { return 0; },
+        [&](int a, std::vector<int>& out, int&) {
+            for (int b : out_row(g, a)) out.push_back(count(a, b));
+        },
+        sink);
+}
+
+// u^c by std::pow, each power computed once: the same values as calling std::pow for
+// every term, at the price of a table lookup (the sums over pairs take tens of millions).
+class Powers {
+public:
+    explicit Powers(double u) : u_(u) {}
+    double operator()(int c) {
+        if (c < 0) return std::pow(u_, c);
+        while (static_cast<int>(table_.size()) <= c) table_.push_back(std::pow(u_, static_cast<int>(table_.size())));
+        return table_[static_cast<std::size_t>(c)];
+    }
+
+private:
+    double u_;
+    std::vector<double> table_;
+};
+
 // Alternating k-triangle statistic over the arcs of g with count L(a, b), powers direct.
 template <typename G, typename L>
 double alternating_over_arcs(const G& g, float lambda, L&& count) {
     double total = 0.0;
     if (lambda > 1.0f) {
         const double lam = lambda;
-        const double u = 1.0 - 1.0 / lam;
-        for_each_arc(g, [&](int a, int b) { total += 1.0 - std::pow(u, count(a, b)); });
+        Powers power(1.0 - 1.0 / lam);
+        for_each_arc_count(g, count, [&](int c) { total += 1.0 - power(c); });
         return lam * total;
     }
     if (lambda == 1.0f) {
-        for_each_arc(g, [&](int a, int b) {
-            if (count(a, b) > 0) total += 1.0;
+        for_each_arc_count(g, count, [&](int c) {
+            if (c > 0) total += 1.0;
         });
     }
     return total;
@@ -129,8 +169,8 @@ double alternating_over_pairs(const G& g, float lambda, PairCount which) {
     double total = 0.0;
     if (lambda > 1.0f) {
         const double lam = lambda;
-        const double u = 1.0 - 1.0 / lam;
-        for_each_pair_count(g, which, [&](int c) { total += 1.0 - std::pow(u, c); });
+        Powers power(1.0 - 1.0 / lam);
+        for_each_pair_count(g, which, [&](int c) { total += 1.0 - power(c); });
         return lam * total;
     }
     if (lambda == 1.0f) for_each_pair_count(g, which, [&](int) { total += 1.0; });
@@ -179,12 +219,12 @@ void structural_one(const Model& model, const G& g, std::vector<double>& stats, 
     }
     if (in(T030)) {
         double s = 0.0;
-        for_each_arc(g, [&](int a, int b) { s += two_paths(g, a, b); });
+        for_each_arc_count(g, [&](int a, int b) { return two_paths(g, a, b); }, [&](int c) { s += c; });
         put(T030, s);
     }
     if (in(C030)) {
         double s = 0.0;
-        for_each_arc(g, [&](int a, int b) { s += two_paths(g, b, a); });
+        for_each_arc_count(g, [&](int a, int b) { return two_paths(g, b, a); }, [&](int c) { s += c; });
         put(C030, s / 3.0);
     }
     if (in(Sink)) {
@@ -277,12 +317,12 @@ template <typename G, typename L>
 double cross_alternating(const Model& model, const StructuralEffect& e, const G& base, L&& count) {
     double total = 0.0;
     if (e.lambda > 1.0f) {
-        for_each_arc(base, [&](int a, int b) { total += 1.0 - weight(e, count(a, b), model.maxAltOrder); });
+        for_each_arc_count(base, count, [&](int c) { total += 1.0 - weight(e, c, model.maxAltOrder); });
         return static_cast<double>(e.lambda) * total;
     }
     if (e.lambda == 1.0f) {
-        for_each_arc(base, [&](int a, int b) {
-            if (count(a, b) != 0) total += 1.0;
+        for_each_arc_count(base, count, [&](int c) {
+            if (c != 0) total += 1.0;
         });
     }
     return total;
@@ -398,7 +438,7 @@ void cross_structural(const StatContext& ctx, const G& A, const G& B, std::vecto
     if (in(DEff::MixedStar2BA)) put(DEff::MixedStar2BA, mixed(B, A));
     auto over_arcs = [&](const G& base, auto&& count) {
         double s = 0.0;
-        for_each_arc(base, [&](int a, int b) { s += count(a, b); });
+        for_each_arc_count(base, count, [&](int c) { s += c; });
         return s;
     };
     if (in(DEff::TABA)) put(DEff::TABA, over_arcs(B, [&](int a, int b) { return two_paths(A, a, b); }));

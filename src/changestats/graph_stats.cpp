@@ -7,6 +7,7 @@
 #include "changestats/graph_terms.h"
 #include "network/console.h"
 #include "network/network_access.h"
+#include "network/parallel_rows.h"
 
 namespace {
 
@@ -70,31 +71,52 @@ void for_each_triangle(const SparseGraph& g, F&& f) {
     });
 }
 
-// f(u, v, L2(u, v)) for the pairs u < v in increasing u and then v: every pair on the
-// dense form, the pairs with a shared partner on the sparse one (the others add nothing
-// to the alternating 2-path sums: 1 - w(0) = 0).
+// f(L2(u, v)) for the pairs u < v in increasing u and then v: every pair on the dense
+// form, the pairs with a shared partner on the sparse one (the others add nothing to the
+// alternating 2-path sums: 1 - w(0) = 0), counted there on several threads and handed to
+// f in the same order.
 template <typename F>
 void for_each_partner_pair(const Graph& g, F&& f) {
     for (int u = 0; u < g.n; ++u)
-        for (int v = u + 1; v < g.n; ++v) f(u, v, static_cast<int>(g.sharedPartners[u][v]));
+        for (int v = u + 1; v < g.n; ++v) f(static_cast<int>(g.sharedPartners[u][v]));
 }
 template <typename F>
 void for_each_partner_pair(const SparseGraph& g, F&& f) {
-    std::vector<int> count(static_cast<std::size_t>(g.n), 0);
-    std::vector<int> touched;
-    for (int u = 0; u < g.n; ++u) {
-        for (int w : neighbour_row(g, u))
-            for (int v : neighbour_row(g, w)) {
-                if (v <= u) continue;
-                if (count[v]++ == 0) touched.push_back(v);
+    struct Scratch {
+        std::vector<int> count, touched;
+    };
+    parallel_rows_in_order<int>(
+        g.n, [&] { return Scratch{std::vector<int>(static_cast<std::size_t>(g.n), 0), {}}; },
+        [&](int u, std::vector<int>& out, Scratch& s) {
+            for (int w : neighbour_row(g, u))
+                for (int v : neighbour_row(g, w)) {
+                    if (v <= u) continue;
+                    if (s.count[v]++ == 0) s.touched.push_back(v);
+                }
+            std::sort(s.touched.begin(), s.touched.end());
+            for (int v : s.touched) {
+                out.push_back(s.count[v]);
+                s.count[v] = 0;
             }
-        std::sort(touched.begin(), touched.end());
-        for (int v : touched) {
-            f(u, v, count[v]);
-            count[v] = 0;
-        }
-        touched.clear();
-    }
+            s.touched.clear();
+        },
+        f);
+}
+
+// f(L2(u, v)) for the edges {u, v} of `base`, u < v, in increasing u and then v, the
+// counts read from `partners` (on several threads for the sparse form).
+template <typename F>
+void for_each_edge_partners(const Graph& base, const Graph& partners, F&& f) {
+    for_each_edge(base, [&](int u, int v) { f(static_cast<int>(partners.sharedPartners[u][v])); });
+}
+template <typename F>
+void for_each_edge_partners(const SparseGraph& base, const SparseGraph& partners, F&& f) {
+    parallel_rows_in_order<int>(
+        base.n, [] { return 0; },
+        [&](int u, std::vector<int>& out, int&) {
+            for_each_later_neighbour(base, u, [&](int v) { out.push_back(shared_partners(partners, u, v)); });
+        },
+        f);
 }
 
 // Calls f(u, v, w) for every triangle u < v < w.
@@ -143,16 +165,18 @@ double alternating_stars(const StructuralEffect& e, const G& g, int maxAlt) {
 
 // lambda x the sum of (1 - w(L2(u,v))) over the pairs u < v that `pair` admits, or with
 // lambda 1 the number of those pairs with L2 not 0. `pairs` visits the pairs.
-template <typename G, typename Visit>
-double alternating_pairs(const StructuralEffect& e, const G& partners, int maxAlt, Visit&& pairs) {
+// lambda x the sum of (1 - w(L2(u,v))) over the edges u < v of `base`, L2 counted in
+// `partners`, or with lambda 1 the number of those edges with L2 not 0.
+template <typename G>
+double alternating_pairs(const StructuralEffect& e, const G& partners, int maxAlt, const G& base) {
     if (e.lambda > 1.0f) {
         double sum = 0.0;
-        pairs([&](int u, int v) { sum += 1.0 - graph_weight(shared_partners(partners, u, v), e, maxAlt); });
+        for_each_edge_partners(base, partners, [&](int c) { sum += 1.0 - graph_weight(c, e, maxAlt); });
         return static_cast<double>(e.lambda) * sum;
     }
     if (e.lambda == 1.0f) {
         long long count = 0;
-        pairs([&](int u, int v) { count += shared_partners(partners, u, v) != 0; });
+        for_each_edge_partners(base, partners, [&](int c) { count += c != 0; });
         return static_cast<double>(count);
     }
     return 0.0;
@@ -163,12 +187,12 @@ template <typename G>
 double alternating_all_pairs(const StructuralEffect& e, const G& g, int maxAlt) {
     if (e.lambda > 1.0f) {
         double sum = 0.0;
-        for_each_partner_pair(g, [&](int, int, int c) { sum += 1.0 - graph_weight(c, e, maxAlt); });
+        for_each_partner_pair(g, [&](int c) { sum += 1.0 - graph_weight(c, e, maxAlt); });
         return static_cast<double>(e.lambda) * sum;
     }
     if (e.lambda == 1.0f) {
         long long count = 0;
-        for_each_partner_pair(g, [&](int, int, int c) { count += c != 0; });
+        for_each_partner_pair(g, [&](int c) { count += c != 0; });
         return static_cast<double>(count);
     }
     return 0.0;
@@ -197,7 +221,7 @@ void structural_block(const Model& m, const G& g, std::vector<double>& s, UEff f
     if (e[4].slot >= 0) s[e[4].slot] = static_cast<double>(isolates(g));
     if (e[5].slot >= 0) s[e[5].slot] = alternating_stars(e[5], g, maxAlt);
     if (e[6].slot >= 0) {
-        s[e[6].slot] = alternating_pairs(e[6], g, maxAlt, [&](auto&& f) { for_each_edge(g, f); });
+        s[e[6].slot] = alternating_pairs(e[6], g, maxAlt, g);
     }
     if (e[7].slot >= 0) s[e[7].slot] = alternating_all_pairs(e[7], g, maxAlt);
 }
@@ -342,7 +366,7 @@ void cross_structural(const StatContext& ctx, const G& A, const G& B, std::vecto
     // Over the edges of `base`, the shared partners in `paths`.
     auto partners_over = [&](const G& base, const G& paths) {
         long long sum = 0;
-        for_each_edge(base, [&](int u, int v) { sum += shared_partners(paths, u, v); });
+        for_each_edge_partners(base, paths, [&](int c) { sum += c; });
         return static_cast<double>(sum);
     };
     if (slot(UEff::TriangleAAB) >= 0) cross[slot(UEff::TriangleAAB)] = partners_over(B, A);
@@ -354,11 +378,11 @@ void cross_structural(const StatContext& ctx, const G& A, const G& B, std::vecto
     }
     if (slot(UEff::ATABA) >= 0) {
         cross[slot(UEff::ATABA)] =
-            alternating_pairs(m[UEff::ATABA], A, m.maxAltOrder, [&](auto&& f) { for_each_edge(B, f); });
+            alternating_pairs(m[UEff::ATABA], A, m.maxAltOrder, B);
     }
     if (slot(UEff::ATBAB) >= 0) {
         cross[slot(UEff::ATBAB)] =
-            alternating_pairs(m[UEff::ATBAB], B, m.maxAltOrder, [&](auto&& f) { for_each_edge(A, f); });
+            alternating_pairs(m[UEff::ATBAB], B, m.maxAltOrder, A);
     }
 }
 

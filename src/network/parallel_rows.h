@@ -1,0 +1,40 @@
+#pragma once
+// Work over the rows of a network on several threads with results in row order: each
+// thread takes one contiguous range of rows and keeps the values its rows give, and the
+// calling thread hands them on in row order. Sums formed from those values are the same,
+// term by term and in the same order, whatever the number of threads.
+#include <algorithm>
+#include <thread>
+#include <vector>
+
+// Every core the machine reports, at least 1.
+inline int parallel_thread_count() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : static_cast<int>(cores);
+}
+
+// For every row a of [0, n): rowValues(a, out, state) appends the row's values to out, with
+// `state` a scratch made by makeState() once per thread. Then sink(value) is called on the
+// calling thread for every value in row order. Ranges of fewer than minRows rows per
+// thread run on fewer threads (one for a small n).
+template <typename T, typename MakeState, typename RowValues, typename Sink>
+void parallel_rows_in_order(int n, MakeState&& makeState, RowValues&& rowValues, Sink&& sink, int threads = 0,
+                            int minRows = 2048) {
+    if (n <= 0) return;
+    if (threads <= 0) threads = parallel_thread_count();
+    threads = std::max(1, std::min(threads, n / std::max(minRows, 1)));
+    std::vector<std::vector<T>> values(static_cast<std::size_t>(threads));
+    auto work = [&](int t) {
+        auto state = makeState();
+        const int from = static_cast<int>(static_cast<long long>(n) * t / threads);
+        const int to = static_cast<int>(static_cast<long long>(n) * (t + 1) / threads);
+        std::vector<T>& out = values[static_cast<std::size_t>(t)];
+        for (int a = from; a < to; ++a) rowValues(a, out, state);
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) pool.emplace_back(work, t);
+    work(0);
+    for (std::thread& th : pool) th.join();
+    for (const std::vector<T>& part : values)
+        for (const T& v : part) sink(v);
+}
