@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "network/console.h"
+#include "network/pajek.h"
 #include "network/text_reader.h"
 #include "run/driver.h"
 
@@ -83,6 +84,19 @@ std::string lower(std::string s) {
 // file must hold that many rows of that many numbers.
 int network_actor_count(const std::string& path, const char* what) {
     TextReader in = TextReader::open(path, what);
+    // A Pajek file names its number of actors on its first line, "*Vertices n".
+    if (pajek_file_recognised(path)) {
+        std::istringstream first(in.raw_line().value_or(""));
+        std::string keyword;
+        long long count = -1;
+        const bool read = static_cast<bool>(first >> keyword >> count);
+        if (!read || count < 0 || count > 1000000) {
+            throw RunError(strprintf("%s \"%s\" line 1: *Vertices needs the number of actors (give --actors N to "
+                                     "set the actor count)",
+                                     what, path.c_str()));
+        }
+        return static_cast<int>(count);
+    }
     std::size_t n = 0;
     while (!in.at_end() && n == 0) {
         std::istringstream line(in.raw_line().value_or(""));

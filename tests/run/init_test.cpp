@@ -1,6 +1,7 @@
 // quelt init: the configuration it writes is the one the run reads back, for every task
 // and network kind; unknown labels name the nearest ones; the results file of an
 // estimation gives the model of a goodness-of-fit run.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -423,6 +424,29 @@ TEST_F(InitCommand, WrittenConfigurationsRun) {
         EXPECT_EQ(run.err.find("quelt: error"), std::string::npos) << run.err;
         EXPECT_FALSE(output_files().empty());
     }
+}
+
+// The actor count comes from the first line of Pajek network files.
+TEST_F(InitCommand, ActorCountFromPajekFiles) {
+    write("a.net", "*Vertices 6\n*Arcs\n1 2\n2 6\n");
+    write("b.net", "*vertices 6\n*Edges\n3 4\n");
+    clitest::Result init = run_quelt(dir(), {"init", "--task", "gof", "--kind", "directed", "--network-a", "a.net",
+                                            "--network-b", "b.net", "--effect", "ArcA=-1", "--effect", "ArcB=-1",
+                                            "--output-dir", out_dir().string(), "-o", "config.txt"});
+    ASSERT_EQ(init.exitCode, 0) << init.err;
+    const std::vector<std::string> lines = split_lines(read_file(dir() / "config.txt"));
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& l) { return l.find('6') != std::string::npos && l.find("ctor") != std::string::npos; }),
+              lines.end())
+        << read_file(dir() / "config.txt");
+    clitest::Result stats = run_quelt(dir(), {"stats", "config.txt"});
+    ASSERT_EQ(stats.exitCode, 0) << stats.err;
+    EXPECT_EQ(stats.out, "ArcA\t2.000000\nArcB\t2.000000\n");
+    write("bad.net", "*Vertices many\n");
+    clitest::Result bad = run_quelt(dir(), {"init", "--task", "gof", "--kind", "directed", "--network-a", "bad.net",
+                                           "--network-b", "b.net"});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.err.find("line 1: *Vertices needs the number of actors"), std::string::npos) << bad.err;
 }
 
 // Standard output when no -o is given: the same text as the file.
