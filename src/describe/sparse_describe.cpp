@@ -245,6 +245,6 @@ SparseDigraphDescription sparse_digraph_describe(const SparseDigraph& g, int thr
     d.geodesicDist = sparse_digraph_geodesic_distribution(g, threads);
     d.inDegreeDist = sparse_digraph_in_degree_distribution(g);
     d.outDegreeDist = sparse_digraph_out_degree_distribution(g);
-    d.triadCensus = sparse_digraph_triad_census(g);
+    d.triadCensus = sparse_digraph_triad_census(g, threads);
     return d;
 }

@@ -26,8 +26,9 @@ std::vector<std::int64_t> sparse_graph_geodesic_distribution(const SparseGraph& 
 // The size of the largest connected component (0 without actors). O(n + edges).
 int sparse_graph_giant_size(const SparseGraph& g);
 
-// The 16 counts in census order (see digraph_triad_census). O(n + arcs x degree).
-std::array<std::int64_t, 16> sparse_digraph_triad_census(const SparseDigraph& g);
+// The 16 counts in census order (see digraph_triad_census). O(n + arcs x degree), over
+// `threads` threads (0: as describe_thread_count()).
+std::array<std::int64_t, 16> sparse_digraph_triad_census(const SparseDigraph& g, int threads = 0);
 // Entry d: actors of in-degree (out-degree) d, n entries.
 std::vector<int> sparse_digraph_in_degree_distribution(const SparseDigraph& g);
 std::vector<int> sparse_digraph_out_degree_distribution(const SparseDigraph& g);

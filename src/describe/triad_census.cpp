@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "describe/describe.h"
@@ -240,9 +241,10 @@ inline void add_cells(std::array<std::int64_t, 16>& f, int state, std::array<std
 }
 
 // The same count on the sorted lists: the mutual partners of every actor as a list, every
-// intersection a merge. O(sum over tied pairs of the degrees of the pair).
-std::array<std::int64_t, 16> sparse_count_from_tied_pairs(const SparseDigraph& g) {
-    std::array<std::int64_t, 16> raw{};
+// intersection a merge. O(sum over tied pairs of the degrees of the pair). The actors u
+// are shared out among `threads` threads in ranges; the counts are whole numbers, so their
+// sum does not depend on the split.
+std::array<std::int64_t, 16> sparse_count_from_tied_pairs(const SparseDigraph& g, int threads) {
     const int n = g.n;
     std::vector<int> mutualStart(static_cast<std::size_t>(n) + 1, 0);
     std::vector<int> mutualList;
@@ -265,7 +267,8 @@ std::array<std::int64_t, 16> sparse_count_from_tied_pairs(const SparseDigraph& g
         }
         return t;
     };
-    for (int u = 0; u < n; ++u) {
+    auto count_range = [&](int from, int to, std::array<std::int64_t, 16>& raw) {
+    for (int u = from; u < to; ++u) {
         sorted_for_each_union(out_row(g, u), in_row(g, u), [&](int v, bool uv, bool vu) {
             if (v <= u) return;
             const int x = uv ? 1 : 0;
@@ -297,6 +300,22 @@ std::array<std::int64_t, 16> sparse_count_from_tied_pairs(const SparseDigraph& g
             add_cells(f, xy ? 2 : (x ? 0 : 1), raw);
         });
     }
+    };
+    if (threads <= 0) threads = describe_thread_count();
+    threads = std::max(1, std::min(threads, n / 1024));
+    std::vector<std::array<std::int64_t, 16>> parts(static_cast<std::size_t>(threads));
+    std::vector<std::thread> pool;
+    auto range = [&](int t) {
+        parts[static_cast<std::size_t>(t)].fill(0);
+        count_range(static_cast<int>(static_cast<long long>(n) * t / threads),
+                    static_cast<int>(static_cast<long long>(n) * (t + 1) / threads), parts[static_cast<std::size_t>(t)]);
+    };
+    for (int t = 1; t < threads; ++t) pool.emplace_back(range, t);
+    range(0);
+    for (std::thread& th : pool) th.join();
+    std::array<std::int64_t, 16> raw{};
+    for (const auto& part : parts)
+        for (int t = 0; t < 16; ++t) raw[t] += part[t];
     return raw;
 }
 
@@ -316,9 +335,9 @@ std::array<std::int64_t, 16> census_from_raw(const std::array<std::int64_t, 16>&
 
 }  // namespace
 
-std::array<std::int64_t, 16> sparse_digraph_triad_census(const SparseDigraph& g) {
+std::array<std::int64_t, 16> sparse_digraph_triad_census(const SparseDigraph& g, int threads) {
     if (g.n < 3) return {};
-    return census_from_raw(sparse_count_from_tied_pairs(g), g.n);
+    return census_from_raw(sparse_count_from_tied_pairs(g, threads), g.n);
 }
 
 void digraph_triad_census(Digraph& g) {

@@ -97,3 +97,21 @@ TEST(SparseDescribe, LongPathsAcrossBatches) {
 }
 
 }  // namespace
+
+namespace {
+
+// Large enough for the census and the searches to share the actors out among threads.
+TEST(SparseDescribe, SharedOutAmongThreadsEqualsTheDenseForm) {
+    Digraph g = desctest::random_digraph(99, 3000, 0.002, 0.3);
+    digraph_triad_census(g);
+    digraph_geodesics(g);
+    digraph_geodesic_distribution(g);
+    const SparseDigraph s = sparse_copy(g);
+    for (int threads : {1, 2, 0}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        EXPECT_EQ(sparse_digraph_triad_census(s, threads), g.triadCensus);
+        EXPECT_EQ(sparse_digraph_geodesic_distribution(s, threads), widened(g.geodesicDist));
+    }
+}
+
+}  // namespace
