@@ -3,8 +3,8 @@
 // dense form.
 //
 //   Random/<kind>/n/<form>        the random starting network (sparse: geometric gaps)
-//   Read/<kind>/n                 reading the network from a Pajek file and building the
-//                                 sparse form (the file written beforehand, not timed)
+//   Read/<kind>/n                 reading the network from a Pajek file into the sparse form
+//                                 (sparse_digraph_read; the file written beforehand, not timed)
 //   Stats/<kind>/n/<form>         the whole-network statistics of every structural effect of
 //                                 A, B and AB (lambda 2) for the networks A and B
 //   Describe/<kind>/n/threads/<form>  directed: geodesic distribution, degree distributions
@@ -40,6 +40,7 @@
 #include "network/pajek.h"
 #include "network/rng.h"
 #include "network/sparse_network.h"
+#include "network/sparse_read.h"
 
 namespace {
 
@@ -117,10 +118,8 @@ void BM_Read(benchmark::State& state) {
         std::fclose(f);
     }
     for (auto _ : state) {
-        PajekNetwork net = pajek_read(path, n, directed);
-        std::sort(net.ties.begin(), net.ties.end());
-        if (directed) benchmark::DoNotOptimize(sparse_digraph_from_sorted_arcs(n, SparseCounts::OnDemand, net.ties));
-        else benchmark::DoNotOptimize(sparse_graph_from_sorted_edges(n, SparseCounts::OnDemand, net.ties));
+        if (directed) benchmark::DoNotOptimize(sparse_digraph_read(path, n, SparseCounts::OnDemand));
+        else benchmark::DoNotOptimize(sparse_graph_read(path, n, SparseCounts::OnDemand));
     }
     std::filesystem::remove(path);
 }

@@ -161,6 +161,8 @@ TEST(PajekRead, LargeEdgeListReadsEveryTieOnce) {
 
 #include "network/digraph.h"
 #include "network/graph.h"
+#include "network/network_access.h"
+#include "network/sparse_read.h"
 
 namespace {
 
@@ -240,6 +242,14 @@ TEST(PajekNetworkFiles, ReadAsTheSameNetworkAsTheirMatrixFiles) {
             EXPECT_EQ(b.twoPaths.data(), a.twoPaths.data());
             EXPECT_EQ(b.sharedSenders.data(), a.sharedSenders.data());
             EXPECT_EQ(b.sharedReceivers.data(), a.sharedReceivers.data());
+            // The sparse readers give the same network from either file.
+            for (const testsupport::TempFile* file : {&matrixFile, &pajekFile}) {
+                const SparseDigraph s = sparse_digraph_read(file->path(), n, SparseCounts::OnDemand);
+                EXPECT_EQ(s.arcCount, a.arcCount);
+                EXPECT_EQ(s.mutualCount, a.mutualCount);
+                for (int i = 0; i < n; ++i)
+                    for (int j = 0; j < n; ++j) ASSERT_EQ(has_arc(s, i, j), a.has(i, j)) << i << " " << j;
+            }
         } else {
             const Graph a = graph_read(matrixFile.path(), n, 0);
             const Graph b = graph_read(pajekFile.path(), n, 0);
@@ -247,6 +257,12 @@ TEST(PajekNetworkFiles, ReadAsTheSameNetworkAsTheirMatrixFiles) {
             EXPECT_EQ(b.edgeCount, a.edgeCount);
             EXPECT_EQ(b.degreeDist, a.degreeDist);
             EXPECT_EQ(b.sharedPartners.data(), a.sharedPartners.data());
+            for (const testsupport::TempFile* file : {&matrixFile, &pajekFile}) {
+                const SparseGraph s = sparse_graph_read(file->path(), n, SparseCounts::Kept);
+                EXPECT_EQ(s.edgeCount, a.edgeCount);
+                for (int i = 0; i < n; ++i)
+                    for (int j = 0; j < n; ++j) ASSERT_EQ(has_edge(s, i, j), a.has(i, j)) << i << " " << j;
+            }
         }
         });
         EXPECT_EQ(err, "");
