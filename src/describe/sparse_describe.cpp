@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "network/network_access.h"
+#include "network/parallel_rows.h"
 
 namespace {
 
@@ -137,10 +138,7 @@ std::vector<std::int64_t> reached_by_distance(int n, int threads, Next&& next, P
 
 }  // namespace
 
-int describe_thread_count() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores == 0 ? 1 : static_cast<int>(cores);
-}
+int describe_thread_count() { return parallel_thread_count(); }
 
 std::vector<std::int64_t> sparse_digraph_geodesic_distribution(const SparseDigraph& g, int threads) {
     const int n = g.n;

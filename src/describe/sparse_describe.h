@@ -14,7 +14,8 @@
 #include "describe/describe.h"
 #include "network/sparse_network.h"
 
-// The threads the searches use by default: every core the machine reports (at least 1).
+// The threads the searches use by default: the cores the process may run on
+// (parallel_thread_count, network/parallel_rows.h).
 int describe_thread_count();
 
 // Entry d - 1: the ordered pairs at distance d along the arcs; the last entry (index n - 1)

@@ -5,10 +5,21 @@
 // term by term and in the same order, whatever the number of threads.
 #include <algorithm>
 #include <thread>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 #include <vector>
 
-// Every core the machine reports, at least 1.
+// The cores this process may run on (its affinity mask, so that a run confined to a few
+// cores does not start more threads than it has), else every core the machine reports;
+// at least 1.
 inline int parallel_thread_count() {
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+#endif
     const unsigned cores = std::thread::hardware_concurrency();
     return cores == 0 ? 1 : static_cast<int>(cores);
 }
