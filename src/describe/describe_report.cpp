@@ -107,24 +107,26 @@ struct ReportData {
 // (the matrix would take 2 n^2 bytes: 200 MB at 10,000 actors).
 constexpr int kMatrixSectionActors = 5000;
 
-// `has(i, j)` tells an arc; `arcs(f)` calls f(i, j) for every arc in row order.
-template <typename Has, typename Arcs>
-std::string network_section(int n, Has&& has, Arcs&& arcs) {
+// `row(i, f)` calls f(j) for every arc i->j in increasing j.
+template <typename Row>
+std::string network_section(int n, Row&& row) {
     std::string text = strprintf("*vertices %d\n", n);
     if (n > kMatrixSectionActors) {
         text += strprintf("%% more than %d actors: the network as its list of arcs \"i j\" (actors from 1) "
                           "instead of the n x n matrix\n*arcs\n",
                           kMatrixSectionActors);
-        arcs([&](int i, int j) { text += strprintf("%d %d\n", i + 1, j + 1); });
+        for (int i = 0; i < n; ++i) row(i, [&](int j) { text += strprintf("%d %d\n", i + 1, j + 1); });
         return text;
     }
     text += "*matrix\n";
     text.reserve(text.size() + static_cast<std::size_t>(n) * (2 * static_cast<std::size_t>(n) + 1));
+    // Each row: "0 " or "1 " per column, then a line feed.
+    std::string line;
     for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < n; ++j) {
-            text += has(i, j) ? '1' : '0';
-            text += ' ';
-        }
+        line.assign(2 * static_cast<std::size_t>(n), ' ');
+        for (int j = 0; j < n; ++j) line[2 * static_cast<std::size_t>(j)] = '0';
+        row(i, [&](int j) { line[2 * static_cast<std::size_t>(j)] = '1'; });
+        text += line;
         text += '\n';
     }
     return text;
@@ -197,10 +199,9 @@ std::string census_section(const ReportData& g) {
     return text;
 }
 
-template <typename Has, typename Arcs>
-void write_report(const ReportData& data, Has&& has, Arcs&& arcs, const std::string& path, Block network,
-                  const Model& model) {
-    append_to_file(path, network_section(data.n, has, arcs));
+template <typename Row>
+void write_report(const ReportData& data, Row&& row, const std::string& path, Block network, const Model& model) {
+    append_to_file(path, network_section(data.n, row));
     append_to_file(path, statistics_section(data, network, model));
     append_to_file(path, description_section(data));
     append_to_file(path, census_section(data));
@@ -220,11 +221,7 @@ void write_digraph_report(const Digraph& g, const std::string& path, Block netwo
     data.geodesicDist.assign(g.geodesicDist.begin(), g.geodesicDist.end());
     data.triadCensus = g.triadCensus;
     write_report(
-        data, [&](int i, int j) { return g.has(i, j); },
-        [&](auto&& f) {
-            for (int i = 0; i < g.n; ++i) bit_for_each(g.out_row(i), g.rowWords, [&](int j) { f(i, j); });
-        },
-        path, network, model);
+        data, [&](int i, auto&& f) { bit_for_each(g.out_row(i), g.rowWords, f); }, path, network, model);
 }
 
 void write_digraph_report(const SparseDigraph& g, const std::vector<double>& stats,
@@ -241,10 +238,9 @@ void write_digraph_report(const SparseDigraph& g, const std::vector<double>& sta
     data.geodesicDist = description.geodesicDist;
     data.triadCensus = description.triadCensus;
     write_report(
-        data, [&](int i, int j) { return sparse_digraph_has_arc(g, i, j); },
-        [&](auto&& f) {
-            for (int i = 0; i < g.n; ++i)
-                for (int j : sparse_digraph_out(g, i)) f(i, j);
+        data,
+        [&](int i, auto&& f) {
+            for (int j : sparse_digraph_out(g, i)) f(j);
         },
         path, network, model);
 }
