@@ -16,6 +16,41 @@
 // <kind>: 1 directed, 0 undirected; <form>: 1 sparse, 0 dense. One iteration each: these
 // are the seconds of one setup. The dense form runs up to 4,000 actors (10,000 directed
 // would hold 2 GB for two networks and spend most of a minute in its geodesics).
+//
+// Measured (15-core machine shared with other builds, load about 7; one run, so single
+// figures vary by a third), milliseconds:
+//
+//   directed                        n = 500    4,000   10,000   50,000  100,000
+//   random start        sparse        0.34      2.4      5.4       31       64
+//                       dense         4.9       286       -        -        -
+//   read Pajek file     sparse        1.7       14       40       351      747
+//   statistics, A+B+AB  sparse        16        139      247      708    1,346
+//     (every structural dense         5.5       153       -        -        -
+//      effect, lambda 2)
+//   describe, one net   sparse, all   1.6       8.6      24       387    1,935
+//                       sparse, 2     1.5       16       70     1,638    6,821
+//                       dense         4.4       557       -        -        -
+//   reports of A and B  sparse        2.7       226      112      359    1,061
+//                       dense         1.5       59        -        -        -
+//
+//   undirected                      n = 500    4,000   10,000   50,000  100,000
+//   random start        sparse        0.10     0.64     1.2      8.1       19
+//                       dense         0.52      74        -        -        -
+//   read Pajek file     sparse        0.81     6.4       17      110      242
+//   statistics          sparse        2.6       22       37      133      294
+//                       dense         1.0       31        -        -        -
+//   describe, one net   sparse, all   0.63     4.8       17      361    1,722
+//     (geodesics, giant sparse, 2     0.45     9.6       47    1,415    6,597
+//      component, local dense         3.9       556       -        -        -
+//      clustering)
+//
+// A directed setup at 100,000 actors (two random networks, their statistics, both
+// described, both reports) takes about 6.4 s on all cores (7.8 s when both networks are
+// read from Pajek files); confined to 2 cores (taskset) the statistics take 4.7 s, one
+// description 6.7 s, and the whole setup about 19 s (21 s from files). The geodesic
+// searches dominate: about n / 256 batches of sources, each some 6 levels over the lists.
+// The reports above 5,000 actors hold the arc list (12 MB at 100,000 actors) instead of
+// the 20 GB matrix.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
