@@ -220,7 +220,8 @@ TEST_F(OutputGuardTest, RunsUnderOneSeedRepeat) {
         return outputs();
     };
     const auto first = outputs_of(424242u);
-    EXPECT_EQ(first.size(), 8u);  // syntax, parameter, statistics, accept, start A and B, degree A and B
+    // syntax, parameter, statistics, accept, start A and B, degree A and B, results
+    EXPECT_EQ(first.size(), 9u);
     EXPECT_EQ(outputs_of(424242u), first);
     EXPECT_NE(outputs_of(424243u).at("degree-distributionA-t.txt"), first.at("degree-distributionA-t.txt"));
 }
