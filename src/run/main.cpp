@@ -13,6 +13,7 @@
 #include "run/effects_command.h"
 #include "run/init_command.h"
 #include "run/stats_command.h"
+#include "run/verdict.h"
 #include "run/version.h"
 
 namespace {
@@ -126,6 +127,6 @@ int main(int argc, char** argv) {
     options.seed = seed ? seed : run_seed_from_env();
     options.quiet = quiet;
     int status = stats ? run_stats_command(positional[0], options, stdout)
-                       : run_driver(positional[0], options);
+                       : run_with_verdict(positional[0], options);
     return status == 0 ? 0 : 1;
 }

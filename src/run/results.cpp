@@ -289,7 +289,7 @@ std::string results_json_text(const RunState& s) {
     if (r.simulation) j["simulation"] = simulation_json(*r.simulation);
     if (r.estimation) j["estimation"] = estimation_json(*r.estimation);
     if (r.gof) j["gof"] = gof_json(*r.gof, r.gofAfterEstimation);
-    return j.dump(1) + "\n";
+    return j.dump(2) + "\n";
 }
 
 void results_write(const RunState& s) {

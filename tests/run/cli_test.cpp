@@ -88,8 +88,8 @@ TEST_F(CliTest, Version) {
 }
 
 // --quiet leaves the output files as they are and drops the progress lines, not the
-// warnings: the same goodness-of-fit run with the same seed, once each way, with a
-// categorical file that is one value short.
+// warnings nor the closing block: the same goodness-of-fit run with the same seed, once
+// each way, with a categorical file that is one value short.
 TEST_F(CliTest, QuietDropsTheProgressLinesOnly) {
     const fs::path data = fs::path(QUELT_TEST_DATA) / "run" / "data" / "stats";
     write("group.txt", "group\n1\n1\n2\n2\n");
@@ -113,7 +113,11 @@ TEST_F(CliTest, QuietDropsTheProgressLinesOnly) {
         }
     }
     EXPECT_NE(results[0].out.find("Accepted "), std::string::npos) << results[0].out;
-    EXPECT_EQ(results[1].out, "");
+    // The closing block stays: the quiet run prints it alone.
+    const std::size_t block = results[0].out.find("\n==== ");
+    ASSERT_NE(block, std::string::npos) << results[0].out;
+    EXPECT_EQ(results[1].out, testsupport::replace_all(results[0].out.substr(block), (dir() / "loud").string(),
+                                                       (dir() / "quiet").string()));
     EXPECT_NE(results[1].err.find("quelt: warning: "), std::string::npos) << results[1].err;
     EXPECT_EQ(results[1].err, results[0].err);
     EXPECT_FALSE(files[0].empty());
