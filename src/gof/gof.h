@@ -79,7 +79,7 @@ struct GofDistribution {
 //   directed: "inDegreeA", "outDegreeA", "inDegreeB", "outDegreeB"; undirected: "degreeA",
 //     "degreeB": entry d the actors of (in-, out-) degree d (n values).
 // The per-sample values are kept only when samples x (rows + distribution lengths) is at
-// most 10,000,000 (`valuesKept`).
+// most kRecordValueLimit (`valuesKept`); the figures of every row are kept always.
 struct GofRecord {
     int samples = 0;        // M
     int statistics = 0;     // q

@@ -168,12 +168,11 @@ void record_start(const GofRun<Net>& run, const GofSample& sample) {
     }
     rec->observed = sample.observed;
     const double perSample = sample.statistics + sample.features + 2.0 * (4.0 + 3.0 * s.A.n);
-    rec->valuesKept = perSample * sample.samples <= 10000000.0;
+    rec->valuesKept = perSample * sample.samples <= kRecordValueLimit;
     const auto m = static_cast<std::size_t>(sample.samples);
+    // A's distributions, then B's, in the order distributions_store writes them.
     distributions_start(*rec, s.A, "A", m);
     distributions_start(*rec, s.B, "B", m);
-    // Directed: geodesicQuartiles, geodesic, inDegree, outDegree per network; the order
-    // distributions_store writes in.
     distributions_store(rec, s.A, s.B, -1);
 }
 
@@ -241,7 +240,11 @@ void gof_run(const GofRun<Net>& run) {
     }
     refresh(s.A);
     refresh(s.B);
-    ProgressLine* progress = run.progress != nullptr && run.progress->active() ? run.progress : nullptr;
+    // The sample points print to the console: no progress line when that is a terminal.
+    ProgressLine* progress = run.progress != nullptr && run.progress->active() &&
+                                     !ProgressLine::is_terminal(run.console.stream())
+                                 ? run.progress
+                                 : nullptr;
     if (progress != nullptr) progress->start("goodness of fit", -1, std::floor(proposals), "proposals", 1.0);
 
     // 6. Proposals i = 1, 2, ... while i <= P, a sample point at i = K, 2K, ...; counted in

@@ -2,6 +2,16 @@
 
 #include <cmath>
 
+#ifdef _WIN32
+#include <io.h>
+#define QUELT_ISATTY _isatty
+#define QUELT_FILENO _fileno
+#else
+#include <unistd.h>
+#define QUELT_ISATTY isatty
+#define QUELT_FILENO fileno
+#endif
+
 #include "network/console.h"
 
 namespace {
@@ -29,6 +39,10 @@ std::string ProgressLine::text(const char* phase, int subphase, double done, dou
     return line;
 }
 
+bool ProgressLine::is_terminal(std::FILE* stream) {
+    return stream != nullptr && QUELT_ISATTY(QUELT_FILENO(stream)) == 1;
+}
+
 void ProgressLine::start(const char* phase, int subphase, double steps, const char* unit,
                          double proposalsPerStep) {
     if (out_ == nullptr) return;
@@ -37,9 +51,9 @@ void ProgressLine::start(const char* phase, int subphase, double steps, const ch
     steps_ = steps;
     unit_ = unit;
     proposalsPerStep_ = proposalsPerStep;
+    // A phase that ends within its first quarter second never shows.
     started_ = Clock::now();
     drawn_ = started_;
-    draw(0.0, started_);
 }
 
 void ProgressLine::draw(double done, Clock::time_point now) {

@@ -2,8 +2,9 @@
 // One updating progress line for a person watching a long run on a terminal.
 //
 // The line names the phase (and subphase), the steps done of the steps to do, the
-// proposals per second and the time left; it is rewritten in place with a carriage return
-// at most four times a second and cleared when the phase ends. A ProgressLine without a
+// proposals per second and the time left; it is first drawn a quarter second into a phase,
+// rewritten in place with a carriage return at most four times a second and cleared when
+// the phase ends. A ProgressLine without a
 // stream does nothing, so code that reports progress need not ask whether anyone watches;
 // the command-line program gives it standard error only when that is a terminal.
 //
@@ -33,6 +34,11 @@ public:
     }
     // Removes the line from the terminal; a phase calls it when it ends.
     void clear();
+
+    // True when `stream` is a terminal. A run whose own console lines come in the middle of
+    // its sampling (the sample points of a goodness-of-fit run) shows no progress line
+    // while they go to a terminal, where the two would overwrite each other.
+    static bool is_terminal(std::FILE* stream);
 
     // The text of the line (without the carriage return): what draw() prints.
     static std::string text(const char* phase, int subphase, double done, double steps, const char* unit,

@@ -1,13 +1,12 @@
 #include "run/verdict.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "network/console.h"
+#include "network/progress.h"
 #include "run/driver.h"
 
 namespace {
@@ -153,7 +152,7 @@ std::string verdict_text(const RunResults& r) {
 int run_with_verdict(const std::string& path, RunOptions options) {
     RunResults results;
     options.results = &results;
-    options.progress = ::isatty(STDERR_FILENO) == 1;
+    options.progress = ProgressLine::is_terminal(stderr);
     const int status = run_driver(path, options);
     if (status == 0) {
         const std::string text = verdict_text(results);

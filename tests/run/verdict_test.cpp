@@ -3,8 +3,10 @@
 // of a goodness-of-fit run beyond |t| 2, and the simulation's table; and the progress line.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 
 #include "network/progress.h"
 #include "run/verdict.h"
@@ -138,18 +140,28 @@ TEST(ProgressLine, DrawsAndClearsOnItsStreamOnly) {
     none.clear();
     std::FILE* f = std::tmpfile();
     ASSERT_NE(f, nullptr);
-    {
-        ProgressLine line(f);
-        line.start("phase 1", -1, 10, "steps", 5);
-        line.update(1);  // within 250 ms of the start: not drawn again
-        line.clear();
-    }
-    std::rewind(f);
-    std::string text;
-    for (int c; (c = std::fgetc(f)) != EOF;) text.push_back(static_cast<char>(c));
+    auto written = [&] {
+        std::fflush(f);
+        std::rewind(f);
+        std::string text;
+        for (int c; (c = std::fgetc(f)) != EOF;) text.push_back(static_cast<char>(c));
+        return text;
+    };
+    ProgressLine line(f);
+    line.start("phase 1", -1, 10, "steps", 5);
+    line.update(1);  // within 250 ms of the start: not drawn
+    line.clear();    // nothing shown, nothing to clear
+    EXPECT_EQ(written(), "");
+    line.start("phase 3", -1, 10, "steps", 5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    line.update(4);
+    const std::string text = written();
+    ASSERT_EQ(text.rfind("\rphase 3: 4 of 10 steps, ", 0), 0u) << text;
+    EXPECT_NE(text.find(" proposals/s, "), std::string::npos) << text;
+    line.clear();
+    const std::string shown = text.substr(1);
+    EXPECT_EQ(written(), text + "\r" + std::string(shown.size(), ' ') + "\r");
     std::fclose(f);
-    const std::string shown = "phase 1: 0 of 10 steps, ? left";
-    EXPECT_EQ(text, "\r" + shown + "\r" + std::string(shown.size(), ' ') + "\r");
 }
 
 }  // namespace
