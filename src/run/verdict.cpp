@@ -82,11 +82,11 @@ std::string estimation_block(const RunResults& r, const EstimationResults& e) {
             text += "  - the model is degenerate: a statistic did not vary or statistics depend on each\n"
                     "    other; take out effects that say the same as others or never change\n";
         }
-        text += strprintf("  - more runs: estimationRuns is %d; each run goes on from the values the last one\n"
-                          "    left\n",
+        text += strprintf("  - more runs: estimationRuns is %d (quelt init --runs N); each run goes on from\n"
+                          "    the values the last one left\n",
                           c.estimationRuns);
-        text += strprintf("  - a larger multiplication factor: multiplicationFactor is %d (10 suits small\n"
-                          "    networks); more proposals per step give steadier steps\n",
+        text += strprintf("  - a larger multiplication factor: multiplicationFactor is %d (quelt init\n"
+                          "    --multiplication-factor C; 10 suits small networks): more proposals per step\n",
                           c.multiplicationFactor);
         text += "  - fewer effects: a smaller model converges more easily\n";
     }
