@@ -88,6 +88,18 @@ TEST_F(OutputGuardTest, OutputThatIsAnInputEndsTheRunBeforeAnyWrite) {
         {"configuration named like a file its task does not write",
          [&] { return write_config("out/estimation-t.txt", simulation()); },
          {}},
+        {"configuration saved as the results file of its run",
+         [&] { return write_config("out/results-t.json", simulation()); },
+         {"output file \"" + out + "/results-t.json\" is the run configuration", "choose another outputDir or runName"}},
+        {"observed network in the place of an estimation's trace file",
+         [&] {
+             fs::copy_file(dir() / "a.txt", out_dir() / "trace-t.txt");
+             return write_config("config.txt", estimation(out + "/trace-t.txt", "b.txt", 0));
+         },
+         {"output file \"" + out + "/trace-t.txt\" is the observedPathA file"}},
+        {"a simulation writes no trace file",
+         [&] { return write_config("out/trace-t.txt", simulation()); },
+         {}},
         {"output directory given with . and ..",
          [&] { return write_config("simulation-t.sps", replace_all(simulation(), "@OUT@", d + "/out/./../")); },
          {"output file \"" + d + "/out/./..//simulation-t.sps\" is the run configuration"}},
