@@ -69,6 +69,11 @@ std::string estimation_block(const RunResults& r, const EstimationResults& e) {
     text += strprintf("Largest |t|: %.3f (limit %.1f)    overall convergence ratio: %.3f (criterion: "
                       "below %.2f)\n",
                       last.maxAbsT, kVerdictTLimit, last.overallRatio, kVerdictRatioLimit);
+    if (e.converged && !(last.overallRatio < kVerdictRatioLimit)) {
+        text += strprintf("Every |t| is within its limit, but the overall ratio is not below %.2f: the\n"
+                          "estimates may still move together; another run would settle them.\n",
+                          kVerdictRatioLimit);
+    }
     text += "\n";
     Table table({"effect", "observed", "estimate", "standard error", "t-ratio"});
     for (std::size_t i = 0; i < e.labels.size(); ++i) {

@@ -49,7 +49,17 @@ TEST(Verdict, EstimationTableNamesEveryColumnAndHoldsEveryParameter) {
               std::string::npos)
         << text;
     EXPECT_EQ(text.find("What to change"), std::string::npos);
+    EXPECT_EQ(text.find("overall ratio is not below"), std::string::npos);
     EXPECT_NE(text.find("\nResults: out/results-x.json; trace: out/trace-x.txt\n"), std::string::npos);
+}
+
+// Converged by the t-ratios while the overall ratio is 0.25 or more (or undefined): said.
+TEST(Verdict, ConvergedWithALargeOverallRatioSaysSo) {
+    for (double ratio : {0.25, 0.6, std::nan("")}) {
+        RunResults r = estimation_results(true, false, 0.05);
+        r.estimation->runs.back().overallRatio = ratio;
+        EXPECT_NE(verdict_text(r).find("overall ratio is not below 0.25"), std::string::npos) << ratio;
+    }
 }
 
 TEST(Verdict, UnconvergedEstimationSaysWhatToChange) {
