@@ -1,0 +1,73 @@
+# R data -> engine -> R object, per task, with the real engine. These switch on when the
+# engine has quelt init and writes results files.
+
+ex <- quelt_example_data()
+model <- c("ArcA", "ReciprocityA", "ArcB", "ReciprocityB", "ArcAB", "Sender-A-sex")
+
+test_that("quelt_stats equals quelt stats on the configuration quelt init wrote", {
+  skip_without_init()
+  s <- quelt_stats(ex$A, ex$B, effects = model, attributes = ex$attributes)
+  expect_named(s, model, ignore.order = TRUE)
+  expect_equal(s[["ArcA"]], sum(ex$A))
+  expect_equal(s[["ReciprocityA"]], sum(ex$A * t(ex$A)) / 2)
+  expect_equal(s[["ArcAB"]], sum(ex$A * ex$B))
+  expect_equal(s[["Sender-A-sex"]], sum(ex$A * ex$attributes$sex))
+  U <- (ex$A | t(ex$A)) * 1L
+  su <- quelt_stats(U, U, effects = c("EdgeA", "EdgeAB"))
+  expect_equal(su, c(EdgeA = sum(U) / 2, EdgeAB = sum(U) / 2))
+})
+
+test_that("a simulation returns its sampled statistics and distributions", {
+  skip_without_init()
+  sim <- quelt_simulate(12, effects = c("EdgeA", "EdgeB", "EdgeAB"),
+                        values = c(EdgeA = -1, EdgeB = -1, EdgeAB = 0.5),
+                        samples = 20, proposals = 20000, burn_in = 1000, seed = 5)
+  expect_s3_class(sim, "quelt_sim")
+  df <- as.data.frame(sim)
+  expect_equal(dim(df), c(20L, 3L))
+  expect_named(df, c("EdgeA", "EdgeB", "EdgeAB"))
+  expect_true(all(df$EdgeAB <= pmin(df$EdgeA, df$EdgeB)))
+  expect_equal(dim(sim$distributions$degreeA), c(20L, 12L))
+  expect_equal(unname(rowSums(sim$distributions$degreeA)), rep(12, 20))
+  path <- png_file()
+  draw_png(path, plot(sim))
+  expect_gt(file.size(path), 1000)
+  again <- quelt_simulate(12, effects = c("EdgeA", "EdgeB", "EdgeAB"),
+                          values = c(EdgeA = -1, EdgeB = -1, EdgeAB = 0.5),
+                          samples = 20, proposals = 20000, burn_in = 1000, seed = 5)
+  expect_equal(as.data.frame(again), df)
+})
+
+test_that("an estimation converges on the shipped data and its goodness of fit follows", {
+  skip_without_init()
+  dir <- tempfile("quelt-fit-")
+  fit <- quelt_estimate(ex$A, ex$B, effects = model, attributes = ex$attributes, seed = 1,
+                        dir = dir)
+  expect_s3_class(fit, "quelt_fit")
+  expect_true(fit$converged)
+  expect_named(coef(fit), model, ignore.order = TRUE)
+  expect_equal(dim(vcov(fit)), c(length(model), length(model)))
+  expect_equal(sqrt(diag(vcov(fit))), stats::setNames(fit$parameters$se, fit$parameters$label),
+               tolerance = 1e-6)
+  observed <- stats::setNames(fit$parameters$observed, fit$parameters$label)
+  expect_equal(observed, quelt_stats(ex$A, ex$B, effects = model,
+                                     attributes = ex$attributes)[names(observed)])
+  expect_true(all(abs(fit$parameters$t) <= 0.1))
+  expect_true(file.exists(file.path(dir, "results-estimation.json")))
+  expect_false(is.null(fit$trace))
+  out <- capture.output(print(summary(fit)))
+  expect_true(any(grepl("^Converged after", out)))
+  path <- png_file()
+  draw_png(path, plot(fit))
+  expect_gt(file.size(path), 1000)
+
+  g <- quelt_gof(fit, samples = 50, seed = 2)
+  expect_s3_class(g, "quelt_gof")
+  expect_equal(g$statistics$label, fit$parameters$label)
+  expect_equal(g$statistics$observed, fit$parameters$observed)
+  expect_true(all(abs(g$statistics$t) < 2))
+  expect_true(length(g$distributions) > 0)
+  path <- png_file()
+  draw_png(path, plot(g))
+  expect_gt(file.size(path), 1000)
+})
