@@ -39,10 +39,17 @@ quelt_path <- function(error = TRUE) {
 }
 
 # Runs the engine with the arguments; standard output and standard error go to the files
-# given (or to the R console when NULL). Returns the exit status.
-.quelt_exec <- function(args, stdout_file = NULL, stderr_file = NULL, path = quelt_path()) {
+# given (or to the R console when NULL). A run writes its parameter update files into its
+# working directory, so `wd` (the run folder) becomes the working directory for the call.
+# Returns the exit status.
+.quelt_exec <- function(args, stdout_file = NULL, stderr_file = NULL, path = quelt_path(),
+                        wd = NULL) {
   out <- if (is.null(stdout_file)) "" else stdout_file
   err <- if (is.null(stderr_file)) "" else stderr_file
+  if (!is.null(wd)) {
+    old <- setwd(wd)
+    on.exit(setwd(old), add = TRUE)
+  }
   status <- suppressWarnings(system2(path, shQuote(args), stdout = out, stderr = err))
   if (is.null(status)) status <- 0L
   as.integer(status)

@@ -87,7 +87,7 @@
   args <- c(args, .model_args(p$model), p$settings_args,
             "--output-dir", dir, "--run-name", p$run_name, "-o", files$config)
   err <- file.path(dir, paste0("init-", p$run_name, ".log"))
-  status <- .quelt_exec(args, err, err)
+  status <- .quelt_exec(args, err, err, wd = dir)
   if (status != 0L) .engine_failed("init", status, err)
   unlink(err)
   p$dir <- dir
@@ -101,7 +101,7 @@
   console <- file.path(p$dir, paste0("console-", p$run_name, ".txt"))
   errfile <- file.path(p$dir, paste0("stderr-", p$run_name, ".txt"))
   args <- c("--seed", sprintf("%.0f", p$seed), p$files$config)
-  status <- .quelt_exec(args, if (verbose) NULL else console, errfile)
+  status <- .quelt_exec(args, if (verbose) NULL else console, errfile, wd = p$dir)
   if (status != 0L) .engine_failed(paste("run", p$run_name), status, errfile)
   warn <- readLines(errfile, warn = FALSE)
   warn <- warn[grepl("warning", warn, ignore.case = TRUE)]

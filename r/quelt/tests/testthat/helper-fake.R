@@ -38,6 +38,7 @@ fake_quelt <- function() {
     "      base=$(basename \"$src\" | sed \"s/-$f\\./-$run./\")",
     "      cp \"$src\" \"$odir/$base\"",
     "    done",
+    "    echo 'update' > fake-update.txt",
     "    echo 'progress line'",
     "    echo 'quelt: warning: a tolerated oddity' >&2",
     "    exit 0 ;;",

@@ -35,6 +35,8 @@ test_that("an estimation passes the data, model and settings to quelt init", {
   expect_equal(readLines(fit$files$console), "progress line")
   expect_equal(normalizePath(fit$files$results), file.path(normalizePath(dir), "results-est.json"))
   expect_equal(fit$data$A, ex$A)
+  expect_true(file.exists(file.path(dir, "fake-update.txt")))
+  expect_false(file.exists("fake-update.txt"))
 })
 
 test_that("a simulation passes its settings, and the distribution switches are on by default", {
