@@ -138,7 +138,7 @@ plot.quelt_gof <- function(x, which = c("statistics", "degree", "geodesic"),
   }
   dn <- names(x$distributions)
   for (what in intersect(c("degree", "geodesic"), which)) {
-    sel <- dn[grepl(what, dn, ignore.case = TRUE)]
+    sel <- dn[grepl(what, dn, ignore.case = TRUE) & !grepl("quartile", dn, ignore.case = TRUE)]
     if (length(sel) == 0L) next
     local({
       sel <- sel

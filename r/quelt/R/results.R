@@ -151,9 +151,10 @@ quelt_read <- function(path, run_name = NULL) {
 }
 
 # Column names of a distribution: degrees from 0; geodesic distances from 1, the last
-# entry counting the pairs with no path.
+# entry counting the pairs with no path; the four geodesic quartiles G25 to G100.
 .distribution_columns <- function(name, k) {
   if (k == 0L) return(character())
+  if (grepl("quartile", name, ignore.case = TRUE) && k == 4L) return(c("G25", "G50", "G75", "G100"))
   if (grepl("geodesic", name, ignore.case = TRUE)) return(c(seq_len(k - 1L), "none")[seq_len(k)])
   if (grepl("degree", name, ignore.case = TRUE)) return(as.character(seq_len(k) - 1L))
   as.character(seq_len(k))

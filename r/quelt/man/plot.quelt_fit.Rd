@@ -32,7 +32,7 @@ the samples.
 ex <- quelt_example_data()
 if (quelt_available()) {
   fit <- quelt_estimate(ex$A, ex$B, effects = c("ArcA", "ReciprocityA", "ArcB", "ArcAB"),
-                        seed = 1)
+                        seed = 4)
   plot(fit, which = "phase3")
   plot(quelt_gof(fit, samples = 100, seed = 2))
   plot(quelt_simulate(15, effects = c("EdgeA", "EdgeB"), samples = 30, seed = 3))

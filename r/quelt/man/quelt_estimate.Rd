@@ -76,7 +76,7 @@ if (quelt_available()) {
   fit <- quelt_estimate(ex$A, ex$B,
                         effects = c("ArcA", "ReciprocityA", "ArcB", "ReciprocityB",
                                     "ArcAB", "Sender-A-sex"),
-                        attributes = ex$attributes, seed = 1)
+                        attributes = ex$attributes, seed = 4)
   summary(fit)
   coef(fit)
 }

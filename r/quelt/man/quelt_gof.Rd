@@ -35,7 +35,7 @@ sample, one column per statistic) and \code{distributions} (per name, the
 ex <- quelt_example_data()
 if (quelt_available()) {
   fit <- quelt_estimate(ex$A, ex$B, effects = c("ArcA", "ReciprocityA", "ArcB", "ArcAB"),
-                        seed = 1)
+                        seed = 4)
   g <- quelt_gof(fit, samples = 100, seed = 2)
   g
   plot(g, which = "degree")

@@ -23,7 +23,7 @@ networks, so \code{\link{quelt_gof}} needs the networks given again.
 ex <- quelt_example_data()
 if (quelt_available()) {
   fit <- quelt_estimate(ex$A, ex$B, effects = c("ArcA", "ReciprocityA", "ArcB", "ArcAB"),
-                        seed = 1)
+                        seed = 4)
   again <- quelt_read(fit$dir)
   all.equal(coef(again), coef(fit))
 }

@@ -59,7 +59,7 @@ their argument invisibly.
 ex <- quelt_example_data()
 if (quelt_available()) {
   fit <- quelt_estimate(ex$A, ex$B, effects = c("ArcA", "ReciprocityA", "ArcB", "ArcAB"),
-                        seed = 1)
+                        seed = 4)
   fit
   summary(fit)
   vcov(fit)

@@ -57,7 +57,9 @@ test_that("a goodness-of-fit result holds its table rows, samples and distributi
   expect_equal(dim(g$simulated), c(60L, 5L))
   expect_equal(colnames(g$simulated), g$statistics$label)
   expect_equal(names(g$distributions),
-               c("inDegreeA", "outDegreeA", "inDegreeB", "outDegreeB", "geodesicA", "geodesicB"))
+               c("geodesicQuartilesA", "geodesicA", "inDegreeA", "outDegreeA",
+                 "geodesicQuartilesB", "geodesicB", "inDegreeB", "outDegreeB"))
+  expect_equal(colnames(g$distributions$geodesicQuartilesB$simulated), c("G25", "G50", "G75", "G100"))
   expect_equal(names(g$distributions$inDegreeA$observed), as.character(0:19))
   expect_equal(colnames(g$distributions$geodesicA$simulated), c(as.character(1:19), "none"))
   df <- as.data.frame(g)

@@ -41,7 +41,7 @@ test_that("a simulation returns its sampled statistics and distributions", {
 test_that("an estimation converges on the shipped data and its goodness of fit follows", {
   skip_without_init()
   dir <- tempfile("quelt-fit-")
-  fit <- quelt_estimate(ex$A, ex$B, effects = model, attributes = ex$attributes, seed = 1,
+  fit <- quelt_estimate(ex$A, ex$B, effects = model, attributes = ex$attributes, seed = 4,
                         dir = dir)
   expect_s3_class(fit, "quelt_fit")
   expect_true(fit$converged)
@@ -66,7 +66,12 @@ test_that("an estimation converges on the shipped data and its goodness of fit f
   expect_equal(g$statistics$label, fit$parameters$label)
   expect_equal(g$statistics$observed, fit$parameters$observed)
   expect_true(all(abs(g$statistics$t) < 2))
-  expect_true(length(g$distributions) > 0)
+  expect_true(all(c("geodesicQuartilesA", "geodesicA", "inDegreeA", "outDegreeA", "geodesicB",
+                    "inDegreeB", "outDegreeB") %in% names(g$distributions)))
+  expect_equal(length(g$distributions$inDegreeA$observed), 20L)
+  expect_equal(unname(g$distributions$inDegreeA$observed),
+               tabulate(colSums(ex$A) + 1L, 20L) * 1.0)
+  expect_equal(dim(g$simulated), c(50L, length(model)))
   path <- png_file()
   draw_png(path, plot(g))
   expect_gt(file.size(path), 1000)
