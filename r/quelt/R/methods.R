@@ -27,7 +27,7 @@ as.data.frame.quelt_fit <- function(x, row.names = NULL, optional = FALSE, ...) 
   sprintf("%s after %s%s run%s: largest |t| %s (limit 0.1), overall convergence ratio %s (below 0.25 is good)",
           if (isTRUE(x$converged)) "Converged" else "NOT converged",
           format(x$runs_done), if (!is.null(planned)) paste0(" of ", planned) else "",
-          if (isTRUE(x$runs_done == 1)) "" else "s",
+          if (is.null(planned) && isTRUE(x$runs_done == 1)) "" else "s",
           formatC(maxt, digits = 3, format = "f"), formatC(ratio, digits = 3, format = "f"))
 }
 

@@ -25,7 +25,7 @@ A data frame with one row per effect and the columns \code{label},
 \examples{
 if (quelt_available()) {
   eff <- quelt_effects("directed")
-  head(eff)
-  eff[eff$kind == "family" & eff$block == "A", c("label", "attributeKind")]
+  print(head(eff))
+  print(eff[eff$kind == "family" & eff$block == "A", c("label", "attributeKind")])
 }
 }

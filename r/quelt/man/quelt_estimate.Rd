@@ -77,7 +77,7 @@ if (quelt_available()) {
                         effects = c("ArcA", "ReciprocityA", "ArcB", "ReciprocityB",
                                     "ArcAB", "Sender-A-sex"),
                         attributes = ex$attributes, seed = 4)
-  summary(fit)
-  coef(fit)
+  print(summary(fit))
+  print(coef(fit))
 }
 }

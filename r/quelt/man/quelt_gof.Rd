@@ -37,7 +37,7 @@ if (quelt_available()) {
   fit <- quelt_estimate(ex$A, ex$B, effects = c("ArcA", "ReciprocityA", "ArcB", "ArcAB"),
                         seed = 4)
   g <- quelt_gof(fit, samples = 100, seed = 2)
-  g
+  print(g)
   plot(g, which = "degree")
 }
 }

@@ -25,6 +25,6 @@ if (quelt_available()) {
   fit <- quelt_estimate(ex$A, ex$B, effects = c("ArcA", "ReciprocityA", "ArcB", "ArcAB"),
                         seed = 4)
   again <- quelt_read(fit$dir)
-  all.equal(coef(again), coef(fit))
+  print(all.equal(coef(again), coef(fit)))
 }
 }

@@ -60,9 +60,9 @@ ex <- quelt_example_data()
 if (quelt_available()) {
   fit <- quelt_estimate(ex$A, ex$B, effects = c("ArcA", "ReciprocityA", "ArcB", "ArcAB"),
                         seed = 4)
-  fit
-  summary(fit)
-  vcov(fit)
-  as.data.frame(fit)
+  print(fit)
+  print(summary(fit))
+  print(vcov(fit))
+  print(as.data.frame(fit))
 }
 }

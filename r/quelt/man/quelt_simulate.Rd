@@ -44,7 +44,7 @@ if (quelt_available()) {
   sim <- quelt_simulate(15, effects = c("EdgeA", "EdgeB", "EdgeAB"),
                         values = c(EdgeA = -1.5, EdgeB = -1.5, EdgeAB = 1),
                         samples = 50, proposals = 50000, burn_in = 5000, seed = 3)
-  sim
-  head(as.data.frame(sim))
+  print(sim)
+  print(head(as.data.frame(sim)))
 }
 }

@@ -35,7 +35,7 @@ detail.}
 \examples{
 ex <- quelt_example_data()
 if (quelt_available()) {
-  quelt_stats(ex$A, ex$B, effects = c("ArcA", "ReciprocityA", "ArcAB", "Sender-A-sex"),
-              attributes = ex$attributes)
+  print(quelt_stats(ex$A, ex$B, effects = c("ArcA", "ReciprocityA", "ArcAB", "Sender-A-sex"),
+              attributes = ex$attributes))
 }
 }

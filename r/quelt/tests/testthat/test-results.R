@@ -39,6 +39,14 @@ test_that("the summary shows estimates, standard errors and t-ratios with the ve
   expect_match(paste(capture.output(print(fit)), collapse = "\n"), "Converged after 2 of 5 runs")
 })
 
+test_that("the verdict counts runs in words", {
+  fit <- quelt_read(fixture_copy("est"))
+  fit$runs_done <- 1
+  expect_match(quelt:::.verdict(fit), "^Converged after 1 of 5 runs:")
+  fit$settings$estimationRuns <- NULL
+  expect_match(quelt:::.verdict(fit), "^Converged after 1 run:")
+})
+
 test_that("a fit that did not converge says what to change", {
   dir <- fixture_copy("est")
   path <- file.path(dir, "results-est.json")
