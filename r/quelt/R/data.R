@@ -84,7 +84,9 @@
 # Attributes as a data frame or a named list of vectors, one value per actor. Returns a
 # list of attributes, each with name, kind, the codes written and, for categorical ones,
 # the levels.
-.prepare_attributes <- function(attributes, n, kinds = NULL) {
+# A vector named by actor, for networks whose rows are named, is put in the networks' actor
+# order.
+.prepare_attributes <- function(attributes, n, kinds = NULL, actors = NULL) {
   if (is.null(attributes)) attributes <- list()
   if (is.atomic(attributes) && !is.null(attributes) && length(attributes) > 0L) {
     stop("attributes must be a data frame or a named list of vectors, one value per actor",
@@ -127,6 +129,13 @@
     }
     if (length(x) != n) {
       stop(sprintf("attributes: \"%s\" has %d values for %d actors", nm, length(x), n), call. = FALSE)
+    }
+    if (!is.data.frame(attributes) && !is.null(actors) && !is.null(names(x))) {
+      if (!setequal(names(x), actors) || anyDuplicated(names(x))) {
+        stop(sprintf("attributes: the names of \"%s\" are not the actors' names of the networks", nm),
+             call. = FALSE)
+      }
+      x <- x[actors]
     }
     kind <- if (!is.null(kinds) && nm %in% names(kinds)) kinds[[nm]] else .attr_kind_of(x)
     out[[nm]] <- .attribute_codes(nm, x, kind)

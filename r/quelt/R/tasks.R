@@ -55,7 +55,8 @@
     nets <- .network_pair(A, B, directed)
   }
   kind <- if (nets$directed) "directed" else "undirected"
-  attrs <- .prepare_attributes(attributes, nets$n, attribute_kinds)
+  actors <- if (!is.null(nets$A)) rownames(nets$A) else NULL
+  attrs <- .prepare_attributes(attributes, nets$n, attribute_kinds, actors)
   covs <- .prepare_covariates(covariates, nets$n)
   settings_args <- .settings_args(settings)
   model <- .check_model(effects, values, lambda, kind, quelt_effects(kind), attrs, covs, values_arg)

@@ -31,7 +31,8 @@ quelt_estimate(A, B, effects, start = NULL, lambda = NULL, attributes = NULL,
     one value per actor. The kind comes from the R type: logical, or numbers
     that are all 0 or 1, are binary; other numbers are continuous; factors and
     character vectors are categorical. \code{NA} is written as the missing
-    value 9999. Names must not hold white space.}
+    value 9999. Names must not hold white space. When the networks' rows are
+    named, a vector named by actor is put in their order.}
   \item{covariates}{covariate networks: a named list of n x n numeric matrices.}
   \item{attribute_kinds}{a named character vector overriding the kind of
     attributes: \code{"binary"}, \code{"continuous"} or \code{"categorical"}.}

@@ -56,3 +56,15 @@ test_that("the shipped data are a directed pair with an attribute", {
   expect_named(ex$attributes, "sex")
   expect_true(all(ex$attributes$sex %in% 0:1))
 })
+
+test_that("attribute vectors named by actor follow the actors' order of the networks", {
+  a <- quelt:::.prepare_attributes(list(sex = c(b = 1, c = 0, a = 1), age = c(5, 6, 7)), 3,
+                                   actors = c("a", "b", "c"))
+  expect_equal(a$sex$codes, c(1, 1, 0))
+  expect_equal(a$age$codes, c(5, 6, 7))
+  expect_error(quelt:::.prepare_attributes(list(sex = c(x = 1, y = 0, z = 1)), 3,
+                                           actors = c("a", "b", "c")),
+               "the names of \"sex\" are not the actors' names")
+  unnamed <- quelt:::.prepare_attributes(list(sex = c(b = 1, c = 0, a = 0)), 3)
+  expect_equal(unnamed$sex$codes, c(1, 0, 0))
+})
