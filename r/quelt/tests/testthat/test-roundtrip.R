@@ -76,3 +76,22 @@ test_that("an estimation converges on the shipped data and its goodness of fit f
   draw_png(path, plot(g))
   expect_gt(file.size(path), 1000)
 })
+
+test_that("undirected network objects go through a goodness-of-fit run", {
+  skip_without_init()
+  skip_if_not_installed("network")
+  U <- (ex$A | t(ex$A)) * 1L
+  V <- (ex$B | t(ex$B)) * 1L
+  nu <- network::network(U, directed = FALSE)
+  nv <- network::network(V, directed = FALSE)
+  s <- quelt_stats(nu, nv, effects = c("EdgeA", "EdgeB", "EdgeAB", "ActivityA-sex"),
+                   attributes = ex$attributes)
+  expect_equal(s[["EdgeA"]], sum(U) / 2)
+  expect_equal(s[["ActivityA-sex"]], sum(rowSums(U) * ex$attributes$sex))
+  g <- quelt_gof(nu, nv, effects = c("EdgeA", "EdgeB", "EdgeAB"),
+                 values = c(EdgeA = -1.5, EdgeB = -1.5, EdgeAB = 1), samples = 30, seed = 8)
+  expect_false(g$directed)
+  expect_equal(g$statistics$observed, unname(s[c("EdgeA", "EdgeB", "EdgeAB")]))
+  expect_true(all(c("degreeA", "degreeB", "geodesicA") %in% names(g$distributions)))
+  expect_equal(unname(g$distributions$degreeA$observed), tabulate(rowSums(U) + 1L, 20L) * 1.0)
+})
