@@ -95,3 +95,19 @@ test_that("undirected network objects go through a goodness-of-fit run", {
   expect_true(all(c("degreeA", "degreeB", "geodesicA") %in% names(g$distributions)))
   expect_equal(unname(g$distributions$degreeA$observed), tabulate(rowSums(U) + 1L, 20L) * 1.0)
 })
+
+test_that("categorical, continuous and covariate effects go through quelt init", {
+  skip_without_init()
+  set.seed(1)
+  grp <- factor(sample(c("x", "y"), 20, TRUE))
+  age <- round(runif(20, 20, 60))
+  dist <- abs(outer(age, age, "-"))
+  s <- quelt_stats(ex$A, ex$B,
+                   effects = c("ArcA", "Matching ArcA-grp", "SenderA of Continuous Attr-age",
+                               "Covariate ArcA-dist"),
+                   attributes = data.frame(grp = grp, age = age), covariates = list(dist = dist))
+  same <- outer(as.integer(grp), as.integer(grp), "==")
+  expect_equal(s[["Matching ArcA-grp"]], sum(ex$A * same))
+  expect_equal(s[["SenderA of Continuous Attr-age"]], sum(ex$A * age))
+  expect_equal(s[["Covariate ArcA-dist"]], sum(ex$A * dist))
+})
