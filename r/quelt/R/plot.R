@@ -1,14 +1,10 @@
 # Base-graphics plots of fits, simulations and goodness-of-fit results.
 
-.with_panels <- function(k, ask, draw) {
+.with_panels <- function(k, draw) {
   if (k == 0L) return(invisible(NULL))
   dims <- grDevices::n2mfrow(k)
   op <- par(mfrow = dims, mar = c(3, 3, 2, 0.5), mgp = c(1.8, 0.6, 0), oma = c(0, 0, 2, 0))
   on.exit(par(op))
-  if (ask) {
-    oask <- devAskNewPage(TRUE)
-    on.exit(devAskNewPage(oask), add = TRUE)
-  }
   draw()
   invisible(NULL)
 }
@@ -21,9 +17,12 @@
   for (pg in pages) pg()
 }
 
+.per_page <- 12L
+
 .run_colours <- c("black", "steelblue", "darkorange", "forestgreen", "purple", "brown")
 
-plot.quelt_fit <- function(x, which = c("phase2", "phase3"), ask = dev.interactive() && length(which) > 1L, ...) {
+plot.quelt_fit <- function(x, which = c("phase2", "phase3"),
+                           ask = dev.interactive() && length(which) > 1L, ...) {
   which <- match.arg(which, several.ok = TRUE)
   tr <- x$trace
   if (is.null(tr) || nrow(tr) == 0L) {
@@ -32,41 +31,48 @@ plot.quelt_fit <- function(x, which = c("phase2", "phase3"), ask = dev.interacti
   labels <- setdiff(names(tr), c("run", "phase", "subphase", "step"))
   est <- coef(x)
   obs <- stats::setNames(x$parameters$observed, x$parameters$label)
+  groups <- split(labels, ceiling(seq_along(labels) / .per_page))
   pages <- list()
   if ("phase2" %in% which) {
     p2 <- tr[tr$phase == 2, , drop = FALSE]
-    pages$phase2 <- function() .with_panels(length(labels), FALSE, function() {
-      idx <- seq_len(nrow(p2))
-      runs <- p2$run
-      for (lab in labels) {
-        y <- p2[[lab]]
-        plot(idx, y, type = "n", xlab = "phase-2 iteration", ylab = "value", main = lab,
-             cex.main = 0.9)
-        for (r in unique(runs)) {
-          sel <- runs == r
-          lines(idx[sel], y[sel], col = .run_colours[(r - 1) %% length(.run_colours) + 1])
+    idx <- seq_len(nrow(p2))
+    runs <- p2$run
+    starts <- idx[c(FALSE, diff(p2$subphase) != 0 | diff(runs) != 0)]
+    for (group in groups) local({
+      group <- group
+      pages[[length(pages) + 1L]] <<- function() .with_panels(length(group), function() {
+        for (lab in group) {
+          y <- p2[[lab]]
+          plot(idx, y, type = "n", xlab = "phase-2 iteration", ylab = "value", main = lab,
+               cex.main = 0.9)
+          for (r in unique(runs)) {
+            sel <- runs == r
+            lines(idx[sel], y[sel], col = .run_colours[(r - 1) %% length(.run_colours) + 1])
+          }
+          if (length(starts)) abline(v = starts, lty = 3, col = "grey50")
+          if (lab %in% names(est)) abline(h = est[[lab]], col = "red", lty = 2)
         }
-        starts <- idx[c(FALSE, diff(p2$subphase) != 0 | diff(runs) != 0)]
-        if (length(starts)) abline(v = starts, lty = 3, col = "grey50")
-        if (lab %in% names(est)) abline(h = est[[lab]], col = "red", lty = 2)
-      }
-      mtext("Phase 2: parameter paths (dotted: new sub-phase or run; dashed: estimate)",
-            outer = TRUE, cex = 0.9)
+        mtext("Phase 2: parameter paths (dotted: new sub-phase or run; dashed: estimate)",
+              outer = TRUE, cex = 0.9)
+      })
     })
   }
   if ("phase3" %in% which) {
     p3 <- tr[tr$phase == 3, , drop = FALSE]
     if (nrow(p3)) p3 <- p3[p3$run == max(p3$run), , drop = FALSE]
-    pages$phase3 <- function() .with_panels(length(labels), FALSE, function() {
-      for (lab in labels) {
-        y <- p3[[lab]]
-        o <- if (lab %in% names(obs)) obs[[lab]] else NA
-        plot(seq_along(y), y, type = "l", xlab = "phase-3 step", ylab = "statistic", main = lab,
-             cex.main = 0.9, ylim = range(c(y, o), na.rm = TRUE, finite = TRUE))
-        if (!is.na(o)) abline(h = o, col = "red", lwd = 2)
-      }
-      mtext("Phase 3: simulated statistics of the last run (red: observed value)",
-            outer = TRUE, cex = 0.9)
+    for (group in groups) local({
+      group <- group
+      pages[[length(pages) + 1L]] <<- function() .with_panels(length(group), function() {
+        for (lab in group) {
+          y <- p3[[lab]]
+          o <- if (lab %in% names(obs)) obs[[lab]] else NA
+          plot(seq_along(y), y, type = "l", xlab = "phase-3 step", ylab = "statistic",
+               main = lab, cex.main = 0.9, ylim = range(c(y, o), na.rm = TRUE, finite = TRUE))
+          if (!is.na(o)) abline(h = o, col = "red", lwd = 2)
+        }
+        mtext("Phase 3: simulated statistics of the last run (red: observed value)",
+              outer = TRUE, cex = 0.9)
+      })
     })
   }
   .plot_pages(pages, ask)
@@ -80,9 +86,8 @@ plot.quelt_sim <- function(x, ask = dev.interactive(), ...) {
   }
   labels <- colnames(vals)
   if (is.null(labels)) labels <- paste("statistic", seq_len(ncol(vals)))
-  per_page <- 12L
-  groups <- split(seq_along(labels), ceiling(seq_along(labels) / per_page))
-  pages <- lapply(groups, function(cols) function() .with_panels(length(cols), FALSE, function() {
+  groups <- split(seq_along(labels), ceiling(seq_along(labels) / .per_page))
+  pages <- lapply(groups, function(cols) function() .with_panels(length(cols), function() {
     for (j in cols) {
       y <- vals[, j]
       plot(seq_along(y), y, type = "l", xlab = "sample", ylab = "statistic", main = labels[j],
@@ -143,7 +148,7 @@ plot.quelt_gof <- function(x, which = c("statistics", "degree", "geodesic"),
     local({
       sel <- sel
       what <- what
-      pages[[what]] <<- function() .with_panels(length(sel), FALSE, function() {
+      pages[[what]] <<- function() .with_panels(length(sel), function() {
         for (nm in sel) .dist_boxplot(x$distributions[[nm]], nm,
                                       if (what == "degree") "degree" else "geodesic distance")
         mtext(sprintf("%s distributions: simulated (boxes) and observed (red)",

@@ -34,3 +34,18 @@ test_that("a fit without a trace is refused with a message", {
   fit <- quelt_read(dir)
   expect_error(plot(fit), "this fit has no trace")
 })
+
+test_that("a fit of many parameters is drawn on pages of at most twelve panels", {
+  dir <- fixture_copy("est")
+  tr <- read.delim(file.path(dir, "trace-est.txt"), check.names = FALSE)
+  extra <- as.data.frame(matrix(rnorm(nrow(tr) * 10), nrow(tr),
+                                dimnames = list(NULL, paste0("X", 1:10))))
+  write.table(cbind(tr, extra), file.path(dir, "trace-est.txt"), sep = "\t", quote = FALSE,
+              row.names = FALSE)
+  fit <- quelt_read(dir)
+  path <- tempfile("quelt-plot-", fileext = "-%d.png")
+  grDevices::png(path, width = 900, height = 700)
+  plot(fit)
+  grDevices::dev.off()
+  expect_equal(length(Sys.glob(sub("%d", "*", path, fixed = TRUE))), 4L)
+})
