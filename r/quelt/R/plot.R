@@ -103,9 +103,16 @@ plot.quelt_sim <- function(x, ask = dev.interactive(), ...) {
 .dist_boxplot <- function(d, name, xlab) {
   sim <- d$simulated
   obs <- d$observed
-  if (is.null(sim) || ncol(sim) == 0L) {
-    plot.new()
-    title(main = name)
+  if (is.null(sim) || nrow(sim) == 0L || ncol(sim) == 0L) {
+    if (length(obs) == 0L) {
+      plot.new()
+      title(main = name)
+    } else {
+      plot(seq_along(obs), obs, type = "b", col = "red", pch = 19, xaxt = "n", xlab = xlab,
+           ylab = "count", main = paste(name, "(observed only: samples not kept)"),
+           cex.main = 0.9)
+      axis(1, at = seq_along(obs), labels = names(obs))
+    }
     return(invisible())
   }
   k <- ncol(sim)

@@ -90,7 +90,10 @@ quelt_read <- function(path, run_name = NULL) {
     pars <- .frame_of(e$parameters, c("label", "block", "observed", "estimate", "se", "t"))
     for (col in c("observed", "estimate", "se", "t")) pars[[col]] <- .num(pars[[col]])
     cov <- .matrix_of(e$covariance, nrow(pars))
-    if (nrow(cov) == nrow(pars)) dimnames(cov) <- list(pars$label, pars$label)
+    if (nrow(cov) != nrow(pars) || ncol(cov) != nrow(pars)) {
+      cov <- matrix(NA_real_, nrow(pars), nrow(pars))
+    }
+    dimnames(cov) <- list(pars$label, pars$label)
     runs <- .frame_of(e$runs, c("run", "converged", "degenerate", "maxAbsT", "overallRatio"))
     if (is.data.frame(runs$seconds)) {
       secs <- runs$seconds
@@ -117,6 +120,7 @@ quelt_read <- function(path, run_name = NULL) {
     if (ncol(vals) == nrow(st)) colnames(vals) <- st$label
     obj$samples <- if (is.null(s$samples)) nrow(vals) else s$samples
     obj$acceptance_rate <- if (is.null(s$acceptanceRate)) NA_real_ else .num(s$acceptanceRate)
+    obj$acceptance_rates <- .num(s$acceptanceRates)
     obj$statistics <- st
     obj$values <- vals
     obj$distributions <- .simulation_distributions(dir, run_name, obj$directed)
@@ -135,6 +139,8 @@ quelt_read <- function(path, run_name = NULL) {
   ft <- fix(.frame_of(g$features, rows))
   sim <- .matrix_of(g$simulated, nrow(st))
   if (ncol(sim) == nrow(st)) colnames(sim) <- st$label
+  simf <- .matrix_of(g$simulatedFeatures, nrow(ft))
+  if (ncol(simf) == nrow(ft)) colnames(simf) <- ft$label
   dists <- list()
   for (nm in names(g$distributions)) {
     d <- g$distributions[[nm]]
@@ -147,7 +153,9 @@ quelt_read <- function(path, run_name = NULL) {
     dists[[nm]] <- list(observed = obs, simulated = simd)
   }
   list(samples = if (is.null(g$samples)) nrow(sim) else g$samples,
-       statistics = st, features = ft, simulated = sim, distributions = dists)
+       after_estimation = isTRUE(g$afterEstimation),
+       statistics = st, features = ft, simulated = sim, simulated_features = simf,
+       distributions = dists)
 }
 
 # Column names of a distribution: degrees from 0; geodesic distances from 1, the last

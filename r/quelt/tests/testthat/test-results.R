@@ -111,3 +111,33 @@ test_that("quelt_read finds the run in a folder and refuses unclear paths", {
   writeLines("{\"task\": ", bad)
   expect_error(quelt_read(bad), "cannot read the results file")
 })
+
+test_that("per-sample arrays and a covariance written as null are read as absent", {
+  dir <- fixture_copy("gof")
+  path <- file.path(dir, "results-gof.json")
+  r <- jsonlite::fromJSON(path, simplifyVector = FALSE)
+  r$gof$simulated <- NULL
+  r$gof["simulated"] <- list(NULL)
+  for (nm in names(r$gof$distributions)) r$gof$distributions[[nm]]["simulated"] <- list(NULL)
+  r$gof$extraFigure <- 3
+  jsonlite::write_json(r, path, auto_unbox = TRUE, null = "null", digits = NA)
+  g <- quelt_read(path)
+  expect_equal(nrow(g$simulated), 0L)
+  expect_equal(nrow(g$distributions$inDegreeA$simulated), 0L)
+  expect_equal(length(g$distributions$inDegreeA$observed), 20L)
+  png <- png_file()
+  draw_png(png, plot(g, which = "degree"))
+  expect_gt(file.size(png), 1000)
+
+  edir <- fixture_copy("est")
+  epath <- file.path(edir, "results-est.json")
+  e <- jsonlite::fromJSON(epath, simplifyVector = FALSE)
+  e$estimation["covariance"] <- list(NULL)
+  e$estimation$parameters[[2]]["se"] <- list(NULL)
+  jsonlite::write_json(e, epath, auto_unbox = TRUE, null = "null", digits = NA)
+  fit <- quelt_read(epath)
+  expect_equal(dim(vcov(fit)), c(5L, 5L))
+  expect_true(all(is.na(vcov(fit))))
+  expect_true(is.na(fit$parameters$se[2]))
+  expect_output(print(summary(fit)), "ReciprocityA")
+})
