@@ -90,10 +90,17 @@
   err <- file.path(dir, paste0("init-", p$run_name, ".log"))
   status <- .quelt_exec(args, err, err, wd = dir)
   if (status != 0L) .engine_failed("init", status, err)
+  .pass_warnings(err)
   unlink(err)
   p$dir <- dir
   p$files <- files
   p
+}
+
+# The engine's warning lines become R warnings.
+.pass_warnings <- function(file) {
+  lines <- if (file.exists(file)) readLines(file, warn = FALSE) else character()
+  for (w in lines[grepl("warning", lines, ignore.case = TRUE)]) warning(w, call. = FALSE)
 }
 
 # Runs the task of the configuration; the console goes to console-<run>.txt (and to the R
@@ -104,9 +111,7 @@
   args <- c("--seed", sprintf("%.0f", p$seed), p$files$config)
   status <- .quelt_exec(args, if (verbose) NULL else console, errfile, wd = p$dir)
   if (status != 0L) .engine_failed(paste("run", p$run_name), status, errfile)
-  warn <- readLines(errfile, warn = FALSE)
-  warn <- warn[grepl("warning", warn, ignore.case = TRUE)]
-  for (w in warn) warning(w, call. = FALSE)
+  .pass_warnings(errfile)
   p$files$console <- if (verbose) NULL else console
   p$files$stderr <- errfile
   p$files$results <- file.path(p$dir, paste0("results-", p$run_name, ".json"))
