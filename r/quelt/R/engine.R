@@ -88,6 +88,19 @@ quelt_available <- function() {
     x <- jsonlite::fromJSON(out, simplifyVector = TRUE)
     is.data.frame(x) && "label" %in% names(x)
   }, error = function(e) FALSE))
+  # The whole way once: quelt init, a run, its results file.
+  assign(key, FALSE, envir = .quelt_cache)
+  if (ok) {
+    dir <- tempfile("quelt-probe-")
+    on.exit(unlink(dir, recursive = TRUE), add = TRUE)
+    ok <- isTRUE(tryCatch({
+      suppressWarnings(quelt_simulate(3, effects = "EdgeA", samples = 1, proposals = 1,
+                                      burn_in = 0, degree_distributions = FALSE,
+                                      geodesic_distributions = FALSE, clustering = FALSE,
+                                      seed = 1, dir = dir))
+      TRUE
+    }, error = function(e) FALSE))
+  }
   assign(key, ok, envir = .quelt_cache)
   ok
 }

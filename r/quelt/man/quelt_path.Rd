@@ -8,7 +8,9 @@ finds it: first \code{options(quelt.path)}, then the environment variable
 \env{QUELT}, then \code{quelt} on the \env{PATH}. The first of these that is set
 is used; one that names no executable file is an error naming it.
 \code{quelt_available()} tells whether the program is found and offers what
-the package needs (\code{quelt init} and \code{quelt effects --json}).
+the package needs (\code{quelt effects --json}, \code{quelt init}, and runs
+that write \file{results-<run name>.json}); it tries a tiny simulation once per
+session and program.
 }
 \usage{
 quelt_path(error = TRUE)

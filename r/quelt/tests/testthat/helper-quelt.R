@@ -7,9 +7,14 @@ skip_without_engine <- function() {
   skip_if_not(has_engine(), "no quelt program (options(quelt.path), QUELT or PATH)")
 }
 
+# quelt init and the catalogue, without which the package writes no configuration.
 skip_without_init <- function() {
   skip_without_engine()
-  skip_if_not(quelt_available(), "this quelt program has no init/effects --json")
+  ok <- tryCatch({
+    quelt_effects("directed")
+    TRUE
+  }, error = function(e) FALSE)
+  skip_if_not(ok, "this quelt program has no init/effects --json")
 }
 
 fixture <- function(...) test_path("fixtures", ...)
@@ -137,4 +142,9 @@ write_test_config <- function(dir, A, B, directed, effects, attributes = NULL) {
   path <- file.path(dir, "config.txt")
   writeLines(lines, path)
   path
+}
+
+skip_without_results <- function() {
+  skip_without_engine()
+  skip_if_not(quelt_available(), "this quelt program has no init, effects --json or results files")
 }

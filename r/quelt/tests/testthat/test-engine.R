@@ -69,12 +69,13 @@ test_that("an engine without the catalogue command is not available, and its err
 })
 
 test_that("the catalogue is read from the engine's JSON, tolerating extra keys", {
+  # A program that lists the catalogue but cannot run is not available.
   dir <- tempfile("quelt-bin-")
   dir.create(dir)
   json <- fixture("effects-directed.json")
   old <- options(quelt.path = fake_engine(dir, "cat-quelt", sprintf("cat '%s'", json)))
   on.exit(options(old), add = TRUE)
-  expect_true(quelt_available())
+  expect_false(quelt_available())
   eff <- quelt_effects("directed")
   expect_s3_class(eff, "data.frame")
   expect_named(eff, c("label", "block", "kind", "lambda", "attributeKind", "description"))

@@ -18,7 +18,7 @@ test_that("quelt_stats equals quelt stats on the configuration quelt init wrote"
 })
 
 test_that("a simulation returns its sampled statistics and distributions", {
-  skip_without_init()
+  skip_without_results()
   sim <- quelt_simulate(12, effects = c("EdgeA", "EdgeB", "EdgeAB"),
                         values = c(EdgeA = -1, EdgeB = -1, EdgeAB = 0.5),
                         samples = 20, proposals = 20000, burn_in = 1000, seed = 5)
@@ -39,7 +39,7 @@ test_that("a simulation returns its sampled statistics and distributions", {
 })
 
 test_that("an estimation converges on the shipped data and its goodness of fit follows", {
-  skip_without_init()
+  skip_without_results()
   dir <- tempfile("quelt-fit-")
   # The convergence verdict is a noisy criterion: a fit that misses it is restarted from its
   # estimates, as the summary advises, with the next seed.
@@ -87,7 +87,7 @@ test_that("an estimation converges on the shipped data and its goodness of fit f
 })
 
 test_that("undirected network objects go through a goodness-of-fit run", {
-  skip_without_init()
+  skip_without_results()
   skip_if_not_installed("network")
   U <- (ex$A | t(ex$A)) * 1L
   V <- (ex$B | t(ex$B)) * 1L

@@ -82,3 +82,9 @@ test_that("quelt_stats gives the engine's statistics as a named vector", {
   s <- quelt_stats(ex$A, ex$B, effects = c("ArcA", "Sender-A-sex"), attributes = ex$attributes)
   expect_equal(s, c(ArcA = 12, `Sender-A-sex` = 5))
 })
+
+test_that("an engine that goes the whole way is available", {
+  old <- options(quelt.path = fake_quelt())
+  on.exit(options(old))
+  expect_true(quelt_available())
+})
