@@ -12,51 +12,14 @@
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) {
-        if (c == '\'') q += "'\\''";
-        else q += c;
-    }
-    return q + "'";
-}
+using Result = CliResult;
 
 class CliTest : public TempDirTest {
 protected:
-    // Runs build/quelt with the arguments (each quoted) and QUELT_SEED as given (unset when
-    // empty), from the test's directory.
+    // Runs build/quelt with the arguments and QUELT_SEED as given (unset when empty), from
+    // the test's directory.
     Result run(const std::vector<std::string>& args, const std::string& seedEnv = "") const {
-        std::string cmd = "cd ";
-        cmd += quote(dir().string());
-        if (seedEnv.empty()) {
-            cmd += " && env -u QUELT_SEED ";
-        } else {
-            cmd += " && env QUELT_SEED=";
-            cmd += quote(seedEnv);
-            cmd += ' ';
-        }
-        cmd += quote(std::string(QUELT_BUILD_DIR) + "/quelt");
-        for (const std::string& a : args) {
-            cmd += ' ';
-            cmd += quote(a);
-        }
-        cmd += " >";
-        cmd += quote((dir() / "stdout.txt").string());
-        cmd += " 2>";
-        cmd += quote((dir() / "stderr.txt").string());
-        cmd += " </dev/null";
-        int status = std::system(cmd.c_str());
-        Result r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = read_file(dir() / "stdout.txt");
-        r.err = read_file(dir() / "stderr.txt");
-        return r;
+        return run_cli(dir(), args, seedEnv);
     }
 
     std::string task4() const {

@@ -25,18 +25,6 @@ using testsupport::count_of;
 using testsupport::replace_all;
 using testsupport::split_words;
 
-struct CliResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quote(const std::string& s) {
-    std::string q(1, '\'');
-    q += replace_all(s, "'", "'\\''");
-    q += '\'';
-    return q;
-}
 
 std::vector<double> numbers_of(const std::string& text) {
     std::vector<double> values;
@@ -101,27 +89,7 @@ double printed_tolerance(const std::string& token) {
 class ResultsTest : public TempDirTest {
 protected:
     // build/quelt with the arguments, from the test's directory, QUELT_SEED unset.
-    CliResult cli(const std::vector<std::string>& args) const {
-        std::string cmd = "cd ";
-        cmd += quote(dir().string());
-        cmd += " && env -u QUELT_SEED ";
-        cmd += quote(std::string(QUELT_BUILD_DIR) + "/quelt");
-        for (const std::string& a : args) {
-            cmd += ' ';
-            cmd += quote(a);
-        }
-        cmd += " >";
-        cmd += quote((dir() / "stdout.txt").string());
-        cmd += " 2>";
-        cmd += quote((dir() / "stderr.txt").string());
-        cmd += " </dev/null";
-        const int status = std::system(cmd.c_str());
-        CliResult r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = read_file(dir() / "stdout.txt");
-        r.err = read_file(dir() / "stderr.txt");
-        return r;
-    }
+    CliResult cli(const std::vector<std::string>& args) const { return run_cli(dir(), args); }
 
     // The golden configuration of a task folder and kind, with `edit` applied, run with the
     // golden seed.
