@@ -14,7 +14,9 @@
 //
 // The statistic vector z of length p is A's `stats` (block A), then B's `stats` (block B),
 // then the cross-network vector (block AB), each over the block sizes of the model counts.
+#include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "network/digraph.h"
 #include "network/graph.h"
 #include "network/matrix.h"
+#include "network/progress.h"
 #include "sampler/sampler.h"
 
 // The settings of the estimator, as the configuration gives them.
@@ -35,10 +38,39 @@ struct EstimationSettings {
     int samplerVariant = 0;        // the configuration's selector, see *_sampler_variant
 };
 
+// What one estimation run leaves for the results file besides its report. The vectors have
+// p entries in parameter order and the covariance p x p entries, row by row; they stay
+// empty after a degenerate model.
+struct EstimationRunRecord {
+    bool converged = false;
+    bool degenerate = false;
+    double maxAbsT = 0.0;        // the largest |t| of phase 3 (NaN when a t-ratio is undefined)
+    double overallRatio = 0.0;   // sqrt(d' S^-1 d), estimation_overall_ratio
+    std::array<double, 3> seconds{};  // wall-clock time of phases 1, 2 and 3
+    std::vector<std::string> labels;       // parameter-echo labels
+    std::vector<std::string> reportLabels; // the summary table's labels, lambda or name included
+    std::vector<double> observed, estimate, se, t, mean;
+    std::vector<double> covariance;  // the inverted phase-3 matrix (all NaN when singular)
+};
+
+// The trace of an estimation: one tab-separated row "run, phase, subphase, step, values"
+// per phase-2 iteration (the parameter vector after it; subphase k from 0, step i from 1)
+// and per phase-3 step (the statistic vector after it; subphase 0, step from 1). The file is
+// open for the whole estimation; `run` is the number of the current run.
+struct EstimationTrace {
+    std::FILE* file = nullptr;
+    int run = 0;
+};
+
+// The header line of a trace: "run\tphase\tsubphase\tstep" and a tab and a label per
+// parameter, then "\n".
+std::string estimation_trace_header(const std::vector<std::string>& labels);
+
 // Everything one estimation run works on. `params` is the parameter vector that the
 // sampler reads (the very vector behind sampler.stats.params): the estimator moves it in
 // place. On entry A and B are the observed networks with their `stats` and the cross
-// vector holding the observed statistics; on return they hold the last sampled pair.
+// vector holding the observed statistics; on return they hold the last sampled pair. A
+// record, a trace and a progress line are filled when given.
 template <typename Net>
 struct EstimationRun {
     const SamplerContext<Net>& sampler;
@@ -46,6 +78,9 @@ struct EstimationRun {
     EstimationSettings settings;
     std::string estimationPath;  // the `estimation` report
     Console& console;
+    EstimationRunRecord* record = nullptr;
+    EstimationTrace* trace = nullptr;
+    ProgressLine* progress = nullptr;
 };
 
 // One estimation run: reseeds the generator, checks that the sampler can find a dyad when
@@ -105,6 +140,16 @@ double estimation_t_ratio(double obs, double mean, double variance);
 // True when every t-ratio is a number of absolute value at most 0.1 (0.1 itself counts).
 bool estimation_converged(const std::vector<double>& t);
 
+// The largest |t|; NaN when some t-ratio is NaN, 0 for none.
+double estimation_max_abs_t(const std::vector<double>& t);
+
+// The overall maximum convergence ratio sqrt(d' S^-1 d), d = mean - obs the deviations of
+// the phase-3 means from the observed statistics and `inverse` the inverse of their phase-3
+// covariance matrix S (divisor N3). It is the largest t-ratio of any linear combination of
+// the statistics. NaN when the quadratic form is negative or not finite. O(p^2).
+double estimation_overall_ratio(const std::vector<double>& obs, const std::vector<double>& mean,
+                                const Matrix<double>& inverse);
+
 // ---- Report ---------------------------------------------------------------------------
 
 // The header an estimation task appends before its runs: the run name and the settings.
@@ -133,3 +178,6 @@ std::string estimation_summary_family(std::string_view label, std::string_view n
 std::string estimation_summary(const Model& model, const AttributeData& data, const ParamVector& theta,
                                const std::vector<double>& obs, const std::vector<double>& se,
                                const std::vector<double>& t);
+// The labels of the summary lines by parameter position: the summary label, then "(%.2f)"
+// with the lambda of an alternating effect or a hyphen and the attribute's name of a family.
+std::vector<std::string> estimation_summary_labels(const Model& model, const AttributeData& data);

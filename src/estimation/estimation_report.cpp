@@ -200,3 +200,21 @@ std::string estimation_summary(const Model& model, const AttributeData& data, co
     }
     return text;
 }
+
+std::vector<std::string> estimation_summary_labels(const Model& model, const AttributeData& data) {
+    const Catalogue& cat = catalogue(model.kind);
+    std::vector<std::string> labels;
+    for (const ParamEntry& e : param_layout(model)) {
+        if (e.structural) {
+            std::string label(estimation_structural_label(model.kind, e.effect));
+            if (cat.structural[static_cast<std::size_t>(e.effect)].alternating) {
+                label += strprintf("(%.2f)", static_cast<double>(model.structural[static_cast<std::size_t>(e.effect)].lambda));
+            }
+            labels.push_back(std::move(label));
+        } else {
+            labels.push_back(std::string(estimation_family_label(model.kind, e.effect)) + "-" +
+                             std::string(attribute_data_name(data, e.kind, e.attribute)));
+        }
+    }
+    return labels;
+}

@@ -1,6 +1,7 @@
 // The three phases of an estimation run, written once for both network kinds.
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
@@ -139,6 +140,21 @@ void covariance(Matrix<double>& Z, std::vector<double>& mean, Matrix<double>& C)
     for (double& c : C.data()) c /= rows;
 }
 
+// One trace row: run, phase, subphase, step and the values; nothing allocated.
+void trace_row(const EstimationTrace* trace, int phase, int subphase, std::int64_t step,
+               const std::vector<double>& values) {
+    if (trace == nullptr || trace->file == nullptr) return;
+    std::fprintf(trace->file, "%d\t%d\t%d\t%lld", trace->run, phase, subphase, static_cast<long long>(step));
+    for (double x : values) std::fprintf(trace->file, "\t%.10g", x);
+    std::fputc('\n', trace->file);
+}
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 // True when some statistic has the same value in every row of Z (before centring).
 bool has_constant_column(const Matrix<double>& Z) {
     for (int i = 0; i < Z.cols(); ++i) {
@@ -240,11 +256,13 @@ bool estimation_run(const EstimationRun<Net>& run) {
     auto run_step = [&] {
         for (std::int64_t k = 0; static_cast<double>(k) < N1; ++k) step(s);
     };
+    ProgressLine* progress = run.progress != nullptr && run.progress->active() ? run.progress : nullptr;
     // Phases 1 and 3: `rows` steps, the statistics after each one row of the result and
-    // added to `mean` (a sum until the covariance divides it).
-    auto sample_statistics = [&](int rows) {
+    // added to `mean` (a sum until the covariance divides it); phase 3 traces every row.
+    auto sample_statistics = [&](int rows, int phase) {
         Matrix<double> Z(rows, p, 0.0);
         std::vector<double> z(static_cast<std::size_t>(p));
+        if (progress != nullptr) progress->start(phase == 1 ? "phase 1" : "phase 3", -1, rows, "steps", N1);
         for (int row = 0; row < rows; ++row) {
             run_step();
             estimation_gather_stats(counts, s.A.stats, s.B.stats, s.cross, z);
@@ -253,8 +271,29 @@ bool estimation_run(const EstimationRun<Net>& run) {
                 zr[j] = z[j];
                 mean[j] += z[j];
             }
+            if (phase == 3) trace_row(run.trace, 3, 0, row + 1, z);
+            if (progress != nullptr) progress->update(row + 1);
         }
+        if (progress != nullptr) progress->clear();
         return Z;
+    };
+    EstimationRunRecord* record = run.record;
+    if (record != nullptr) {
+        *record = EstimationRunRecord{};
+        record->labels.reserve(static_cast<std::size_t>(p));
+        for (const ParamEntry& e : param_layout(s.stats.model)) {
+            record->labels.push_back(param_entry_label(s.stats.model, e, s.stats.data));
+        }
+        record->reportLabels = estimation_summary_labels(s.stats.model, s.stats.data);
+    }
+    Clock::time_point phaseStart = Clock::now();
+    // A degenerate model ends the run in phase 1 or 2: the record says so.
+    auto record_degenerate = [&](int phase) {
+        if (record == nullptr) return;
+        record->degenerate = true;
+        record->maxAbsT = kNaN;
+        record->overallRatio = kNaN;
+        record->seconds[static_cast<std::size_t>(phase - 1)] = seconds_since(phaseStart);
     };
     const ParamVector start = theta;
 
@@ -273,7 +312,7 @@ bool estimation_run(const EstimationRun<Net>& run) {
          "*************************************\n",
          static_cast<double>(settings.initialGain), N, N1);
     {
-        Matrix<double> Z = sample_statistics(N);
+        Matrix<double> Z = sample_statistics(N, 1);
         r.c("end phase1 simulation\n");
         const bool constant = has_constant_column(Z);
         covariance(Z, mean, C);
@@ -293,11 +332,14 @@ bool estimation_run(const EstimationRun<Net>& run) {
                          inverse_residual(covarianceCopy, C) > kInverseTolerance;
         }
         if (degenerate) {
+            record_degenerate(1);
             r.cf("Degenerate Model!\n");
             r.close();
             return false;
         }
     }
+    if (record != nullptr) record->seconds[0] = seconds_since(phaseStart);
+    phaseStart = Clock::now();
     const Matrix<double>& D = C;
     r.c("END PHASE1 parameter:");
     r.c_values("%f ", theta);
@@ -325,6 +367,7 @@ bool estimation_run(const EstimationRun<Net>& run) {
 
             std::int64_t i = 0;
             bool finite = true;
+            if (progress != nullptr) progress->start("phase 2", k, std::ceil(nkmax), "steps", N1);
             // Per iteration: the step, then O(p^2) for the update and O(p) besides.
             for (; static_cast<double>(i) < nkmax; ++i) {
                 if (static_cast<double>(i) > nkmin && estimation_all_negative(p, ssp)) break;
@@ -337,7 +380,10 @@ bool estimation_run(const EstimationRun<Net>& run) {
                 }
                 estimation_accumulate_products(counts, zprev, s.A.stats, s.B.stats, s.cross, obs, ssp);
                 for (int j = 0; j < p; ++j) thetaSum[j] += theta[j];
+                trace_row(run.trace, 2, k, i + 1, theta);
+                if (progress != nullptr) progress->update(static_cast<double>(i + 1));
             }
+            if (progress != nullptr) progress->clear();
             if (finite && k >= 1) {
                 for (int j = 0; j < p; ++j) finite = finite && std::isfinite(thetaSum[j] / static_cast<double>(i));
             }
@@ -348,6 +394,7 @@ bool estimation_run(const EstimationRun<Net>& run) {
                                "phase 2; the run ends as a degenerate model",
                                k));
                 theta = start;
+                record_degenerate(2);
                 r.cf("Degenerate Model!\n");
                 r.close();
                 return false;
@@ -371,6 +418,8 @@ bool estimation_run(const EstimationRun<Net>& run) {
     r.cf_values("%f ", theta);
     r.cf("\n");
     r.close();
+    if (record != nullptr) record->seconds[1] = seconds_since(phaseStart);
+    phaseStart = Clock::now();
 
     // Phase 3: the final simulation, t-ratios and standard errors.
     r.open();
@@ -386,7 +435,7 @@ bool estimation_run(const EstimationRun<Net>& run) {
     std::vector<double> se(static_cast<std::size_t>(p));
     bool inverted = false;
     {
-        Matrix<double> Z = sample_statistics(N3);
+        Matrix<double> Z = sample_statistics(N3, 3);
         covariance(Z, mean, C);
         r.cf("mean statistics in phase3:");
         r.cf_values("%f ", mean);
@@ -402,6 +451,18 @@ bool estimation_run(const EstimationRun<Net>& run) {
         se[i] = inverted && v >= 0.0 && std::isfinite(v) ? std::sqrt(v) : kNaN;
     }
     const bool converged = estimation_converged(t);
+    if (record != nullptr) {
+        record->converged = converged;
+        record->maxAbsT = estimation_max_abs_t(t);
+        record->observed = obs;
+        record->estimate = theta;
+        record->se = se;
+        record->t = t;
+        record->mean = mean;
+        record->covariance = C.data();
+        if (!inverted) std::fill(record->covariance.begin(), record->covariance.end(), kNaN);
+        record->overallRatio = inverted ? estimation_overall_ratio(obs, mean, C) : kNaN;
+    }
     if (!inverted) {
         warn("estimation: the phase-3 covariance matrix is singular; the standard errors are "
              "undefined (nan)");
@@ -417,6 +478,7 @@ bool estimation_run(const EstimationRun<Net>& run) {
     r.f_text(estimation_summary(s.stats.model, s.stats.data, theta, obs, se, t));
     r.f("\n");
     r.close();
+    if (record != nullptr) record->seconds[2] = seconds_since(phaseStart);
     return converged;
 }
 
@@ -429,6 +491,41 @@ double estimation_t_ratio(double obs, double mean, double variance) {
         return std::copysign(std::numeric_limits<double>::infinity(), deviation);
     }
     return kNaN;
+}
+
+double estimation_max_abs_t(const std::vector<double>& t) {
+    double worst = 0.0;
+    for (double x : t) {
+        if (std::isnan(x)) return kNaN;
+        worst = std::fmax(worst, std::fabs(x));
+    }
+    return worst;
+}
+
+double estimation_overall_ratio(const std::vector<double>& obs, const std::vector<double>& mean,
+                                const Matrix<double>& inverse) {
+    const std::size_t p = obs.size();
+    if (mean.size() != p || inverse.rows() != static_cast<int>(p) || inverse.cols() != static_cast<int>(p)) {
+        return kNaN;
+    }
+    double q = 0.0;
+    for (std::size_t i = 0; i < p; ++i) {
+        const double* row = inverse[static_cast<int>(i)];
+        double sum = 0.0;
+        for (std::size_t k = 0; k < p; ++k) sum += row[k] * (mean[k] - obs[k]);
+        q += (mean[i] - obs[i]) * sum;
+    }
+    return std::isfinite(q) && q >= 0.0 ? std::sqrt(q) : kNaN;
+}
+
+std::string estimation_trace_header(const std::vector<std::string>& labels) {
+    std::string text = "run\tphase\tsubphase\tstep";
+    for (const std::string& l : labels) {
+        text += '\t';
+        text += l;
+    }
+    text += '\n';
+    return text;
 }
 
 bool estimation_converged(const std::vector<double>& t) {

@@ -38,6 +38,7 @@
 #include "network/digraph.h"
 #include "network/graph.h"
 #include "network/matrix.h"
+#include "network/progress.h"
 #include "report/report.h"
 #include "sampler/sampler.h"
 
@@ -60,14 +61,50 @@ struct GofFiles {
     std::string accept;      // acceptance rates (truncated at the start of the run)
 };
 
+// One distribution of a record: its observed values and, sample by sample, the simulated
+// ones (samples x length values).
+struct GofDistribution {
+    std::string name;
+    int length = 0;
+    std::vector<double> observed;
+    std::vector<double> simulated;
+};
+
+// What a run leaves for the results file besides its report: the rows of the statistic
+// table and of the further features with the figures the report prints, every sample, and
+// the distributions of both networks (observed, and per sample):
+//   "geodesicQuartilesA", "geodesicQuartilesB": G25, G50, G75, G100 (4 values);
+//   "geodesicA", "geodesicB": entry d the pairs at distance d + 1, the last entry the pairs
+//     with no path (n values; ordered pairs for a digraph);
+//   directed: "inDegreeA", "outDegreeA", "inDegreeB", "outDegreeB"; undirected: "degreeA",
+//     "degreeB": entry d the actors of (in-, out-) degree d (n values).
+// The per-sample values are kept only when samples x (rows + distribution lengths) is at
+// most kRecordValueLimit (`valuesKept`); the figures of every row are kept always.
+struct GofRecord {
+    int samples = 0;        // M
+    int statistics = 0;     // q
+    int features = 0;       // E
+    double proposals = 0.0;
+    double accepted = 0.0;  // the accepted total of the table's first line
+    std::vector<std::string> labels;        // q parameter-echo labels, then the E feature labels
+    std::vector<std::string> reportLabels;  // the same rows as the report labels them
+    std::vector<double> observed, mean, sd, t;  // q + E
+    bool valuesKept = false;
+    std::vector<double> values;  // (q + E) x M, row by row (row r, sample c at r x M + c)
+    std::vector<GofDistribution> distributions;
+};
+
 // Everything one run works on: the sampler's context (networks with their observed
-// statistics, vectors, model, generator), the settings, the files and the console.
+// statistics, vectors, model, generator), the settings, the files and the console;
+// optionally a record to fill and a progress line to keep current.
 template <typename Net>
 struct GofRun {
     const SamplerContext<Net>& sampler;
     GofSettings settings;
     const GofFiles& files;
     Console& console;
+    GofRecord* record = nullptr;
+    ProgressLine* progress = nullptr;
 };
 
 // M = trunc(P / K). Throws RunError when K is below 1 or not a whole number, when M is
@@ -162,3 +199,5 @@ std::string gof_statistic_table(const ReportModel& rm, const GofSample& sample, 
 std::string gof_feature_section(NetworkKind kind, const GofSample& sample);
 // The geodesic quartile sections of A and of B; the quartile rows must be sorted.
 std::string gof_geodesic_section(const GofSample& sample);
+// The labels of the statistic table by parameter position, as its lines print them.
+std::vector<std::string> gof_statistic_labels(const ReportModel& rm);

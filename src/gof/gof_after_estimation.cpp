@@ -73,8 +73,13 @@ void gof_after_estimation(RunState& s, const std::string& observedPathA,
     // 6. The run, checked before the syntax file or any result file is written.
     const SamplerContext<Net> sampler = run_sampler_context(s, a, b, ctx);
     const GofFiles files{s.names.gof, s.names.simulation, s.names.accept};
-    const GofRun<Net> run{sampler, {g.burnIn, g.proposalCount, g.sampleInterval, s.config.samplerVariant},
-                          files, s.console};
+    s.results.gofAfterEstimation = true;
+    const GofRun<Net> run{sampler,
+                          {g.burnIn, g.proposalCount, g.sampleInterval, s.config.samplerVariant},
+                          files,
+                          s.console,
+                          &s.results.gof.emplace(),
+                          &s.progress};
     const ReportModel rm{s.model, s.data};
     if constexpr (kDirected<Net>) {
         gof_check_digraphs(run);

@@ -133,33 +133,40 @@ std::span<const std::string_view> gof_feature_labels(NetworkKind kind) {
 }
 
 std::string gof_statistic_table(const ReportModel& rm, const GofSample& sample, double accepted) {
-    const Model& model = rm.model;
-    const Catalogue& cat = catalogue(model.kind);
     std::string text = strprintf("* Accepted %.0lf proposed digraphs.\n\n", accepted);
     text += "t-statistics = (observation - sample mean)/standard deviation\n\n"
             "Statistics\tObsered\tMean\tStdDev\tt-ratio\n";
     // Row p of the sample is position p of the parameter vector, so the layout gives both
     // the order of the lines and the row of each.
-    const std::vector<ParamEntry> layout = param_layout(model);
-    const int rows = std::min<int>(static_cast<int>(layout.size()), sample.statistics);
+    const std::vector<std::string> labels = gof_statistic_labels(rm);
+    const int rows = std::min<int>(static_cast<int>(labels.size()), sample.statistics);
     for (int p = 0; p < rows; ++p) {
-        const ParamEntry& e = layout[static_cast<std::size_t>(p)];
+        text += labels[static_cast<std::size_t>(p)];
+        text += row_figures(sample, p);
+    }
+    return text;
+}
+
+std::vector<std::string> gof_statistic_labels(const ReportModel& rm) {
+    const Model& model = rm.model;
+    const Catalogue& cat = catalogue(model.kind);
+    std::vector<std::string> labels;
+    for (const ParamEntry& e : param_layout(model)) {
         if (e.structural) {
             const std::string label(gof_structural_label(model.kind, e.effect));
             if (cat.structural[static_cast<std::size_t>(e.effect)].alternating) {
                 const double lambda = model.structural[static_cast<std::size_t>(e.effect)].lambda;
-                text += strprintf("%s(%.2f)", label.c_str(), lambda);
+                labels.push_back(strprintf("%s(%.2f)", label.c_str(), lambda));
             } else {
-                text += label;
+                labels.push_back(label);
             }
         } else {
             const std::string label(gof_family_label(model.kind, e.effect));
             const std::string name(attribute_data_name(rm.data, e.kind, e.attribute));
-            text += strprintf("%s-%s", label.c_str(), name.c_str());
+            labels.push_back(strprintf("%s-%s", label.c_str(), name.c_str()));
         }
-        text += row_figures(sample, p);
     }
-    return text;
+    return labels;
 }
 
 std::string gof_feature_section(NetworkKind kind, const GofSample& sample) {

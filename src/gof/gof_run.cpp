@@ -1,6 +1,8 @@
 // Goodness-of-fit runs over two directed or two undirected networks. Both forms share one
 // body; they differ in the sampler steps, the descriptive state refreshed at the sample
 // points, the further features, and a few texts and number formats.
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -97,6 +99,100 @@ void store_quartiles(const Net& A, const Net& B, GofSample& sample, int column) 
     }
 }
 
+// The distributions a record keeps of one network, by name suffix "A" or "B".
+template <typename Net>
+void distributions_start(GofRecord& rec, const Net& g, const char* network, std::size_t samples) {
+    auto add = [&](const std::string& name, int length) {
+        GofDistribution d;
+        d.name = name + network;
+        d.length = length;
+        d.observed.assign(static_cast<std::size_t>(length), 0.0);
+        if (rec.valuesKept) d.simulated.assign(samples * static_cast<std::size_t>(length), 0.0);
+        rec.distributions.push_back(std::move(d));
+    };
+    add("geodesicQuartiles", 4);
+    add("geodesic", static_cast<int>(g.geodesicDist.size()));
+    if constexpr (kDirected<Net>) {
+        add("inDegree", static_cast<int>(g.inDegreeDist.size()));
+        add("outDegree", static_cast<int>(g.outDegreeDist.size()));
+    } else {
+        add("degree", static_cast<int>(g.degreeDist.size()));
+    }
+}
+
+// The distributions of A and B (descriptive state current) into the record: the observed
+// ones when `column` is -1, else sample `column`. Nothing is allocated.
+template <typename Net>
+void distributions_store(GofRecord* rec, const Net& A, const Net& B, int column) {
+    if (rec == nullptr) return;
+    if (column >= 0 && !rec->valuesKept) return;
+    std::size_t d = 0;
+    auto put = [&](auto&& values, std::size_t count) {
+        GofDistribution& dist = rec->distributions[d++];
+        const std::size_t n = std::min(count, static_cast<std::size_t>(dist.length));
+        double* out = column < 0 ? dist.observed.data()
+                                 : dist.simulated.data() + static_cast<std::size_t>(column) * dist.length;
+        for (std::size_t k = 0; k < n; ++k) out[k] = values[k];
+    };
+    for (const Net* g : {&A, &B}) {
+        const std::array<int, 4> q = gof_geodesic_quartiles(*g);
+        put(q, q.size());
+        put(g->geodesicDist, g->geodesicDist.size());
+        if constexpr (kDirected<Net>) {
+            put(g->inDegreeDist, g->inDegreeDist.size());
+            put(g->outDegreeDist, g->outDegreeDist.size());
+        } else {
+            put(g->degreeDist, g->degreeDist.size());
+        }
+    }
+}
+
+// The record of a run before its first proposal: labels, observed values and room for
+// every sample.
+template <typename Net>
+void record_start(const GofRun<Net>& run, const GofSample& sample) {
+    GofRecord* rec = run.record;
+    if (rec == nullptr) return;
+    const SamplerContext<Net>& s = run.sampler;
+    const ReportModel rm{s.stats.model, s.stats.data};
+    *rec = GofRecord{};
+    rec->samples = sample.samples;
+    rec->statistics = sample.statistics;
+    rec->features = sample.features;
+    rec->proposals = run.settings.proposalCount;
+    for (const ParamEntry& e : param_layout(rm.model)) rec->labels.push_back(param_entry_label(rm.model, e, rm.data));
+    rec->reportLabels = gof_statistic_labels(rm);
+    for (std::string_view f : gof_feature_labels(rm.model.kind)) {
+        rec->labels.emplace_back(f);
+        rec->reportLabels.emplace_back(f);
+    }
+    rec->observed = sample.observed;
+    const double perSample = sample.statistics + sample.features + 2.0 * (4.0 + 3.0 * s.A.n);
+    rec->valuesKept = perSample * sample.samples <= kRecordValueLimit;
+    const auto m = static_cast<std::size_t>(sample.samples);
+    // A's distributions, then B's, in the order distributions_store writes them.
+    distributions_start(*rec, s.A, "A", m);
+    distributions_start(*rec, s.B, "B", m);
+    distributions_store(rec, s.A, s.B, -1);
+}
+
+// The figures of every row, and the samples when they are kept.
+void record_finish(GofRecord* rec, const GofSample& sample, double accepted) {
+    if (rec == nullptr) return;
+    rec->accepted = accepted;
+    const int rows = sample.statistics + sample.features;
+    const auto m = static_cast<std::size_t>(sample.samples);
+    for (int r = 0; r < rows; ++r) {
+        const std::span<const double> row(sample.values[r], m);
+        const GofRowSummary sum = gof_row_summary(row);
+        const double obs = sample.observed[static_cast<std::size_t>(r)];
+        rec->mean.push_back(sum.mean);
+        rec->sd.push_back(sum.sd);
+        rec->t.push_back(gof_t_ratio(obs, sum.mean, sum.sd));
+    }
+    if (rec->valuesKept) rec->values = sample.values.data();
+}
+
 template <typename Net>
 void gof_run(const GofRun<Net>& run) {
     const SamplerContext<Net>& s = run.sampler;
@@ -120,6 +216,7 @@ void gof_run(const GofRun<Net>& run) {
     store_features(s.A, s.B, sample.observed.data() + q, 1);
     sample.observedQuartiles[0] = gof_geodesic_quartiles(s.A);
     sample.observedQuartiles[1] = gof_geodesic_quartiles(s.B);
+    record_start(run, sample);
 
     // 3, 4. Report head, statistic file and accept file.
     if constexpr (kDirected<Net>) {
@@ -137,12 +234,18 @@ void gof_run(const GofRun<Net>& run) {
 
     // 5. Burn-in, then the descriptive state of the pair it left.
     if constexpr (kDirected<Net>) {
-        burn_in_digraphs(s, run.settings.samplerVariant, run.settings.burnIn);
+        burn_in_digraphs(s, run.settings.samplerVariant, run.settings.burnIn, run.progress);
     } else {
-        burn_in_graphs(s, run.settings.samplerVariant, run.settings.burnIn);
+        burn_in_graphs(s, run.settings.samplerVariant, run.settings.burnIn, run.progress);
     }
     refresh(s.A);
     refresh(s.B);
+    // The sample points print to the console: no progress line when that is a terminal.
+    ProgressLine* progress = run.progress != nullptr && run.progress->active() &&
+                                     !ProgressLine::is_terminal(run.console.stream())
+                                 ? run.progress
+                                 : nullptr;
+    if (progress != nullptr) progress->start("goodness of fit", -1, std::floor(proposals), "proposals", 1.0);
 
     // 6. Proposals i = 1, 2, ... while i <= P, a sample point at i = K, 2K, ...; counted in
     // 64 bits, so that no count a run can ask for overflows.
@@ -159,6 +262,7 @@ void gof_run(const GofRun<Net>& run) {
     // O(statistics) for the lines and the copy, O(n^2 / 64 x levels) for the geodesics.
     for (std::int64_t i = 1; static_cast<double>(i) <= proposals; ++i) {
         accepted += step(s);
+        if (progress != nullptr && i % kProgressProposals == 0) progress->update(static_cast<double>(i));
         if (i != next || column >= m) continue;
         if constexpr (kDirected<Net>) {
             run.console.print("%.0lf ", static_cast<double>(next));
@@ -179,8 +283,10 @@ void gof_run(const GofRun<Net>& run) {
         refresh(s.B);
         store_features(s.A, s.B, sample.values[q] + column, stride);
         store_quartiles(s.A, s.B, sample, column);
+        distributions_store(run.record, s.A, s.B, column);
         ++column;
     }
+    if (progress != nullptr) progress->clear();
 
     // 7. Closing lines.
     if constexpr (kDirected<Net>) {
@@ -195,6 +301,8 @@ void gof_run(const GofRun<Net>& run) {
     for (Matrix<int>& quartiles : sample.quartiles) {
         for (int r = 0; r < 4; ++r) sort_ascending_int(std::span<int>(quartiles[r], stride), 0, m - 1);
     }
+
+    record_finish(run.record, sample, total);
 
     // 9 to 11. The table, the features, the geodesics and the acceptance rate, in one write.
     std::string report = gof_statistic_table(rm, sample, total);

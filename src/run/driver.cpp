@@ -9,6 +9,7 @@
 #include "model/model.h"
 #include "network/console.h"
 #include "network/text_reader.h"
+#include "run/results.h"
 #include "run/tasks.h"
 
 namespace {
@@ -118,6 +119,13 @@ int run_driver(const std::string& path, const RunOptions& options) {
             run_dispatch(in, s);
         });
         std::fflush(s.console.stream());
+        if (s.config.has_task()) {
+            s.results.done = true;
+            s.results.config = s.config;
+            s.results.resultsPath = s.names.results;
+            results_write(s);
+            if (options.results != nullptr) *options.results = std::move(s.results);
+        }
         return 0;
     } catch (const std::exception&) {
         run_report_caught(path);

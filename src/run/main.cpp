@@ -13,6 +13,7 @@
 #include "run/effects_command.h"
 #include "run/init_command.h"
 #include "run/stats_command.h"
+#include "run/verdict.h"
 #include "run/version.h"
 
 namespace {
@@ -39,6 +40,16 @@ void print_help() {
         "                      show what the run will do; writes nothing\n"
         "  quelt effects [directed|undirected] [--json]\n"
         "                      list the effects of the catalogue with what each one counts\n"
+        "\n"
+        "After a run the program prints a closing block: for an estimation whether it\n"
+        "converged, the largest |t| and the overall convergence ratio, and a table of every\n"
+        "effect; for a goodness-of-fit run the statistics whose |t| exceeds 2; for a\n"
+        "simulation the mean and standard deviation of every statistic. Every run also\n"
+        "writes results-<run>.json (its settings, seed, model and results as numbers) into\n"
+        "the output directory, rewritten by each run; an estimation writes trace-<run>.txt\n"
+        "(the parameters after every phase-2 iteration, the statistics after every phase-3\n"
+        "step). When standard error is a terminal, one updating line there shows the phase,\n"
+        "the steps done, the proposals per second and the time left.\n"
         "\n"
         "Options:\n"
         "  --seed N            seed the random generator with N + k (N from 0 to\n"
@@ -126,6 +137,6 @@ int main(int argc, char** argv) {
     options.seed = seed ? seed : run_seed_from_env();
     options.quiet = quiet;
     int status = stats ? run_stats_command(positional[0], options, stdout)
-                       : run_driver(positional[0], options);
+                       : run_with_verdict(positional[0], options);
     return status == 0 ? 0 : 1;
 }

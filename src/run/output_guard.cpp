@@ -74,10 +74,13 @@ std::vector<RunFile> run_output_files(const RunState& s) {
             add_if(files, o.geodesicDistributions, out, n.geodesicDistributionB);
             add_if(files, o.clustering, out, n.clusterGiantA);
             add_if(files, o.clustering, out, n.clusterGiantB);
+            files.push_back({out, n.results});
             break;
         }
         case TaskKind::Estimation:
             files.push_back({out, n.estimation});
+            files.push_back({out, n.trace});
+            files.push_back({out, n.results});
             for (const std::string& path : update_file_paths(s.model.kind)) {
                 files.push_back({"update file", path});
             }
@@ -85,6 +88,7 @@ std::vector<RunFile> run_output_files(const RunState& s) {
             break;
         case TaskKind::GoodnessOfFit:
             gof_files();
+            files.push_back({out, n.results});
             break;
     }
     return files;

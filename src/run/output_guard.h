@@ -2,7 +2,8 @@
 // A run never writes over one of its own inputs.
 //
 // Before a task writes its first file, every file it will create, truncate or append to
-// (the result files of its task in the output directory, the parameter update files of an
+// (the result files of its task in the output directory, its results file and an
+// estimation's trace file among them, the parameter update files of an
 // estimation in the working directory, and the files of the goodness-of-fit step that may
 // follow an estimation) is compared with every input the run has read: the configuration,
 // the observed and permitted-dyad networks, the attribute files and the covariate file.

@@ -43,5 +43,7 @@ OutputNames output_names_build(const std::string& outputDir, const std::string& 
     n.geodesicDistributionB = name(d, "geodesic-distribution", "B", r, "txt");
     n.clusterGiantA = name(d, "cluster-giant", "A", r, "txt");
     n.clusterGiantB = name(d, "cluster-giant", "B", r, "txt");
+    n.results = name(d, "results", "", r, "json");
+    n.trace = name(d, "trace", "", r, "txt");
     return n;
 }

@@ -22,6 +22,8 @@ struct OutputNames {
     std::string degreeDistributionA, degreeDistributionB;
     std::string geodesicDistributionA, geodesicDistributionB;
     std::string clusterGiantA, clusterGiantB;
+    std::string results;  // results-<run>.json: the run's results as numbers
+    std::string trace;    // trace-<run>.txt: an estimation's parameters and statistics by step
 };
 
 // Builds the whole set; throws RunError when a name would be longer than 999 characters.

@@ -18,9 +18,11 @@
 #include "network/console.h"
 #include "network/digraph.h"
 #include "network/graph.h"
+#include "network/progress.h"
 #include "network/rng.h"
 #include "run/config.h"
 #include "run/output_names.h"
+#include "run/results.h"
 #include "sampler/sampler.h"
 
 // Networks A and B of one run, of either kind.
@@ -38,10 +40,18 @@ struct RunOptions {
     std::FILE* console = stdout;
     // Drops the progress lines (--quiet); warnings and errors go to standard error either way.
     bool quiet = false;
+    // When set, receives the run's results record at the end of a completed run (the
+    // command-line program prints its verdict from it).
+    RunResults* results = nullptr;
+    // Show the updating progress line on standard error.
+    bool progress = false;
 };
 
 struct RunState {
-    explicit RunState(const RunOptions& options) : rng(options.seed), console(options.console, options.quiet) {}
+    explicit RunState(const RunOptions& options)
+        : rng(options.seed),
+          console(options.console, options.quiet),
+          progress(options.progress ? stderr : nullptr) {}
 
     std::string configPath;
     RunConfig config;
@@ -55,6 +65,8 @@ struct RunState {
     std::optional<NetworkPair<Digraph>> permittedDigraphs;  // dyad mode 3, directed
     Rng rng;
     Console console;
+    RunResults results;    // filled as the run goes; written to the results file at its end
+    ProgressLine progress;
 
     // The permitted-dyad networks of the run's kind, or null outside dyad mode 3.
     template <typename Net>

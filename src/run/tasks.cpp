@@ -1,8 +1,10 @@
 #include "run/tasks.h"
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "changestats/digraph_stats.h"
@@ -21,6 +23,7 @@
 #include "report/report.h"
 #include "run/config.h"
 #include "run/output_guard.h"
+#include "run/results.h"
 #include "sampler/digraph_sampler.h"
 #include "sampler/graph_sampler.h"
 #include "simulation/simulation.h"
@@ -203,11 +206,13 @@ void simulation_task_graphs(TextReader& in, RunState& s) {
     const ReportModel rm{s.model, s.data};
     write_spss_syntax_graph(s.names.simulationSyntax, s.names.simulation, rm);
     graph_task_stats(s, ctx, nets, true);
-    burn_in_graphs(sampler, c.samplerVariant, c.burnIn);
+    burn_in_graphs(sampler, c.samplerVariant, c.burnIn, &s.progress);
     graph_task_stats(s, ctx, nets, false);
 
     const SimulationFiles files = task_simulation_files(s.names);
-    simulation_run_graphs({sampler, simulation_settings(c), files, s.console});
+    s.results.model = results_model_entries(s.model, s.data, s.params);
+    simulation_run_graphs({sampler, simulation_settings(c), files, s.console, &s.results.simulation.emplace(),
+                           &s.progress});
 }
 
 void simulation_task_digraphs(TextReader& in, RunState& s) {
@@ -227,14 +232,16 @@ void simulation_task_digraphs(TextReader& in, RunState& s) {
     write_digraph_report(nets.A, s.names.startStatisticsA, Block::A, s.model);
     write_digraph_report(nets.B, s.names.startStatisticsB, Block::B, s.model);
 
-    burn_in_digraphs(sampler, c.samplerVariant, c.burnIn);
+    burn_in_digraphs(sampler, c.samplerVariant, c.burnIn, &s.progress);
     digraph_describe(nets.A);
     digraph_describe(nets.B);
     digraph_structural_stats(ctx, nets.A, nets.B);
     digraph_cross_structural_stats(ctx, nets.A, nets.B, s.cross);
 
     const SimulationFiles files = task_simulation_files(s.names);
-    simulation_run_digraphs({sampler, simulation_settings(c), files, s.console});
+    s.results.model = results_model_entries(s.model, s.data, s.params);
+    simulation_run_digraphs({sampler, simulation_settings(c), files, s.console, &s.results.simulation.emplace(),
+                             &s.progress});
 }
 
 namespace {
@@ -282,6 +289,36 @@ std::string estimation_divergence_warning(const RunState& s, Block block, double
     if (startStays) text += strprintf("; the starting value of %s stays 0", tieLabel);
     return text;
 }
+
+// The trace file of an estimation, open (truncated) from its first run to its last.
+class TraceFile {
+public:
+    explicit TraceFile(std::string path) : path_(std::move(path)), file_(std::fopen(path_.c_str(), "w")) {
+        if (file_ == nullptr) {
+            throw RunError(strprintf("cannot open output file %s for writing: %s", path_.c_str(),
+                                     std::strerror(errno)));
+        }
+    }
+    TraceFile(const TraceFile&) = delete;
+    TraceFile& operator=(const TraceFile&) = delete;
+    ~TraceFile() {
+        if (file_ != nullptr) std::fclose(file_);
+    }
+    std::FILE* get() const { return file_; }
+    void write(const std::string& text) { std::fwrite(text.data(), 1, text.size(), file_); }
+    void close() {
+        std::FILE* f = file_;
+        file_ = nullptr;
+        const bool ok = std::ferror(f) == 0;
+        if (std::fclose(f) != 0 || !ok) {
+            throw RunError(strprintf("cannot write output file %s: %s", path_.c_str(), std::strerror(errno)));
+        }
+    }
+
+private:
+    std::string path_;
+    std::FILE* file_;
+};
 
 // The estimation of either kind, from the observed networks to the update files; true when
 // the last run converged. The saved copies of A and B, and of the cross-network vector,
@@ -350,12 +387,31 @@ bool estimation_task_runs(RunState& s, NetworkPair<Net>& nets) {
     }
     const std::vector<double> savedCross = s.cross;
 
+    // The results of the estimation, and its trace: rewritten by every estimation, one row
+    // per phase-2 iteration and phase-3 step of every run.
+    EstimationResults& results = s.results.estimation.emplace();
+    results.runsAllowed = c.estimationRuns;
+    TraceFile traceFile(s.names.trace);
+    s.results.tracePath = s.names.trace;
+    {
+        std::vector<std::string> labels;
+        for (const ParamEntry& e : param_layout(s.model)) labels.push_back(param_entry_label(s.model, e, s.data));
+        traceFile.write(estimation_trace_header(labels));
+    }
+    EstimationTrace trace{traceFile.get(), 0};
+    EstimationRun<Net> thisRun = run;
+    thisRun.trace = &trace;
+    thisRun.progress = &s.progress;
+
     bool converged = false;
     for (int r = 1; r <= c.estimationRuns && !converged; ++r) {
         report_write_file(s.names.estimation, FileMode::Append,
                           strprintf("*STOCHASTIC APPROXIMATION RUN %d\n\n", r));
+        trace.run = r;
+        thisRun.record = &results.runs.emplace_back();
+        results.runsDone = r;
         if constexpr (directed) {
-            converged = estimation_run_digraphs(run);
+            converged = estimation_run_digraphs(thisRun);
             digraph_copy(savedA, nets.A, counts.nA());
             digraph_copy(savedB, nets.B, counts.nB());
             digraph_cross_structural_stats(ctx, nets.A, nets.B, s.cross);
@@ -368,7 +424,7 @@ bool estimation_task_runs(RunState& s, NetworkPair<Net>& nets) {
             }
             if (counts.covariateNetworks > 0) digraph_covariate_stats(ctx, nets.A, nets.B, s.cross);
         } else {
-            converged = estimation_run_graphs(run);
+            converged = estimation_run_graphs(thisRun);
             graph_copy(savedA, nets.A, counts.nA());
             graph_copy(savedB, nets.B, counts.nB());
             // The attribute and covariate entries of the cross-network vector come back from
@@ -382,8 +438,16 @@ bool estimation_task_runs(RunState& s, NetworkPair<Net>& nets) {
     for (const std::string& w : divergence) {
         report_write_file(s.names.estimation, FileMode::Append, "WARNING: " + w + "\n");
     }
+    traceFile.close();
+    results.converged = converged;
+    results.estimate = s.params;
+    for (const ParamEntry& e : param_layout(s.model)) {
+        results.labels.push_back(param_entry_label(s.model, e, s.data));
+        results.blocks.push_back(e.block);
+    }
 
     param_vector_copy_back(s.model, s.params);
+    s.results.model = results_model_entries(s.model, s.data, s.params);
     if constexpr (directed) {
         update_files_write_digraph(s.model, s.data);
     } else {
@@ -464,13 +528,14 @@ void gof_task_graphs(TextReader& in, RunState& s) {
     const StatContext ctx{s.model, s.data, s.params};
     const SamplerContext<Graph> sampler = run_sampler_context(s, nets.A, nets.B, ctx);
     const GofFiles files = gof_files(s.names);
-    const GofRun<Graph> run{sampler, gof_settings(s.config), files, s.console};
+    const GofRun<Graph> run{sampler, gof_settings(s.config), files, s.console, &s.results.gof.emplace(), &s.progress};
     gof_check_samples(s);
     gof_check_graphs(run);
 
     const ReportModel rm{s.model, s.data};
     write_spss_syntax_graph(s.names.simulationSyntax, s.names.simulation, rm);
     graph_task_stats(s, ctx, nets, false);
+    s.results.model = results_model_entries(s.model, s.data, s.params);
     gof_run_graphs(run);
 }
 
@@ -480,7 +545,8 @@ void gof_task_digraphs(TextReader& in, RunState& s) {
     const StatContext ctx{s.model, s.data, s.params};
     const SamplerContext<Digraph> sampler = run_sampler_context(s, nets.A, nets.B, ctx);
     const GofFiles files = gof_files(s.names);
-    const GofRun<Digraph> run{sampler, gof_settings(s.config), files, s.console};
+    const GofRun<Digraph> run{sampler, gof_settings(s.config), files, s.console, &s.results.gof.emplace(),
+                              &s.progress};
     gof_check_samples(s);
     gof_check_digraphs(run);
 
@@ -491,6 +557,7 @@ void gof_task_digraphs(TextReader& in, RunState& s) {
     digraph_stats_all(ctx, nets.A, nets.B, s.cross);
     write_digraph_report(nets.A, s.names.startStatisticsA, Block::A, s.model);
     write_digraph_report(nets.B, s.names.startStatisticsB, Block::B, s.model);
+    s.results.model = results_model_entries(s.model, s.data, s.params);
     gof_run_digraphs(run);
 }
 

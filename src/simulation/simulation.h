@@ -17,6 +17,7 @@
 #include "network/console.h"
 #include "network/digraph.h"
 #include "network/graph.h"
+#include "network/progress.h"
 #include "sampler/sampler.h"
 
 // Which per-sample files a run writes besides the statistics and acceptance rates.
@@ -48,21 +49,50 @@ struct SimulationFiles {
     std::string clusterGiantA, clusterGiantB;                  // appended
 };
 
+// The per-sample values a record keeps at most (statistics and acceptance rates together);
+// a longer run keeps the means and standard deviations only.
+inline constexpr double kRecordValueLimit = 10000000.0;
+
+// What a recorded run keeps for the results file besides its own files: per statistic (in
+// parameter order) the label, the mean and the sample standard deviation (divisor M - 1,
+// 0 for fewer than two samples) over the M sample points, the accepted total of the
+// closing line, and, when M x (statistics + 1) is at most kRecordValueLimit, the
+// acceptance rate of every interval and the statistics of every sample.
+struct SimulationRecord {
+    std::vector<std::string> labels;  // parameter-echo labels
+    int samples = 0;                  // M, the sample points reached
+    double proposals = 0.0;           // P
+    int interval = 0;                 // K
+    double accepted = 0.0;            // the total of "Accepted %.0f changes."
+    std::vector<double> mean, sd;     // per statistic
+    bool valuesKept = false;
+    std::vector<double> rates;        // per sample: accepted / K
+    std::vector<double> values;       // M x statistics, sample by sample
+};
+
 // Everything one recorded run works on: the sampler's context (networks, vectors, model,
-// generator), the settings, the files and the console for the closing line.
+// generator), the settings, the files and the console for the closing line; optionally a
+// record to fill and a progress line to keep current.
 template <typename Net>
 struct SimulationRun {
     const SamplerContext<Net>& sampler;
     SimulationSettings settings;
     const SimulationFiles& files;
     Console& console;
+    SimulationRecord* record = nullptr;
+    ProgressLine* progress = nullptr;
 };
+
+// Proposals between two looks at the progress line in the proposal loops.
+inline constexpr std::int64_t kProgressProposals = 65536;
 
 // Reseeds the generator, then calls the sampler step of `samplerVariant` once for each step
 // number 0, 1, 2, ... below `burnIn` (so a burn-in of 2.5 makes three calls), ignoring what
-// the steps return.
-void burn_in_digraphs(const SamplerContext<Digraph>& s, int samplerVariant, double burnIn);
-void burn_in_graphs(const SamplerContext<Graph>& s, int samplerVariant, double burnIn);
+// the steps return. A progress line, when given, shows the burn-in.
+void burn_in_digraphs(const SamplerContext<Digraph>& s, int samplerVariant, double burnIn,
+                      ProgressLine* progress = nullptr);
+void burn_in_graphs(const SamplerContext<Graph>& s, int samplerVariant, double burnIn,
+                    ProgressLine* progress = nullptr);
 
 // One recorded run: reseeds the generator, appends the parameter echo (P and K), starts the
 // statistic and accept files afresh, appends the header lines of the switched-on

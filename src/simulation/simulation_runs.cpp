@@ -1,6 +1,7 @@
 // Burn-in and recorded simulation runs over two directed or two undirected networks. Both
 // forms share one body; they differ in the sampler steps, the lines of the per-sample files
 // and a few texts and number formats.
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -118,11 +119,80 @@ void record_sample(const SimulationRun<Net>& run, std::int64_t point, double acc
 }
 
 template <typename Net>
-void burn_in(const SamplerContext<Net>& s, int samplerVariant, double burnIn) {
+void burn_in(const SamplerContext<Net>& s, int samplerVariant, double burnIn, ProgressLine* progress) {
     s.rng.reseed();
     const SamplerStep<Net> step = sampler_step_of<Net>(samplerVariant);
-    // The sampler's cost per step; the counter adds O(1).
-    for (std::int64_t t = 0; static_cast<double>(t) < burnIn; ++t) step(s);
+    if (progress == nullptr || !progress->active()) {
+        // The sampler's cost per step; the counter adds O(1).
+        for (std::int64_t t = 0; static_cast<double>(t) < burnIn; ++t) step(s);
+        return;
+    }
+    progress->start("burn-in", -1, std::ceil(burnIn), "proposals", 1.0);
+    for (std::int64_t t = 0; static_cast<double>(t) < burnIn; ++t) {
+        step(s);
+        if ((t + 1) % kProgressProposals == 0) progress->update(static_cast<double>(t + 1));
+    }
+    progress->clear();
+}
+
+// Running sums of a record: the means and the sums of squared deviations (Welford), and
+// the kept values.
+template <typename Net>
+void record_start(const SimulationRun<Net>& run) {
+    SimulationRecord* rec = run.record;
+    if (rec == nullptr) return;
+    const SamplerContext<Net>& s = run.sampler;
+    const ReportModel rm{s.stats.model, s.stats.data};
+    const int p = s.stats.counts().total();
+    rec->labels.clear();
+    for (const ParamEntry& e : param_layout(rm.model)) rec->labels.push_back(param_entry_label(rm.model, e, rm.data));
+    rec->samples = 0;
+    rec->proposals = run.settings.proposalCount;
+    rec->interval = run.settings.sampleInterval;
+    rec->accepted = 0.0;
+    rec->mean.assign(static_cast<std::size_t>(p), 0.0);
+    rec->sd.assign(static_cast<std::size_t>(p), 0.0);
+    rec->rates.clear();
+    rec->values.clear();
+    const double expected = run.settings.sampleInterval > 0
+                                ? std::floor(std::ceil(run.settings.proposalCount) / run.settings.sampleInterval)
+                                : 0.0;
+    rec->valuesKept = expected * (p + 1.0) <= kRecordValueLimit;
+    if (rec->valuesKept && expected > 0.0) {
+        rec->rates.reserve(static_cast<std::size_t>(expected));
+        rec->values.reserve(static_cast<std::size_t>(expected) * static_cast<std::size_t>(p));
+    }
+}
+
+// One sample point into the record; the kept values were reserved, so nothing is
+// allocated. O(statistics).
+template <typename Net>
+void record_point(const SimulationRun<Net>& run, double rate) {
+    SimulationRecord* rec = run.record;
+    if (rec == nullptr) return;
+    const SamplerContext<Net>& s = run.sampler;
+    const ModelCounts& c = s.stats.counts();
+    const double m = ++rec->samples;
+    std::size_t j = 0;
+    auto add = [&](double x) {
+        const double delta = x - rec->mean[j];
+        rec->mean[j] += delta / m;
+        rec->sd[j] += delta * (x - rec->mean[j]);  // sum of squared deviations until the end
+        if (rec->valuesKept) rec->values.push_back(x);
+        ++j;
+    };
+    for (int k = 0; k < c.nA(); ++k) add(s.A.stats[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < c.nB(); ++k) add(s.B.stats[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < c.nAB(); ++k) add(s.cross[static_cast<std::size_t>(k)]);
+    if (rec->valuesKept) rec->rates.push_back(rate);
+}
+
+template <typename Net>
+void record_finish(const SimulationRun<Net>& run, double total) {
+    SimulationRecord* rec = run.record;
+    if (rec == nullptr) return;
+    rec->accepted = total;
+    for (double& v : rec->sd) v = rec->samples > 1 ? std::sqrt(v / (rec->samples - 1)) : 0.0;
 }
 
 template <typename Net>
@@ -144,6 +214,9 @@ void simulation_run(const SimulationRun<Net>& run) {
         report_write_file(f.accept, FileMode::Truncate, "Acceptance Rate (non-Digraph)\n");
     }
     write_headers(run);
+    record_start(run);
+    ProgressLine* progress = run.progress != nullptr && run.progress->active() ? run.progress : nullptr;
+    if (progress != nullptr) progress->start("simulation", -1, std::ceil(proposals), "proposals", 1.0);
 
     // Proposals i = 1, 2, ... while i < P + 1; a sample point at i = K, 2K, ... (none when
     // K is 0 or negative). Both counters are 64-bit: a run may pass 2^31 proposals.
@@ -157,11 +230,15 @@ void simulation_run(const SimulationRun<Net>& run) {
         accepted += step(s);
         if (i == next) {
             record_sample(run, next, accepted);
+            record_point(run, accepted / interval);
             total += accepted;
             accepted = 0.0;
             next += interval;
         }
+        if (progress != nullptr && i % kProgressProposals == 0) progress->update(static_cast<double>(i));
     }
+    if (progress != nullptr) progress->clear();
+    record_finish(run, total);
 
     run.console.print("Accepted %.0f changes.\n", total);
     const std::string closing =
@@ -172,12 +249,13 @@ void simulation_run(const SimulationRun<Net>& run) {
 
 }  // namespace
 
-void burn_in_digraphs(const SamplerContext<Digraph>& s, int samplerVariant, double burnIn) {
-    burn_in(s, samplerVariant, burnIn);
+void burn_in_digraphs(const SamplerContext<Digraph>& s, int samplerVariant, double burnIn,
+                      ProgressLine* progress) {
+    burn_in(s, samplerVariant, burnIn, progress);
 }
 
-void burn_in_graphs(const SamplerContext<Graph>& s, int samplerVariant, double burnIn) {
-    burn_in(s, samplerVariant, burnIn);
+void burn_in_graphs(const SamplerContext<Graph>& s, int samplerVariant, double burnIn, ProgressLine* progress) {
+    burn_in(s, samplerVariant, burnIn, progress);
 }
 
 void simulation_run_digraphs(const SimulationRun<Digraph>& run) { simulation_run(run); }

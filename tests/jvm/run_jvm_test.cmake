@@ -2,8 +2,8 @@
 #  - a configuration whose header gives task 4 returns 0 and writes no file;
 #  - a configuration that does not exist, and a null path, return 0 without ending the JVM;
 #  - a directed simulation (simulation.txt with its attribute file, fixed seed through
-#    QUELT_SEED) returns 0 and writes every file of the run, the same files, byte for byte,
-#    as the command-line program with the same seed;
+#    QUELT_SEED) returns 0 and writes every file of the run, its results file included, the
+#    same files, byte for byte, as the command-line program with the same seed;
 #  - that simulation's configuration saved as its own SPSS syntax file returns 0, is
 #    refused with one error line naming both files and stays as it was.
 #  - bad input (one actor, a directory as the configuration, a lambda of 0 in the model)
@@ -103,7 +103,7 @@ endif()
 set(expected accept-jvmsim.txt cluster-giantA-jvmsim.txt cluster-giantB-jvmsim.txt
     degree-distributionA-jvmsim.txt degree-distributionB-jvmsim.txt
     geodesic-distributionA-jvmsim.txt geodesic-distributionB-jvmsim.txt parameter-jvmsim.txt
-    simulation-jvmsim.sps simulation-jvmsim.txt start-statisticsA-jvmsim.txt
+    results-jvmsim.json simulation-jvmsim.sps simulation-jvmsim.txt start-statisticsA-jvmsim.txt
     start-statisticsB-jvmsim.txt)
 file(GLOB written RELATIVE "${WORK}/out-jvm" "${WORK}/out-jvm/*")
 list(SORT written)
@@ -129,6 +129,8 @@ foreach(name ${expected})
   file(READ "${WORK}/out-jvm/${name}" jvmText)
   file(READ "${WORK}/out-cli/${name}" cliText)
   string(REPLACE "${WORK}/out-jvm" "${WORK}/out-cli" jvmText "${jvmText}")
+  # The results file names the configuration it was run from.
+  string(REPLACE "simulation-jvm.txt" "simulation-cli.txt" jvmText "${jvmText}")
   if(NOT jvmText STREQUAL cliText)
     message(FATAL_ERROR "${name} differs between the JVM and the command-line run")
   endif()

@@ -12,51 +12,14 @@
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) {
-        if (c == '\'') q += "'\\''";
-        else q += c;
-    }
-    return q + "'";
-}
+using Result = CliResult;
 
 class CliTest : public TempDirTest {
 protected:
-    // Runs build/quelt with the arguments (each quoted) and QUELT_SEED as given (unset when
-    // empty), from the test's directory.
+    // Runs build/quelt with the arguments and QUELT_SEED as given (unset when empty), from
+    // the test's directory.
     Result run(const std::vector<std::string>& args, const std::string& seedEnv = "") const {
-        std::string cmd = "cd ";
-        cmd += quote(dir().string());
-        if (seedEnv.empty()) {
-            cmd += " && env -u QUELT_SEED ";
-        } else {
-            cmd += " && env QUELT_SEED=";
-            cmd += quote(seedEnv);
-            cmd += ' ';
-        }
-        cmd += quote(std::string(QUELT_BUILD_DIR) + "/quelt");
-        for (const std::string& a : args) {
-            cmd += ' ';
-            cmd += quote(a);
-        }
-        cmd += " >";
-        cmd += quote((dir() / "stdout.txt").string());
-        cmd += " 2>";
-        cmd += quote((dir() / "stderr.txt").string());
-        cmd += " </dev/null";
-        int status = std::system(cmd.c_str());
-        Result r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = read_file(dir() / "stdout.txt");
-        r.err = read_file(dir() / "stderr.txt");
-        return r;
+        return run_cli(dir(), args, seedEnv);
     }
 
     std::string task4() const {
@@ -88,8 +51,8 @@ TEST_F(CliTest, Version) {
 }
 
 // --quiet leaves the output files as they are and drops the progress lines, not the
-// warnings: the same goodness-of-fit run with the same seed, once each way, with a
-// categorical file that is one value short.
+// warnings nor the closing block: the same goodness-of-fit run with the same seed, once
+// each way, with a categorical file that is one value short.
 TEST_F(CliTest, QuietDropsTheProgressLinesOnly) {
     const fs::path data = fs::path(QUELT_TEST_DATA) / "run" / "data" / "stats";
     write("group.txt", "group\n1\n1\n2\n2\n");
@@ -113,7 +76,11 @@ TEST_F(CliTest, QuietDropsTheProgressLinesOnly) {
         }
     }
     EXPECT_NE(results[0].out.find("Accepted "), std::string::npos) << results[0].out;
-    EXPECT_EQ(results[1].out, "");
+    // The closing block stays: the quiet run prints it alone.
+    const std::size_t block = results[0].out.find("\n==== ");
+    ASSERT_NE(block, std::string::npos) << results[0].out;
+    EXPECT_EQ(results[1].out, testsupport::replace_all(results[0].out.substr(block), (dir() / "loud").string(),
+                                                       (dir() / "quiet").string()));
     EXPECT_NE(results[1].err.find("quelt: warning: "), std::string::npos) << results[1].err;
     EXPECT_EQ(results[1].err, results[0].err);
     EXPECT_FALSE(files[0].empty());

@@ -2,8 +2,6 @@
 // Running the built build/quelt as a subprocess from a test's directory, and reading a
 // configuration back with the run's own readers.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,39 +12,19 @@
 #include "run/driver.h"
 #include "run/state.h"
 #include "run/tasks.h"
+#include "run/run_test_util.h"
 #include "test_support.h"
 
 namespace clitest {
 
-namespace fs = std::filesystem;
 
-struct Result {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using Result = CliResult;
 
-inline std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) {
-        if (c == '\'') q += "'\\''";
-        else q += c;
-    }
-    return q + "'";
-}
+inline std::string quote(const std::string& s) { return shell_quote(s); }
 
-// build/quelt with the arguments, from `dir`, without QUELT_SEED; standard output and
-// error caught in files of `dir`.
+// build/quelt with the arguments, from `dir`, without QUELT_SEED.
 inline Result run_quelt(const fs::path& dir, const std::vector<std::string>& args) {
-    std::string cmd = "cd " + quote(dir.string()) + " && env -u QUELT_SEED " + quote(std::string(QUELT_BUILD_DIR) + "/quelt");
-    for (const std::string& a : args) cmd += ' ' + quote(a);
-    cmd += " >" + quote((dir / "stdout.txt").string()) + " 2>" + quote((dir / "stderr.txt").string()) + " </dev/null";
-    int status = std::system(cmd.c_str());
-    Result r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = testsupport::read_file(dir / "stdout.txt");
-    r.err = testsupport::read_file(dir / "stderr.txt");
-    return r;
+    return run_cli(dir, args);
 }
 
 // A configuration as the run reads it: the header and the whole task section, with the

@@ -88,6 +88,18 @@ TEST_F(OutputGuardTest, OutputThatIsAnInputEndsTheRunBeforeAnyWrite) {
         {"configuration named like a file its task does not write",
          [&] { return write_config("out/estimation-t.txt", simulation()); },
          {}},
+        {"configuration saved as the results file of its run",
+         [&] { return write_config("out/results-t.json", simulation()); },
+         {"output file \"" + out + "/results-t.json\" is the run configuration", "choose another outputDir or runName"}},
+        {"observed network in the place of an estimation's trace file",
+         [&] {
+             fs::copy_file(dir() / "a.txt", out_dir() / "trace-t.txt");
+             return write_config("config.txt", estimation(out + "/trace-t.txt", "b.txt", 0));
+         },
+         {"output file \"" + out + "/trace-t.txt\" is the observedPathA file"}},
+        {"a simulation writes no trace file",
+         [&] { return write_config("out/trace-t.txt", simulation()); },
+         {}},
         {"output directory given with . and ..",
          [&] { return write_config("simulation-t.sps", replace_all(simulation(), "@OUT@", d + "/out/./../")); },
          {"output file \"" + d + "/out/./..//simulation-t.sps\" is the run configuration"}},
@@ -220,7 +232,8 @@ TEST_F(OutputGuardTest, RunsUnderOneSeedRepeat) {
         return outputs();
     };
     const auto first = outputs_of(424242u);
-    EXPECT_EQ(first.size(), 8u);  // syntax, parameter, statistics, accept, start A and B, degree A and B
+    // syntax, parameter, statistics, accept, start A and B, degree A and B, results
+    EXPECT_EQ(first.size(), 9u);
     EXPECT_EQ(outputs_of(424242u), first);
     EXPECT_NE(outputs_of(424243u).at("degree-distributionA-t.txt"), first.at("degree-distributionA-t.txt"));
 }

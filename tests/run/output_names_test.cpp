@@ -24,7 +24,9 @@ std::vector<std::pair<const char*, std::string>> all_names(const OutputNames& n)
             {"geodesicDistributionA", n.geodesicDistributionA},
             {"geodesicDistributionB", n.geodesicDistributionB},
             {"clusterGiantA", n.clusterGiantA},
-            {"clusterGiantB", n.clusterGiantB}};
+            {"clusterGiantB", n.clusterGiantB},
+            {"results", n.results},
+            {"trace", n.trace}};
 }
 
 TEST(OutputNames, EveryNameOfTheSet) {
@@ -43,7 +45,9 @@ TEST(OutputNames, EveryNameOfTheSet) {
         {"geodesicDistributionA", "runs/geodesic-distributionA-test1.txt"},
         {"geodesicDistributionB", "runs/geodesic-distributionB-test1.txt"},
         {"clusterGiantA", "runs/cluster-giantA-test1.txt"},
-        {"clusterGiantB", "runs/cluster-giantB-test1.txt"}};
+        {"clusterGiantB", "runs/cluster-giantB-test1.txt"},
+        {"results", "runs/results-test1.json"},
+        {"trace", "runs/trace-test1.txt"}};
     EXPECT_EQ(all_names(n), expected);
 }
 

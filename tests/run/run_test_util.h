@@ -43,13 +43,21 @@ inline std::string shell_quote(const std::string& s) {
     return q + "'";
 }
 
-// Runs build/quelt with the arguments from the directory `dir`, QUELT_SEED unset and
-// standard input empty; standard output and error go through files of `dir`.
-inline CliResult run_cli(const fs::path& dir, const std::vector<std::string>& args) {
+// Runs build/quelt with the arguments from the directory `dir`, with QUELT_SEED set to
+// `seedEnv` (unset when empty) and standard input empty; standard output and error go
+// through files of `dir`, removed afterwards.
+inline CliResult run_cli(const fs::path& dir, const std::vector<std::string>& args,
+                         const std::string& seedEnv = "") {
     // Appended piece by piece: "literal" + std::string&& trips a false -Wrestrict of GCC 12.
     std::string cmd = "cd ";
     cmd += shell_quote(dir.string());
-    cmd += " && env -u QUELT_SEED ";
+    if (seedEnv.empty()) {
+        cmd += " && env -u QUELT_SEED ";
+    } else {
+        cmd += " && env QUELT_SEED=";
+        cmd += shell_quote(seedEnv);
+        cmd += ' ';
+    }
     cmd += shell_quote(std::string(QUELT_BUILD_DIR) + "/quelt");
     for (const std::string& a : args) {
         cmd += ' ';

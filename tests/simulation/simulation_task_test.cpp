@@ -133,8 +133,8 @@ TEST_F(SimulationTask, FilesOfARunWithTheSwitchesOff) {
         int kind;
         std::vector<std::string> files;
     } cases[] = {
-        {1, {"accept-t.txt", "parameter-t.txt", "simulation-t.sps", "simulation-t.txt"}},
-        {2, {"accept-t.txt", "parameter-t.txt", "simulation-t.sps", "simulation-t.txt",
+        {1, {"accept-t.txt", "parameter-t.txt", "results-t.json", "simulation-t.sps", "simulation-t.txt"}},
+        {2, {"accept-t.txt", "parameter-t.txt", "results-t.json", "simulation-t.sps", "simulation-t.txt",
              "start-statisticsA-t.txt", "start-statisticsB-t.txt"}},
     };
     for (const Case& c : cases) {

@@ -220,12 +220,24 @@ protected:
 
     // What a whole run is compared on with its golden files: every file of the output
     // directory, whose path stands as @OUT@ in them, and the console as "console.out",
-    // where the data directory `data` stands as @DATA@.
+    // where the data directory `data` stands as @DATA@. The results and trace files, which
+    // hold times and are checked against the report by their own tests, are left out.
     std::map<std::string, std::string> golden_outputs(const std::string& console, const fs::path& data) const {
         std::map<std::string, std::string> files;
-        for (const auto& [name, text] : outputs()) files[name] = replace_all(text, out_dir().string(), "@OUT@");
+        for (const auto& [name, text] : outputs()) {
+            if (is_results_or_trace(name)) continue;
+            files[name] = replace_all(text, out_dir().string(), "@OUT@");
+        }
         files["console.out"] = replace_all(console, data.string(), "@DATA@");
         return files;
+    }
+
+    // results-<run>.json or trace-<run>.txt.
+    static bool is_results_or_trace(const std::string& name) {
+        auto ends = [&](const std::string& tail) {
+            return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+        };
+        return (name.rfind("results-", 0) == 0 && ends(".json")) || (name.rfind("trace-", 0) == 0 && ends(".txt"));
     }
 
 private:

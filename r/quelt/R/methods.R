@@ -1,0 +1,141 @@
+# print, summary, coef, vcov and as.data.frame of the three result classes.
+
+.header_line <- function(x, what) {
+  sprintf("quelt %s: %s networks A and B, %s actors, seed %s", what,
+          if (isTRUE(x$directed)) "directed" else "undirected",
+          format(x$n), format(x$seed, scientific = FALSE))
+}
+
+coef.quelt_fit <- function(object, ...) {
+  stats::setNames(object$parameters$estimate, object$parameters$label)
+}
+
+vcov.quelt_fit <- function(object, ...) object$covariance
+
+as.data.frame.quelt_fit <- function(x, row.names = NULL, optional = FALSE, ...) {
+  df <- x$parameters
+  rownames(df) <- row.names
+  df
+}
+
+.verdict <- function(x) {
+  runs <- x$runs
+  last <- if (nrow(runs)) runs[nrow(runs), , drop = FALSE] else NULL
+  maxt <- if (!is.null(last)) .num(last$maxAbsT) else max(abs(x$parameters$t), na.rm = TRUE)
+  ratio <- if (!is.null(last)) .num(last$overallRatio) else NA_real_
+  planned <- x$settings$estimationRuns
+  sprintf("%s after %s%s run%s: largest |t| %s (limit 0.1), overall convergence ratio %s (below 0.25 is good)",
+          if (isTRUE(x$converged)) "Converged" else "NOT converged",
+          format(x$runs_done), if (!is.null(planned)) paste0(" of ", planned) else "",
+          if (is.null(planned) && isTRUE(x$runs_done == 1)) "" else "s",
+          formatC(maxt, digits = 3, format = "f"), formatC(ratio, digits = 3, format = "f"))
+}
+
+print.quelt_fit <- function(x, ...) {
+  cat(.header_line(x, "estimation"), "\n", sep = "")
+  cat(.verdict(x), "\n\n", sep = "")
+  est <- coef(x)
+  print(round(est, 5))
+  invisible(x)
+}
+
+summary.quelt_fit <- function(object, ...) {
+  p <- object$parameters
+  tab <- cbind(Observed = p$observed, Estimate = p$estimate, `Std. Error` = p$se, `t-ratio` = p$t)
+  rownames(tab) <- p$label
+  structure(list(header = .header_line(object, "estimation"), coefficients = tab,
+                 block = p$block, converged = object$converged, verdict = .verdict(object),
+                 runs = object$runs, files = object$files),
+            class = "summary.quelt_fit")
+}
+
+print.summary.quelt_fit <- function(x, digits = max(3L, getOption("digits") - 3L), ...) {
+  cat(x$header, "\n\n", sep = "")
+  tab <- x$coefficients
+  if (nrow(tab)) {
+    shown <- cbind(
+      Block = x$block,
+      Observed = format(tab[, "Observed"], digits = digits),
+      Estimate = format(round(tab[, "Estimate"], 5), nsmall = 5),
+      `Std. Error` = format(round(tab[, "Std. Error"], 5), nsmall = 5),
+      `t-ratio` = format(round(tab[, "t-ratio"], 3), nsmall = 3),
+      ` ` = ifelse(!is.na(tab[, "Std. Error"]) &
+                     abs(tab[, "Estimate"]) > 2 * tab[, "Std. Error"], "*", ""))
+    rownames(shown) <- rownames(tab)
+    cat("Coefficients:\n")
+    print(shown, quote = FALSE, right = TRUE)
+    cat("---\n")
+    cat("*: |estimate| above twice its standard error (significant at about 5%)\n")
+    cat("t-ratio: (observed - mean of the simulated statistic) / its standard deviation in\n")
+    cat("the final phase; every |t| at most 0.1 means converged\n\n")
+  } else {
+    cat("No effects in the model.\n\n")
+  }
+  cat(x$verdict, "\n", sep = "")
+  if (!isTRUE(x$converged)) {
+    cat("To converge: more runs (runs =), a larger multiplication factor",
+        "(multiplication_factor =), or fewer effects; or start from these estimates",
+        "(start = coef(fit)).\n")
+  }
+  invisible(x)
+}
+
+# Simulation.
+
+as.data.frame.quelt_sim <- function(x, row.names = NULL, optional = FALSE, ...) {
+  df <- as.data.frame(x$values, check.names = FALSE)
+  if (ncol(df) == 0L && nrow(x$statistics)) {
+    df <- as.data.frame(matrix(numeric(), 0L, nrow(x$statistics),
+                               dimnames = list(NULL, x$statistics$label)), check.names = FALSE)
+  }
+  if (!is.null(row.names)) rownames(df) <- row.names
+  df
+}
+
+print.quelt_sim <- function(x, ...) {
+  cat(.header_line(x, "simulation"), "\n", sep = "")
+  cat(sprintf("%s samples, acceptance rate %s\n\n", format(x$samples),
+              formatC(x$acceptance_rate, digits = 4, format = "f")))
+  st <- x$statistics
+  if (nrow(st)) {
+    tab <- data.frame(mean = st$mean, sd = st$sd, row.names = st$label)
+    print(tab, digits = 4)
+  }
+  if (length(x$distributions)) {
+    cat("\nDistributions:", paste(names(x$distributions), collapse = ", "), "\n")
+  }
+  invisible(x)
+}
+
+summary.quelt_sim <- function(object, ...) {
+  st <- object$statistics
+  data.frame(label = st$label, mean = st$mean, sd = st$sd, stringsAsFactors = FALSE)
+}
+
+# Goodness of fit.
+
+as.data.frame.quelt_gof <- function(x, row.names = NULL, optional = FALSE, ...) {
+  st <- x$statistics
+  ft <- x$features
+  df <- rbind(cbind(type = rep("statistic", nrow(st)), st[c("label", "observed", "mean", "sd", "t")]),
+              cbind(type = rep("feature", nrow(ft)), ft[c("label", "observed", "mean", "sd", "t")]))
+  df$type <- as.character(df$type)
+  rownames(df) <- row.names
+  df
+}
+
+summary.quelt_gof <- function(object, ...) as.data.frame(object)
+
+print.quelt_gof <- function(x, ...) {
+  cat(.header_line(x, "goodness of fit"), "\n", sep = "")
+  cat(sprintf("%s samples\n\n", format(x$samples)))
+  df <- as.data.frame(x)
+  if (nrow(df)) {
+    tab <- data.frame(observed = df$observed, mean = df$mean, sd = df$sd, t = df$t,
+                      ` ` = ifelse(!is.na(df$t) & abs(df$t) > 2, "*", ""),
+                      row.names = make.unique(df$label), check.names = FALSE)
+    print(tab, digits = 4)
+    cat("---\n*: |t| above 2, a feature the model does not reproduce\n")
+  }
+  invisible(x)
+}

@@ -1,0 +1,84 @@
+\name{quelt_estimate}
+\alias{quelt_estimate}
+\title{Estimate a model of two networks}
+\description{
+Estimates the parameters of an exponential random graph model of two observed
+networks A and B by the engine's stochastic approximation. The networks,
+attributes and covariates are written to a run folder, \code{quelt init}
+writes the run configuration, the engine runs with the given seed, and its
+results and trace files are read back.
+}
+\usage{
+quelt_estimate(A, B, effects, start = NULL, lambda = NULL, attributes = NULL,
+               covariates = NULL, attribute_kinds = NULL, directed = NULL,
+               multiplication_factor = 10, runs = 5, subphases = NULL,
+               gain = NULL, phase3_steps = NULL, gof_after = NULL,
+               seed = NULL, dir = NULL, run_name = "estimation", verbose = FALSE)
+}
+\arguments{
+  \item{A, B}{the two observed networks on the same actors: square 0/1 matrices
+    (or logical ones) with a zero diagonal, or \code{network} objects. Both
+    must be directed or both undirected; an undirected matrix must be
+    symmetric.}
+  \item{effects}{the effect labels of the model, as \code{\link{quelt_effects}}
+    lists them; families as \code{"<family label>-<attribute name>"}, e.g.
+    \code{"Sender-A-sex"}.}
+  \item{start}{starting values, a numeric vector named by effect labels; the
+    others start at 0 (the engine starts a zero arc or edge parameter at the
+    log-odds of the observed density).}
+  \item{lambda}{\eqn{\lambda} of alternating effects, named by label (default 2).}
+  \item{attributes}{actor attributes: a data frame or a named list of vectors,
+    one value per actor. The kind comes from the R type: logical, or numbers
+    that are all 0 or 1, are binary; other numbers are continuous; factors and
+    character vectors are categorical. \code{NA} is written as the missing
+    value 9999. Names must not hold white space. When the networks' rows are
+    named, a vector named by actor is put in their order.}
+  \item{covariates}{covariate networks: a named list of n x n numeric matrices.}
+  \item{attribute_kinds}{a named character vector overriding the kind of
+    attributes: \code{"binary"}, \code{"continuous"} or \code{"categorical"}.}
+  \item{directed}{\code{TRUE} or \code{FALSE}; by default taken from
+    \code{network} objects, else whether either matrix is asymmetric. It must
+    agree with \code{network} objects.}
+  \item{multiplication_factor}{the multiplication factor of phase 2.}
+  \item{runs}{the largest number of estimation runs; the estimation stops at the
+    first run that converges.}
+  \item{subphases, gain, phase3_steps}{number of phase-2 sub-phases, starting
+    gain and number of phase-3 steps; \code{NULL} leaves the engine's default.}
+  \item{gof_after}{\code{TRUE} to have a converged estimation followed by the
+    engine's goodness-of-fit run over the whole catalogue.}
+  \item{seed}{the engine's seed, a whole number; by default drawn from R's
+    random numbers, so \code{set.seed()} makes the run repeatable.}
+  \item{dir}{the run folder, created when missing and kept; by default a new
+    temporary folder that lasts as long as the R session.}
+  \item{run_name}{the run name in the names of the files.}
+  \item{verbose}{\code{TRUE} shows the engine's console; otherwise it goes to
+    \file{console-<run_name>.txt} in the run folder.}
+}
+\details{
+Bad input is refused in R with a message naming the argument, before the engine
+runs. Warnings of the engine become R warnings; an error of the engine stops
+with its message.
+}
+\value{
+An object of class \code{"quelt_fit"}: a list holding among others
+\code{converged}, \code{runs_done}, \code{runs} (a data frame per run),
+\code{parameters} (label, block, observed, estimate, se, t), \code{covariance},
+\code{trace} (the phase-2 parameter paths and phase-3 statistics), \code{model},
+\code{settings}, \code{seed}, \code{dir}, \code{files} (the paths of the
+configuration, data, results, trace and console files) and \code{data} (the
+networks and attributes, used by \code{\link{quelt_gof}}). See
+\code{\link{quelt_results}} and \code{\link{plot.quelt_fit}} for its methods.
+}
+\seealso{\code{\link{quelt_gof}}, \code{\link{quelt_simulate}},
+\code{\link{quelt_read}}.}
+\examples{
+ex <- quelt_example_data()
+if (quelt_available()) {
+  fit <- quelt_estimate(ex$A, ex$B,
+                        effects = c("ArcA", "ReciprocityA", "ArcB", "ReciprocityB",
+                                    "ArcAB", "Sender-A-sex"),
+                        attributes = ex$attributes, seed = 4)
+  print(summary(fit))
+  print(coef(fit))
+}
+}

@@ -1,0 +1,4 @@
+library(testthat)
+library(quelt)
+
+test_check("quelt")

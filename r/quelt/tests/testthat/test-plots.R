@@ -1,0 +1,51 @@
+# Every plot draws to a PNG file without error.
+
+test_that("a fit plots its phase-2 paths and phase-3 traces", {
+  fit <- quelt_read(fixture_copy("est"))
+  for (which in list("phase2", "phase3", c("phase2", "phase3"))) {
+    path <- png_file()
+    draw_png(path, plot(fit, which = which))
+    expect_gt(file.size(path), 1000)
+  }
+})
+
+test_that("a goodness-of-fit result plots statistics, degree and geodesic distributions", {
+  g <- quelt_read(fixture_copy("gof"))
+  for (which in c("statistics", "degree", "geodesic")) {
+    path <- png_file()
+    draw_png(path, plot(g, which = which))
+    expect_gt(file.size(path), 1000)
+  }
+  path <- png_file()
+  draw_png(path, plot(g))
+  expect_true(file.exists(path))
+})
+
+test_that("a simulation plots its statistic traces", {
+  sim <- quelt_read(fixture_copy("sim"))
+  path <- png_file()
+  draw_png(path, plot(sim))
+  expect_gt(file.size(path), 1000)
+})
+
+test_that("a fit without a trace is refused with a message", {
+  dir <- fixture_copy("est")
+  unlink(file.path(dir, "trace-est.txt"))
+  fit <- quelt_read(dir)
+  expect_error(plot(fit), "this fit has no trace")
+})
+
+test_that("a fit of many parameters is drawn on pages of at most twelve panels", {
+  dir <- fixture_copy("est")
+  tr <- read.delim(file.path(dir, "trace-est.txt"), check.names = FALSE)
+  extra <- as.data.frame(matrix(rnorm(nrow(tr) * 10), nrow(tr),
+                                dimnames = list(NULL, paste0("X", 1:10))))
+  write.table(cbind(tr, extra), file.path(dir, "trace-est.txt"), sep = "\t", quote = FALSE,
+              row.names = FALSE)
+  fit <- quelt_read(dir)
+  path <- tempfile("quelt-plot-", fileext = "-%d.png")
+  grDevices::png(path, width = 900, height = 700)
+  plot(fit)
+  grDevices::dev.off()
+  expect_equal(length(Sys.glob(sub("%d", "*", path, fixed = TRUE))), 4L)
+})

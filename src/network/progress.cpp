@@ -1,0 +1,80 @@
+#include "network/progress.h"
+
+#include <cmath>
+
+#ifdef _WIN32
+#include <io.h>
+#define QUELT_ISATTY _isatty
+#define QUELT_FILENO _fileno
+#else
+#include <unistd.h>
+#define QUELT_ISATTY isatty
+#define QUELT_FILENO fileno
+#endif
+
+#include "network/console.h"
+
+namespace {
+
+// "1:02:03", "4:05" or "17s".
+std::string duration_text(double seconds) {
+    if (!std::isfinite(seconds) || seconds < 0.0) return "?";
+    const long long s = std::llround(seconds);
+    if (s < 60) return strprintf("%llds", s);
+    if (s < 3600) return strprintf("%lld:%02lld", s / 60, s % 60);
+    return strprintf("%lld:%02lld:%02lld", s / 3600, (s / 60) % 60, s % 60);
+}
+
+}  // namespace
+
+std::string ProgressLine::text(const char* phase, int subphase, double done, double steps, const char* unit,
+                               double proposalsPerSecond, double secondsLeft) {
+    std::string line = phase;
+    if (subphase >= 0) line += strprintf(", subphase %d", subphase);
+    line += strprintf(": %.0f of %.0f %s", done, steps, unit);
+    if (proposalsPerSecond > 0.0 && std::isfinite(proposalsPerSecond)) {
+        line += strprintf(", %.3g proposals/s", proposalsPerSecond);
+    }
+    line += ", " + duration_text(secondsLeft) + " left";
+    return line;
+}
+
+bool ProgressLine::is_terminal(std::FILE* stream) {
+    return stream != nullptr && QUELT_ISATTY(QUELT_FILENO(stream)) == 1;
+}
+
+void ProgressLine::start(const char* phase, int subphase, double steps, const char* unit,
+                         double proposalsPerStep) {
+    if (out_ == nullptr) return;
+    phase_ = phase;
+    subphase_ = subphase;
+    steps_ = steps;
+    unit_ = unit;
+    proposalsPerStep_ = proposalsPerStep;
+    // A phase that ends within its first quarter second never shows.
+    started_ = Clock::now();
+    drawn_ = started_;
+}
+
+void ProgressLine::draw(double done, Clock::time_point now) {
+    drawn_ = now;
+    const double elapsed = std::chrono::duration<double>(now - started_).count();
+    const double perSecond = elapsed > 0.0 ? done / elapsed : 0.0;
+    const double left = perSecond > 0.0 ? (steps_ - done) / perSecond : -1.0;
+    std::string line = text(phase_, subphase_, done, steps_, unit_, perSecond * proposalsPerStep_, left);
+    const std::size_t length = line.size();
+    if (length < shown_) line.append(shown_ - length, ' ');
+    std::fputc('\r', out_);
+    std::fwrite(line.data(), 1, line.size(), out_);
+    std::fflush(out_);
+    shown_ = length;
+}
+
+void ProgressLine::clear() {
+    if (out_ == nullptr || shown_ == 0) return;
+    std::fputc('\r', out_);
+    for (std::size_t i = 0; i < shown_; ++i) std::fputc(' ', out_);
+    std::fputc('\r', out_);
+    std::fflush(out_);
+    shown_ = 0;
+}

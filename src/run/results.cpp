@@ -1,0 +1,307 @@
+#include "run/results.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+#include "model/catalogue.h"
+#include "network/console.h"
+#include "run/state.h"
+#include "run/version.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A number, or null when it is not finite.
+Json number(double x) { return std::isfinite(x) ? Json(x) : Json(nullptr); }
+
+// A single-precision setting by its shortest decimal form (0.1f as 0.1, not 0.100000001).
+Json number(float x) {
+    if (!std::isfinite(x)) return Json(nullptr);
+    std::string text(32, '\0');
+    const auto r = std::to_chars(text.data(), text.data() + text.size(), x);
+    text.resize(static_cast<std::size_t>(r.ptr - text.data()));
+    return Json(std::stod(text));
+}
+
+Json numbers(const std::vector<double>& v) {
+    Json out = Json::array();
+    for (double x : v) out.push_back(number(x));
+    return out;
+}
+
+// Rows of `columns` values each from a flat vector, row by row.
+Json rows(const std::vector<double>& flat, std::size_t columns) {
+    Json out = Json::array();
+    if (columns == 0) return out;
+    for (std::size_t r = 0; r + columns <= flat.size(); r += columns) {
+        Json row = Json::array();
+        for (std::size_t c = 0; c < columns; ++c) row.push_back(number(flat[r + c]));
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+// A path as read, or null when the run reads none.
+Json path(const std::string& p, bool used) { return used && !p.empty() ? Json(p) : Json(nullptr); }
+
+const char* block_name(Block b) { return b == Block::A ? "A" : b == Block::B ? "B" : "AB"; }
+
+const char* task_name(const RunConfig& c) {
+    switch (c.task_kind()) {
+        case TaskKind::Simulation: return "simulation";
+        case TaskKind::Estimation: return "estimation";
+        case TaskKind::GoodnessOfFit: return "gof";
+    }
+    return "unknown";
+}
+
+Json settings_json(const RunConfig& c) {
+    Json j;
+    j["runName"] = c.runName;
+    j["outputDir"] = c.outputDir;
+    j["samplerVariant"] = c.samplerVariant;
+    j["task"] = c.task;
+    j["networkKind"] = c.networkKind;
+    j["actorCount"] = c.actorCount;
+    j["dyadMode"] = c.dyadMode;
+    j["permittedPathA"] = c.permittedPathA;
+    j["permittedPathB"] = c.permittedPathB;
+    j["density"] = number(c.density);
+    j["observedPathA"] = c.observedPathA;
+    j["observedPathB"] = c.observedPathB;
+    j["ignoredSwitch"] = c.ignoredSwitch;
+    j["writeDegreeDistributions"] = c.writeDegreeDistributions;
+    j["writeGeodesicDistributions"] = c.writeGeodesicDistributions;
+    j["writeClustering"] = c.writeClustering;
+    j["burnIn"] = number(c.burnIn);
+    j["proposalCount"] = number(c.proposalCount);
+    j["sampleCount"] = c.sampleCount;
+    j["sampleInterval"] = c.sampleInterval;
+    j["subphaseCount"] = c.subphaseCount;
+    j["initialGain"] = number(c.initialGain);
+    j["multiplicationFactor"] = c.multiplicationFactor;
+    j["phase3Steps"] = c.phase3Steps;
+    j["estimationRuns"] = c.estimationRuns;
+    j["gofAfterEstimation"] = c.gofAfterEstimation;
+    return j;
+}
+
+Json inputs_json(const RunState& s) {
+    const RunConfig& c = s.config;
+    const ModelCounts& n = s.model.counts;
+    const bool observed = c.task_kind() != TaskKind::Simulation;
+    Json j;
+    j["config"] = s.configPath;
+    j["observedA"] = path(c.observedPathA, observed);
+    j["observedB"] = path(c.observedPathB, observed);
+    j["binary"] = path(s.model.paths.binary, n.binaryAttributes > 0);
+    j["continuous"] = path(s.model.paths.continuous, n.continuousAttributes > 0);
+    j["categorical"] = path(s.model.paths.categorical, n.categoricalAttributes > 0);
+    j["covariate"] = path(s.model.paths.covariate, n.covariateNetworks > 0);
+    return j;
+}
+
+Json model_json(const std::vector<ResultsModelEntry>& model) {
+    Json out = Json::array();
+    for (const ResultsModelEntry& e : model) {
+        Json j;
+        j["label"] = e.label;
+        j["block"] = block_name(e.block);
+        j["kind"] = e.kind;
+        j["value"] = number(e.value);
+        j["lambda"] = e.lambda ? number(*e.lambda) : Json(nullptr);
+        out.push_back(std::move(j));
+    }
+    return out;
+}
+
+Json simulation_json(const SimulationRecord& r) {
+    Json j;
+    j["samples"] = r.samples;
+    j["proposals"] = number(r.proposals);
+    j["sampleInterval"] = r.interval;
+    j["accepted"] = number(r.accepted);
+    // The rate over the proposals of the sampled intervals, which the accepted total covers.
+    const double counted = static_cast<double>(r.samples) * r.interval;
+    j["acceptanceRate"] = counted > 0.0 ? number(r.accepted / counted) : Json(nullptr);
+    Json stats = Json::array();
+    for (std::size_t i = 0; i < r.labels.size(); ++i) {
+        Json row;
+        row["label"] = r.labels[i];
+        row["mean"] = number(i < r.mean.size() ? r.mean[i] : NAN);
+        row["sd"] = number(i < r.sd.size() ? r.sd[i] : NAN);
+        stats.push_back(std::move(row));
+    }
+    j["statistics"] = std::move(stats);
+    j["acceptanceRates"] = r.valuesKept ? numbers(r.rates) : Json(nullptr);
+    j["values"] = r.valuesKept ? rows(r.values, r.labels.size()) : Json(nullptr);
+    return j;
+}
+
+Json estimation_run_json(const EstimationRunRecord& r, int number1) {
+    Json j;
+    j["run"] = number1;
+    j["converged"] = r.converged;
+    j["degenerate"] = r.degenerate;
+    j["maxAbsT"] = number(r.maxAbsT);
+    j["overallRatio"] = number(r.overallRatio);
+    Json sec;
+    sec["phase1"] = number(r.seconds[0]);
+    sec["phase2"] = number(r.seconds[1]);
+    sec["phase3"] = number(r.seconds[2]);
+    j["seconds"] = std::move(sec);
+    return j;
+}
+
+double at(const std::vector<double>& v, std::size_t i) { return i < v.size() ? v[i] : NAN; }
+
+Json estimation_json(const EstimationResults& e) {
+    Json j;
+    j["converged"] = e.converged;
+    j["runsDone"] = e.runsDone;
+    Json runs = Json::array();
+    for (std::size_t r = 0; r < e.runs.size(); ++r) runs.push_back(estimation_run_json(e.runs[r], static_cast<int>(r) + 1));
+    j["runs"] = std::move(runs);
+    // The parameters: the estimates, with the observed statistics, standard errors and
+    // t-ratios of the last run's phase 3 (null when it had none).
+    const EstimationRunRecord* last = e.runs.empty() ? nullptr : &e.runs.back();
+    Json params = Json::array();
+    for (std::size_t i = 0; i < e.labels.size(); ++i) {
+        Json row;
+        row["label"] = e.labels[i];
+        row["block"] = block_name(i < e.blocks.size() ? e.blocks[i] : Block::A);
+        row["reportLabel"] = last != nullptr && i < last->reportLabels.size() ? Json(last->reportLabels[i]) : Json(nullptr);
+        row["observed"] = last != nullptr ? number(at(last->observed, i)) : Json(nullptr);
+        row["estimate"] = number(at(e.estimate, i));
+        row["se"] = last != nullptr ? number(at(last->se, i)) : Json(nullptr);
+        row["t"] = last != nullptr ? number(at(last->t, i)) : Json(nullptr);
+        params.push_back(std::move(row));
+    }
+    j["parameters"] = std::move(params);
+    j["covariance"] = last != nullptr && !last->covariance.empty() ? rows(last->covariance, e.labels.size())
+                                                                  : Json(nullptr);
+    return j;
+}
+
+Json gof_rows(const GofRecord& g, int from, int to) {
+    Json out = Json::array();
+    for (int r = from; r < to; ++r) {
+        const auto i = static_cast<std::size_t>(r);
+        Json row;
+        row["label"] = i < g.labels.size() ? g.labels[i] : std::string();
+        row["reportLabel"] = i < g.reportLabels.size() ? g.reportLabels[i] : std::string();
+        row["observed"] = number(at(g.observed, i));
+        row["mean"] = number(at(g.mean, i));
+        row["sd"] = number(at(g.sd, i));
+        row["t"] = number(at(g.t, i));
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+// Per sample, rows from .. to - 1 of the record's samples.
+Json gof_samples(const GofRecord& g, int from, int to) {
+    Json out = Json::array();
+    const auto m = static_cast<std::size_t>(g.samples);
+    for (std::size_t c = 0; c < m; ++c) {
+        Json sample = Json::array();
+        for (int r = from; r < to; ++r) sample.push_back(number(at(g.values, static_cast<std::size_t>(r) * m + c)));
+        out.push_back(std::move(sample));
+    }
+    return out;
+}
+
+Json gof_json(const GofRecord& g, bool afterEstimation) {
+    Json j;
+    j["samples"] = g.samples;
+    j["proposals"] = number(g.proposals);
+    j["accepted"] = number(g.accepted);
+    j["acceptanceRate"] = g.proposals > 0.0 ? number(g.accepted / g.proposals) : Json(nullptr);
+    j["afterEstimation"] = afterEstimation;
+    const int q = g.statistics;
+    const int e = g.statistics + g.features;
+    j["statistics"] = gof_rows(g, 0, q);
+    j["features"] = gof_rows(g, q, e);
+    j["simulated"] = g.valuesKept ? gof_samples(g, 0, q) : Json(nullptr);
+    j["simulatedFeatures"] = g.valuesKept ? gof_samples(g, q, e) : Json(nullptr);
+    Json dists = Json::object();
+    for (const GofDistribution& d : g.distributions) {
+        Json dj;
+        dj["observed"] = numbers(d.observed);
+        dj["simulated"] = g.valuesKept ? rows(d.simulated, static_cast<std::size_t>(d.length)) : Json(nullptr);
+        dists[d.name] = std::move(dj);
+    }
+    j["distributions"] = std::move(dists);
+    return j;
+}
+
+}  // namespace
+
+const char* results_version() { return kQueltVersion; }
+
+std::vector<ResultsModelEntry> results_model_entries(const Model& model, const AttributeData& data,
+                                                     const ParamVector& params) {
+    const Catalogue& cat = catalogue(model.kind);
+    std::vector<ResultsModelEntry> out;
+    std::size_t p = 0;
+    for (const ParamEntry& e : param_layout(model)) {
+        ResultsModelEntry entry;
+        entry.label = param_entry_label(model, e, data);
+        entry.block = e.block;
+        entry.value = p < params.size() ? params[p] : NAN;
+        if (e.structural) {
+            const bool alternating = cat.structural[static_cast<std::size_t>(e.effect)].alternating;
+            entry.kind = alternating ? "alternating" : "structural";
+            if (alternating) entry.lambda = model.structural[static_cast<std::size_t>(e.effect)].lambda;
+        } else {
+            entry.kind = "family";
+        }
+        out.push_back(std::move(entry));
+        ++p;
+    }
+    return out;
+}
+
+std::optional<std::uint32_t> results_seed(const RunState& s) {
+    return s.rng.base_seed();
+}
+
+std::string results_json_text(const RunState& s) {
+    const RunConfig& c = s.config;
+    const RunResults& r = s.results;
+    Json j;
+    j["format"] = 1;
+    j["version"] = results_version();
+    j["runName"] = c.runName;
+    j["task"] = task_name(c);
+    j["networkKind"] = c.directed() ? "directed" : "undirected";
+    j["actorCount"] = c.actorCount;
+    const std::optional<std::uint32_t> seed = results_seed(s);
+    j["seed"] = seed ? Json(*seed) : Json(nullptr);
+    j["settings"] = settings_json(c);
+    j["inputs"] = inputs_json(s);
+    j["model"] = model_json(r.model);
+    if (r.simulation) j["simulation"] = simulation_json(*r.simulation);
+    if (r.estimation) j["estimation"] = estimation_json(*r.estimation);
+    if (r.gof) j["gof"] = gof_json(*r.gof, r.gofAfterEstimation);
+    return j.dump(2) + "\n";
+}
+
+void results_write(const RunState& s) {
+    const std::string& file = s.names.results;
+    const std::string text = results_json_text(s);
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    if (f == nullptr) {
+        throw RunError(strprintf("cannot open output file %s for writing: %s", file.c_str(), std::strerror(errno)));
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    const bool closed = std::fclose(f) == 0;
+    if (!written || !closed) {
+        throw RunError(strprintf("cannot write output file %s: %s", file.c_str(), std::strerror(errno)));
+    }
+}

@@ -1,0 +1,177 @@
+// The closing block of the command-line program from results records made by hand: the
+// converged and the unconverged estimation, a degenerate last run, no run at all, the rows
+// of a goodness-of-fit run beyond |t| 2, and the simulation's table; and the progress line.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <thread>
+
+#include "network/progress.h"
+#include "run/verdict.h"
+
+namespace {
+
+RunResults estimation_results(bool converged, bool degenerate, double maxT) {
+    RunResults r;
+    r.done = true;
+    r.config.estimationRuns = 3;
+    r.config.multiplicationFactor = 2;
+    r.resultsPath = "out/results-x.json";
+    r.tracePath = "out/trace-x.txt";
+    EstimationResults& e = r.estimation.emplace();
+    e.runsDone = 2;
+    e.converged = converged;
+    e.labels = {"ArcA", "Sender-A-sex"};
+    e.estimate = {-1.5, 0.25};
+    for (int k = 0; k < 2; ++k) {
+        EstimationRunRecord& run = e.runs.emplace_back();
+        run.degenerate = degenerate && k == 1;
+        run.maxAbsT = maxT;
+        run.overallRatio = 0.2;
+        run.observed = {12, 5};
+        run.se = {0.5, 0.125};
+        run.t = {maxT, -0.01};
+    }
+    return r;
+}
+
+TEST(Verdict, EstimationTableNamesEveryColumnAndHoldsEveryParameter) {
+    const std::string text = verdict_text(estimation_results(true, false, 0.05));
+    EXPECT_EQ(text.rfind("\n==== Estimation verdict ====\nConverged after 2 runs (at most 3)", 0), 0u) << text;
+    EXPECT_NE(text.find("Largest |t|: 0.050 (limit 0.1)    overall convergence ratio: 0.200 (criterion: below 0.25)\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\neffect         observed   estimate  standard error  t-ratio\n"
+                        "ArcA          12.000000  -1.500000        0.500000    0.050\n"
+                        "Sender-A-sex   5.000000   0.250000        0.125000   -0.010\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("What to change"), std::string::npos);
+    EXPECT_EQ(text.find("overall ratio is not below"), std::string::npos);
+    EXPECT_NE(text.find("\nResults: out/results-x.json; trace: out/trace-x.txt\n"), std::string::npos);
+}
+
+// Converged by the t-ratios while the overall ratio is 0.25 or more (or undefined): said.
+TEST(Verdict, ConvergedWithALargeOverallRatioSaysSo) {
+    for (double ratio : {0.25, 0.6, std::nan("")}) {
+        RunResults r = estimation_results(true, false, 0.05);
+        r.estimation->runs.back().overallRatio = ratio;
+        EXPECT_NE(verdict_text(r).find("overall ratio is not below 0.25"), std::string::npos) << ratio;
+    }
+}
+
+TEST(Verdict, UnconvergedEstimationSaysWhatToChange) {
+    struct Case {
+        bool degenerate;
+        const char* first;
+    } cases[] = {{false, "Not converged after 2 runs (at most 3).\n"},
+                 {true, "Not converged after 2 runs (at most 3); the last run ended with a degenerate model.\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degenerate);
+        const std::string text = verdict_text(estimation_results(false, c.degenerate, 0.5));
+        EXPECT_NE(text.find(c.first), std::string::npos) << text;
+        for (const char* advice : {"more runs: estimationRuns is 3", "a larger multiplication factor: multiplicationFactor is 2",
+                                   "fewer effects"}) {
+            EXPECT_NE(text.find(advice), std::string::npos) << advice;
+        }
+        EXPECT_EQ(text.find("the model is degenerate") != std::string::npos, c.degenerate);
+    }
+}
+
+TEST(Verdict, NoEstimationRunNoCompletedRun) {
+    RunResults r = estimation_results(false, false, 0.0);
+    r.estimation->runs.clear();
+    r.estimation->runsDone = 0;
+    r.config.estimationRuns = 0;
+    EXPECT_NE(verdict_text(r).find("No estimation run was done (estimationRuns is 0)"), std::string::npos);
+    r.done = false;
+    EXPECT_EQ(verdict_text(r), "");
+}
+
+TEST(Verdict, GoodnessOfFitListsTheRowsBeyondTwo) {
+    RunResults r;
+    r.done = true;
+    r.resultsPath = "res.json";
+    GofRecord& g = r.gof.emplace();
+    g.samples = 100;
+    g.statistics = 3;
+    g.features = 2;
+    g.labels = {"ArcA", "ReciprocityA", "AinS-A", "Std Dev In-degree dist A", "Global Clustering Cto A"};
+    g.observed = {10, 2, 5, 1.5, 0.2};
+    g.mean = {12, 2.1, 9, 1.0, 0.5};
+    g.sd = {1, 1, 1, 0.2, 0.1};
+    g.t = {-2.0, -0.1, -4.0, 2.5, std::nan("")};
+    const std::string text = verdict_text(r);
+    EXPECT_NE(text.find("100 samples; |t| above 2: 1 of 3 statistics, 1 of 2 further features.\n\n"
+                        "statistic                 observed   mean  standard deviation  t-ratio\n"
+                        "AinS-A                       5.000  9.000               1.000   -4.000\n"
+                        "Std Dev In-degree dist A     1.500  1.000               0.200    2.500\n"),
+              std::string::npos)
+        << text;
+    g.t = {0, 0, 0, 0, 0};
+    EXPECT_NE(verdict_text(r).find("Every statistic and further feature lies within 2"), std::string::npos);
+}
+
+TEST(Verdict, SimulationMeanAndStandardDeviationOfEveryStatistic) {
+    RunResults r;
+    r.done = true;
+    SimulationRecord& s = r.simulation.emplace();
+    s.samples = 4;
+    s.interval = 10;
+    s.accepted = 10;
+    s.labels = {"EdgeA", "Covariate EdgeA-contact"};
+    s.mean = {3.25, 0.5};
+    s.sd = {1.0, 0.125};
+    const std::string text = verdict_text(r);
+    EXPECT_NE(text.find("\n==== Simulation ====\n4 samples, acceptance rate 0.2500.\n\n"
+                        "statistic                 mean  standard deviation\n"
+                        "EdgeA                    3.250               1.000\n"
+                        "Covariate EdgeA-contact  0.500               0.125\n"),
+              std::string::npos)
+        << text;
+}
+
+TEST(ProgressLine, TextNamesPhaseStepsRateAndTimeLeft) {
+    EXPECT_EQ(ProgressLine::text("phase 2", 3, 120, 340, "steps", 1.25e6, 42), "phase 2, subphase 3: 120 of 340 steps, 1.25e+06 proposals/s, 42s left");
+    EXPECT_EQ(ProgressLine::text("phase 3", -1, 0, 500, "steps", 0, -1), "phase 3: 0 of 500 steps, ? left");
+    EXPECT_EQ(ProgressLine::text("simulation", -1, 5, 10, "proposals", 100, 3725), "simulation: 5 of 10 proposals, 100 proposals/s, 1:02:05 left");
+    EXPECT_EQ(ProgressLine::text("burn-in", -1, 5, 10, "proposals", 100, 125), "burn-in: 5 of 10 proposals, 100 proposals/s, 2:05 left");
+}
+
+// Without a stream the line does nothing; with one it is drawn with a carriage return and
+// cleared with blanks.
+TEST(ProgressLine, DrawsAndClearsOnItsStreamOnly) {
+    ProgressLine none;
+    EXPECT_FALSE(none.active());
+    none.start("phase 1", -1, 10, "steps", 5);
+    none.update(5);
+    none.clear();
+    std::FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    auto written = [&] {
+        std::fflush(f);
+        std::rewind(f);
+        std::string text;
+        for (int c; (c = std::fgetc(f)) != EOF;) text.push_back(static_cast<char>(c));
+        return text;
+    };
+    ProgressLine line(f);
+    line.start("phase 1", -1, 10, "steps", 5);
+    line.update(1);  // within 250 ms of the start: not drawn
+    line.clear();    // nothing shown, nothing to clear
+    EXPECT_EQ(written(), "");
+    line.start("phase 3", -1, 10, "steps", 5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    line.update(4);
+    const std::string text = written();
+    ASSERT_EQ(text.rfind("\rphase 3: 4 of 10 steps, ", 0), 0u) << text;
+    EXPECT_NE(text.find(" proposals/s, "), std::string::npos) << text;
+    line.clear();
+    const std::string shown = text.substr(1);
+    EXPECT_EQ(written(), text + "\r" + std::string(shown.size(), ' ') + "\r");
+    std::fclose(f);
+}
+
+}  // namespace
