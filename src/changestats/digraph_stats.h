@@ -33,7 +33,9 @@ void digraph_stats_all(const StatContext& ctx, Digraph& A, Digraph& B, std::vect
 // The same on the sparse form, into statsA, statsB and cross (each grown to its block
 // size), bit for bit the values of the dense form: the same sums in the same order.
 // O(n + arcs x degree) with no n x n work of its own (the continuous attribute and
-// covariate families read the n x n tables of the attribute data).
+// covariate families read the n x n tables of the attribute data); the counts behind the
+// alternating and triangle effects are taken on all cores (parallel_rows_in_order) and
+// summed in row order, so the values do not depend on the number of threads.
 void digraph_stats_all(const StatContext& ctx, const SparseDigraph& A, const SparseDigraph& B,
                        std::vector<double>& statsA, std::vector<double>& statsB, std::vector<double>& cross);
 

@@ -41,7 +41,9 @@ void graph_stats_all(const StatContext& ctx, Graph& A, Graph& B, std::vector<dou
 // The same on the sparse form, into statsA, statsB and cross, bit for bit the values of
 // the dense form: the same sums in the same order. O(n + edges x degree) with no n x n
 // work of its own, but for the adjacency the binary attribute families print (n x n
-// entries) and the n x n tables of the continuous attribute and covariate families.
+// entries) and the n x n tables of the continuous attribute and covariate families. The
+// shared-partner counts are taken on all cores and summed in order, as for the directed
+// statistics. The vectors are sized by the caller, as the dense networks' stats are.
 void graph_stats_all(const StatContext& ctx, const SparseGraph& A, const SparseGraph& B,
                      std::vector<double>& statsA, std::vector<double>& statsB, std::vector<double>& cross,
                      Console& console);
