@@ -245,18 +245,31 @@ void write_digraph_report(const SparseDigraph& g, const std::vector<double>& sta
         path, network, model);
 }
 
-void print_graph_summary(const Graph& A, const Graph& B, const Model& model, Console& console) {
-    const Graph* graphs[2] = {&A, &B};
+namespace {
+
+void print_summary(int n, const std::vector<double>& statsA, const std::vector<double>& statsB, const Model& model,
+                   Console& console) {
+    const std::vector<double>* stats[2] = {&statsA, &statsB};
     const char* headers[2] = {"****Graph A contains:****\n", "****Graph B contains:****\n"};
     for (int k = 0; k < 2; ++k) {
-        const Graph& g = *graphs[k];
         std::string text = headers[k];
-        text += strprintf("No. of vertices: %8d\n", g.n);
+        text += strprintf("No. of vertices: %8d\n", n);
         for (const GraphLine& line : kGraphLines) {
             const int slot = effect_slot(model, idx(line.effect) + k * kGraphTwin);
             if (slot == -1) continue;
-            text += strprintf(line.format, stat_at(g.stats, slot));
+            text += strprintf(line.format, stat_at(*stats[k], slot));
         }
         console.write(text);
     }
+}
+
+}  // namespace
+
+void print_graph_summary(const Graph& A, const Graph& B, const Model& model, Console& console) {
+    print_summary(A.n, A.stats, B.stats, model, console);
+}
+
+void print_graph_summary(const SparseGraph& A, const std::vector<double>& statsA, const std::vector<double>& statsB,
+                         const Model& model, Console& console) {
+    print_summary(A.n, statsA, statsB, model, console);
 }

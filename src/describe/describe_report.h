@@ -32,3 +32,6 @@ void write_digraph_report(const SparseDigraph& g, const std::vector<double>& sta
 
 // Prints the structural statistics of A and of B in the model to the console.
 void print_graph_summary(const Graph& A, const Graph& B, const Model& model, Console& console);
+// The same for sparse networks A and B (of A's number of actors) with their statistics.
+void print_graph_summary(const SparseGraph& A, const std::vector<double>& statsA, const std::vector<double>& statsB,
+                         const Model& model, Console& console);

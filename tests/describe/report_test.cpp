@@ -190,6 +190,11 @@ TEST(GraphSummary, PrintsTheStructuralStatisticsOfBothNetworks) {
     b.stats = {1.0, 0.0, 1234.56, 0.0};
     MemoryConsole console;
     print_graph_summary(a, b, model, console.console());
+    // The sparse form prints the same from its statistic vectors.
+    MemoryConsole sparseConsole;
+    const SparseGraph sa = sparse_graph_from_sorted_edges(4, SparseCounts::OnDemand, {{0, 1}, {0, 2}, {1, 2}, {2, 3}});
+    print_graph_summary(sa, a.stats, b.stats, model, sparseConsole.console());
+    EXPECT_EQ(sparseConsole.text(), console.text());
     EXPECT_EQ(console.text(),
               "****Graph A contains:****\n"
               "No. of vertices:        4\n"
