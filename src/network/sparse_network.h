@@ -290,6 +290,9 @@ struct SparseDigraph {
     PairCounts twoPathCounts;          // (x, y): w with x->w->y
     PairCounts sharedSenderCounts;     // {x, y}, x < y: w with w->x and w->y
     PairCounts sharedReceiverCounts;   // {x, y}, x < y: w with x->w and y->w
+    std::vector<double> stats;         // the network's statistic vector (as the dense form's)
+
+    bool has(int i, int j) const;      // the arc i->j (sparse_digraph_has_arc)
 };
 
 inline std::span<const int> sparse_digraph_out(const SparseDigraph& g, int i) { return g.lists.first(i); }
@@ -317,6 +320,7 @@ inline bool sparse_digraph_has_arc(const SparseDigraph& g, int i, int j) {
     const std::span<const int> b = g.lists.second(j);
     return a.size() <= b.size() ? sorted_contains(a, j) : sorted_contains(b, i);
 }
+inline bool SparseDigraph::has(int i, int j) const { return sparse_digraph_has_arc(*this, i, j); }
 inline int sparse_digraph_two_paths(const SparseDigraph& g, int x, int y) {
     if (x == y) return 0;
     if (g.counts == SparseCounts::Kept) return g.twoPathCounts.get(x, y);
@@ -342,6 +346,9 @@ struct SparseGraph {
     ListPool lists;                // first: the neighbours of i, increasing
     std::vector<int> degreeDist;
     PairCounts sharedPartnerCounts;  // {x, y}, x < y (kept counts only)
+    std::vector<double> stats;       // the network's statistic vector (as the dense form's)
+
+    bool has(int i, int j) const;    // the edge {i, j} (sparse_graph_has_edge)
 };
 
 inline std::span<const int> sparse_graph_neighbours(const SparseGraph& g, int i) { return g.lists.first(i); }
@@ -365,3 +372,4 @@ inline int sparse_graph_shared_partners(const SparseGraph& g, int x, int y) {
     if (g.counts == SparseCounts::Kept) return g.sharedPartnerCounts.get(std::min(x, y), std::max(x, y));
     return sorted_count_common(g.lists.first(x), g.lists.first(y));
 }
+inline bool SparseGraph::has(int i, int j) const { return sparse_graph_has_edge(*this, i, j); }
