@@ -189,4 +189,165 @@ TEST_P(SparseDigraphChange, EqualsTheDenseChangeBitForBitAndTheRecountDifference
 
 INSTANTIATE_TEST_SUITE_P(RandomModelsAndNetworks, SparseDigraphChange, testing::ValuesIn(form_cases()), form_case_name);
 
+// ---- Sampler chains on both forms under one seed ---------------------------------------
+
+const char* variant_label(SamplerVariant v) {
+    switch (v) {
+        case SamplerVariant::Toggle: return "toggle";
+        case SamplerVariant::Swap: return "swap";
+        case SamplerVariant::SenderSwap: return "sender swap";
+    }
+    return "?";
+}
+
+struct ChainCase {
+    SamplerVariant variant;
+    int mode;
+    SparseCounts counts;
+    int n;
+    double densityA;
+    double densityB;
+    unsigned seed;
+};
+
+std::vector<ChainCase> chain_cases() {
+    std::vector<ChainCase> cases;
+    unsigned seed = 900;
+    for (SamplerVariant v : {SamplerVariant::Toggle, SamplerVariant::Swap, SamplerVariant::SenderSwap})
+        for (int mode = 0; mode < 4; ++mode)
+            for (SparseCounts c : {SparseCounts::OnDemand, SparseCounts::Kept})
+                cases.push_back({v, mode, c, mode == 0 ? 9 : 14, 0.25, 0.3, seed++});
+    // Larger and sparser, and near full.
+    cases.push_back({SamplerVariant::Toggle, 0, SparseCounts::OnDemand, 70, 0.04, 0.06, seed++});
+    cases.push_back({SamplerVariant::Swap, 0, SparseCounts::OnDemand, 50, 0.05, 0.03, seed++});
+    cases.push_back({SamplerVariant::Toggle, 0, SparseCounts::Kept, 12, 0.9, 0.8, seed++});
+    return cases;
+}
+
+std::string chain_case_name(const testing::TestParamInfo<ChainCase>& info) {
+    const ChainCase& c = info.param;
+    std::string name = variant_label(c.variant);
+    std::replace(name.begin(), name.end(), ' ', '_');
+    name += "_mode";
+    name += std::to_string(c.mode);
+    name += c.counts == SparseCounts::Kept ? "_kept" : "_demand";
+    name += "_n";
+    name += std::to_string(c.n);
+    name += "_s";
+    name += std::to_string(c.seed);
+    return name;
+}
+
+class SparseDigraphChain : public testing::TestWithParam<ChainCase> {};
+
+TEST_P(SparseDigraphChain, AgreesWithTheDenseChainStepByStepAndWithRecounts) {
+    const ChainCase& cc = GetParam();
+    Rng rng;
+    rng.seed(cc.seed);
+    ModelOptions o;
+    o.paramScale = 0.3;
+    World w = random_world(rng, cc.n, cc.densityA, cc.densityB, o);
+    const Digraph permittedA = random_digraph(rng, cc.n, 0.5, 0), permittedB = random_digraph(rng, cc.n, 0.5, 0);
+    const SparseDigraph sparsePermittedA = sparse_copy(permittedA, cc.counts);
+    const SparseDigraph sparsePermittedB = sparse_copy(permittedB, cc.counts);
+    SparseDigraph sA = sparse_copy(w.A, cc.counts), sB = sparse_copy(w.B, cc.counts);
+    std::vector<double> sparseCross = w.cross;
+    StatVector sparseChange(w.change.size()), sparseChange2(w.change.size());
+    Rng denseRng, sparseRng;
+    denseRng.seed(cc.seed * 7 + 3);
+    sparseRng.seed(cc.seed * 7 + 3);
+
+    const StatContext ctx = w.ctx();
+    const bool permitted = cc.mode == 3;
+    const SamplerContext<Digraph> dense{w.A, w.B, permitted ? &permittedA : nullptr, permitted ? &permittedB : nullptr,
+                                        w.cross, ctx, w.change, w.change2, cc.mode, denseRng};
+    const SamplerContext<SparseDigraph> sparse{sA, sB, permitted ? &sparsePermittedA : nullptr,
+                                               permitted ? &sparsePermittedB : nullptr, sparseCross, ctx,
+                                               sparseChange, sparseChange2, cc.mode, sparseRng};
+    digraph_sampler_check(dense, cc.variant);
+    digraph_sampler_check(sparse, cc.variant);
+
+    const int steps = 12000;
+    int accepted = 0;
+    for (int step = 0; step < steps; ++step) {
+        const int d = digraph_sampler_step(dense, cc.variant);
+        const int s = digraph_sampler_step(sparse, cc.variant);
+        accepted += d;
+        ASSERT_EQ(s, d) << "step " << step << ": accepted on one form only";
+        Rng nextDense = denseRng, nextSparse = sparseRng;
+        ASSERT_EQ(nextSparse.next(), nextDense.next()) << "step " << step << ": the forms drew differently";
+        ASSERT_EQ(sA.stats, w.A.stats) << "step " << step;
+        ASSERT_EQ(sB.stats, w.B.stats) << "step " << step;
+        ASSERT_EQ(sparseCross, w.cross) << "step " << step;
+        if (step % 1000 == 0) {
+            expect_same_ties(sA, w.A, "A at step " + std::to_string(step));
+            expect_same_ties(sB, w.B, "B at step " + std::to_string(step));
+            if (testing::Test::HasFailure()) return;
+        }
+    }
+    EXPECT_GT(accepted, 20);
+    EXPECT_LT(accepted, steps);
+    expect_same_ties(sA, w.A, "A at the end");
+    expect_same_ties(sB, w.B, "B at the end");
+
+    // The statistics the sparse chain kept against a recount of its networks.
+    World fresh(w.model, w.data, dense_copy(sA, 0), dense_copy(sB, 0));
+    StatVector kept;
+    kept.insert(kept.end(), sA.stats.begin(), sA.stats.begin() + w.model.counts.nA());
+    kept.insert(kept.end(), sB.stats.begin(), sB.stats.begin() + w.model.counts.nB());
+    kept.insert(kept.end(), sparseCross.begin(), sparseCross.begin() + w.model.counts.nAB());
+    const StatVector recount = fresh.all_stats();
+    ASSERT_EQ(kept.size(), recount.size());
+    const std::vector<bool> alternating = alternating_positions(w.model);
+    for (std::size_t p = 0; p < kept.size(); ++p) {
+        const double tol = (alternating[p] ? 1e-4 : 1e-9) * (1.0 + std::fabs(recount[p]));
+        EXPECT_NEAR(kept[p], recount[p], tol) << "position " << p;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(VariantsModesAndCounts, SparseDigraphChain, testing::ValuesIn(chain_cases()), chain_case_name);
+
+// ---- Draws over many actors ---------------------------------------------------------------
+
+// Beyond 16,384 actors the row draw of dyad mode 0 (2n values) and beyond 32,768 the column
+// draw (n values) take two draws: every actor of both networks comes up as sender and as
+// receiver. Below, the draws are the one-draw remainders they always were.
+TEST(SparseDigraphDraws, ReachEveryActorOfBothNetworks) {
+    const StatVector none;
+    const Model model = model_reset(NetworkKind::Directed);
+    const AttributeData data;
+    const ParamVector params;
+    const StatContext ctx{model, data, params};
+    std::vector<double> cross;
+    StatVector change, change2;
+    for (int n : {1000, 40000}) {
+        SparseDigraph A = sparse_digraph_create(n, SparseCounts::OnDemand);
+        SparseDigraph B = sparse_digraph_create(n, SparseCounts::OnDemand);
+        Rng rng, check;
+        rng.seed(77);
+        check.seed(77);
+        const SamplerContext<SparseDigraph> s{A, B, nullptr, nullptr, cross, ctx, change, change2, 0, rng};
+        std::vector<char> senderA(n), senderB(n), receiver(n);
+        const int draws = n == 1000 ? 20000 : 1600000;
+        for (int k = 0; k < draws; ++k) {
+            const SamplerDyad d = sampler_draw_toggle(s);
+            (d.inA ? senderA : senderB)[d.i] = 1;
+            receiver[d.j] = 1;
+            if (n == 1000) {
+                int x = 0, y = 0;
+                do {
+                    x = rng_mod(check, 2 * n);
+                    y = rng_mod(check, n);
+                } while (x % n == y);
+                ASSERT_EQ(d.inA, x < n) << "draw " << k;
+                ASSERT_EQ(d.i, x % n) << "draw " << k;
+                ASSERT_EQ(d.j, y) << "draw " << k;
+            }
+        }
+        EXPECT_EQ(std::count(senderA.begin(), senderA.end(), 1), n) << n << " actors: senders in A";
+        EXPECT_EQ(std::count(senderB.begin(), senderB.end(), 1), n) << n << " actors: senders in B";
+        EXPECT_EQ(std::count(receiver.begin(), receiver.end(), 1), n) << n << " actors: receivers";
+    }
+}
+
 }  // namespace
