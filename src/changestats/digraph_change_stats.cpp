@@ -294,7 +294,7 @@ void structural_section(Call& call, const Net& G, int base, int offset, int i, i
 
 // Attribute and covariate effects of the toggled network G, from position `pos` on. O(attributes).
 template <typename Net>
-void attribute_section(Call& call, const Net& G, bool inA, int pos, int i, int j) {
+inline void attribute_section(Call& call, const Net& G, bool inA, int pos, int i, int j) {
     const Model& model = call.model;
     const ModelCounts& counts = model.counts;
     const BlockCounts& block = counts.block(inA ? Block::A : Block::B);
@@ -384,8 +384,10 @@ void attribute_section(Call& call, const Net& G, bool inA, int pos, int i, int j
 // Structural cross-network effects, in the order of the catalogue. A and B are read as they
 // stand; the toggled one lacks i->j. O(n / 64 + degree) for the star, triad and alternating
 // effects, O(1) for the rest.
+// Kept out of line, as the whole-block sections are: inlined into the entry it made the
+// common path of the single-network models slower.
 template <typename Net>
-void cross_structural_section(Call& call, const Net& A, const Net& B, bool inA, int offset, int i, int j,
+[[gnu::noinline]] void cross_structural_section(Call& call, const Net& A, const Net& B, bool inA, int offset, int i, int j,
                               int c) {
     const Model& model = call.model;
     auto slot = [&](DEff e) { return model[e].slot; };

@@ -272,7 +272,7 @@ struct BlockFamilies {
 
 // O((n/64 + deg(i) + deg(j)) per binary pair in the model, O(1) per other pair.
 template <typename Net>
-void attribute_changes(ChangeWriter& out, const StatContext& ctx, const BlockFamilies& fam, int offset,
+[[gnu::always_inline]] inline void attribute_changes(ChangeWriter& out, const StatContext& ctx, const BlockFamilies& fam, int offset,
                        const BlockCounts& bc, const Proposal<Net>& q) {
     const Model& m = ctx.model;
     const AttributeData& d = ctx.data;
