@@ -3,8 +3,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <span>
+#include <type_traits>
 
 #include "changestats/digraph_stats.h"
+#include "network/network_access.h"
 
 namespace {
 
@@ -45,35 +48,6 @@ inline void scan(int words, M1&& first, M2&& second, F&& f) {
     }
 }
 
-// Visits, in increasing order, every k in (a1 & b1) | (a2 & b2) (adjacency rows), telling f
-// which of the two holds. O(words + set bits).
-template <typename F>
-inline void scan_rows(int words, const std::uint64_t* a1, const std::uint64_t* b1, const std::uint64_t* a2,
-                      const std::uint64_t* b2, F&& f) {
-    for (int w = 0; w < words; ++w) {
-        const std::uint64_t m1 = a1[w] & b1[w];
-        const std::uint64_t m2 = a2[w] & b2[w];
-        std::uint64_t bits = m1 | m2;
-        while (bits != 0) {
-            const std::uint64_t bit = bits & (~bits + 1);
-            bits ^= bit;
-            f((w << 6) + std::countr_zero(bit), (m1 & bit) != 0, (m2 & bit) != 0);
-        }
-    }
-}
-
-// Visits, in increasing order, every k in a & b. O(words + set bits).
-template <typename F>
-inline void scan_pair(int words, const std::uint64_t* a, const std::uint64_t* b, F&& f) {
-    for (int w = 0; w < words; ++w) {
-        std::uint64_t bits = a[w] & b[w];
-        while (bits != 0) {
-            f((w << 6) + std::countr_zero(bits));
-            bits &= bits - 1;
-        }
-    }
-}
-
 // Bit count without a library call (the portable build has no popcount instruction).
 inline int popcount64(std::uint64_t x) {
     x = x - ((x >> 1) & 0x5555555555555555ull);
@@ -87,6 +61,13 @@ inline int popcount_and(const std::uint64_t* a, const std::uint64_t* b, int word
     for (int w = 0; w < words; ++w) total += popcount64(a[w] & b[w]);
     return total;
 }
+
+// |a & b| of two rows of either form.
+inline int count_common(BitRow a, BitRow b) { return popcount_and(a.words, b.words, a.count); }
+inline int count_common(std::span<const int> a, std::span<const int> b) { return sorted_count_common(a, b); }
+
+template <typename Net>
+inline constexpr bool kDense = std::is_same_v<Net, Digraph>;
 
 // Everything one call reads, gathered once.
 struct Call {
@@ -104,24 +85,21 @@ struct Call {
 
 // Structural effects of the toggled network G, in the order of the catalogue.
 // O(1) for the degree-based effects; O(n / 64 + degree) for each triangle and 2-path effect.
-void structural_section(Call& call, const Digraph& G, int base, int offset, int i, int j, int c) {
+template <typename Net>
+void structural_section(Call& call, const Net& G, int base, int offset, int i, int j, int c) {
     const Model& model = call.model;
     auto eff = [&](int local) -> const StructuralEffect& { return model.structural[base + local]; };
     auto slot = [&](int local) { return eff(local).slot; };
     auto put = [&](int local, double value) { call.put(offset + slot(local), value); };
 
-    const int xji = digraph_has_arc(G, j, i);
-    const int inI = G.inDegree[i], outI = G.outDegree[i];
-    const int inJ = G.inDegree[j], outJ = G.outDegree[j];
-    const int mI = G.mutualDegree[i], mJ = G.mutualDegree[j];
-    const Matrix<std::uint16_t>& T = G.twoPaths;
-    const Matrix<std::uint16_t>& S = G.sharedSenders;
-    const Matrix<std::uint16_t>& R = G.sharedReceivers;
-    const int W = G.rowWords;
-    const std::uint64_t* oi = G.out_row(i);
-    const std::uint64_t* ii = G.in_row(i);
-    const std::uint64_t* oj = G.out_row(j);
-    const std::uint64_t* ij = G.in_row(j);
+    const int xji = has_arc(G, j, i);
+    const int inI = in_degree(G, i), outI = out_degree(G, i);
+    const int inJ = in_degree(G, j), outJ = out_degree(G, j);
+    const int mI = mutual_degree(G, i), mJ = mutual_degree(G, j);
+    const auto oi = out_row(G, i);
+    const auto ii = in_row(G, i);
+    const auto oj = out_row(G, j);
+    const auto ij = in_row(G, j);
 
     enum : int {
         Arc, Reciprocity, InStar2, OutStar2, InStar3, OutStar3, MixedStar2, T030, C030,
@@ -137,8 +115,8 @@ void structural_section(Call& call, const Digraph& G, int base, int offset, int 
     if (slot(OutStar3) != -1) put(OutStar3, digraph_binomial(outI, 2));
     // The 2-paths k->i->j and i->j->k, k other than i and j.
     if (slot(MixedStar2) != -1) put(MixedStar2, (inI - xji) + (outJ - xji));
-    if (slot(T030) != -1) put(T030, static_cast<double>(T[i][j]) + S[i][j] + R[i][j]);
-    if (slot(C030) != -1) put(C030, T[j][i]);
+    if (slot(T030) != -1) put(T030, static_cast<double>(two_paths(G, i, j)) + shared_senders(G, i, j) + shared_receivers(G, i, j));
+    if (slot(C030) != -1) put(C030, two_paths(G, j, i));
     if (slot(Sink) != -1) {
         int v = 0;
         if (outI == 0 && inI > 0) v -= 1;
@@ -218,11 +196,10 @@ void structural_section(Call& call, const Digraph& G, int base, int offset, int 
         double v = 0.0;
         if (e.lambda >= 1.0f) {
             const Weights w = weights_of(model, e);
-            v = base_term(e, T[i][j]);
-            const std::uint16_t* Ti = T[i];
-            scan_rows(W, oi, oj, ii, ij, [&](int k, bool first, bool second) {
-                if (first) v += w(Ti[k] - c);
-                if (second) v += w(T[k][j] - c);
+            v = base_term(e, two_paths(G, i, j));
+            row_for_each_either_common(oi, oj, ii, ij, [&](int k, bool first, bool second) {
+                if (first) v += w(two_paths(G, i, k) - c);
+                if (second) v += w(two_paths(G, k, j) - c);
             });
         }
         put(ATT, v);
@@ -232,11 +209,10 @@ void structural_section(Call& call, const Digraph& G, int base, int offset, int 
         double v = 0.0;
         if (e.lambda >= 1.0f) {
             const Weights w = weights_of(model, e);
-            v = base_term(e, T[j][i]);
-            const std::uint16_t* Ti = T[i];
-            scan_pair(W, ii, oj, [&](int k) {
-                v += w(T[k][j] - c);
-                v += w(Ti[k] - c);
+            v = base_term(e, two_paths(G, j, i));
+            row_for_each_common(ii, oj, [&](int k) {
+                v += w(two_paths(G, k, j) - c);
+                v += w(two_paths(G, i, k) - c);
             });
         }
         put(ATC, v);
@@ -246,12 +222,11 @@ void structural_section(Call& call, const Digraph& G, int base, int offset, int 
         double v = 0.0;
         if (e.lambda >= 1.0f) {
             const Weights w = weights_of(model, e);
-            v = base_term(e, S[i][j]);
-            // sharedSenders is symmetric: S[k][j] is read as S[j][k], along a row.
-            const std::uint16_t* Sj = S[j];
-            scan_rows(W, oi, oj, oi, ij, [&](int k, bool first, bool second) {
-                if (first) v += w(Sj[k] - c);
-                if (second) v += w(Sj[k] - c);
+            v = base_term(e, shared_senders(G, i, j));
+            // sharedSenders is symmetric: shared_senders(G, k, j) is read as shared_senders(G, j, k), along a row.
+            row_for_each_either_common(oi, oj, oi, ij, [&](int k, bool first, bool second) {
+                if (first) v += w(shared_senders(G, j, k) - c);
+                if (second) v += w(shared_senders(G, j, k) - c);
             });
         }
         put(ATD, v);
@@ -261,12 +236,11 @@ void structural_section(Call& call, const Digraph& G, int base, int offset, int 
         double v = 0.0;
         if (e.lambda >= 1.0f) {
             const Weights w = weights_of(model, e);
-            v = base_term(e, R[i][j]);
-            // sharedReceivers is symmetric: R[k][i] is read as R[i][k], along a row.
-            const std::uint16_t* Ri = R[i];
-            scan_rows(W, oi, ij, ii, ij, [&](int k, bool first, bool second) {
-                if (first) v += w(Ri[k] - c);
-                if (second) v += w(Ri[k] - c);
+            v = base_term(e, shared_receivers(G, i, j));
+            // sharedReceivers is symmetric: shared_receivers(G, k, i) is read as shared_receivers(G, i, k), along a row.
+            row_for_each_either_common(oi, ij, ii, ij, [&](int k, bool first, bool second) {
+                if (first) v += w(shared_receivers(G, i, k) - c);
+                if (second) v += w(shared_receivers(G, i, k) - c);
             });
         }
         put(ATU, v);
@@ -277,17 +251,24 @@ void structural_section(Call& call, const Digraph& G, int base, int offset, int 
         if (e.lambda >= 1.0f) {
             const Weights w = weights_of(model, e);
             // j->i puts i among j's receivers and j among i's senders: leave both out.
-            auto without_ij = [&](int x) {
-                std::uint64_t keep = ~std::uint64_t{0};
-                if ((i >> 6) == x) keep &= ~(std::uint64_t{1} << (i & 63));
-                if ((j >> 6) == x) keep &= ~(std::uint64_t{1} << (j & 63));
-                return keep;
+            auto term = [&](int k, bool first, bool second) {
+                if (first) v += w(two_paths(G, i, k) - c);
+                if (second) v += w(two_paths(G, k, j) - c);
             };
-            scan(W, [&](int x) { return oj[x] & without_ij(x); }, [&](int x) { return ii[x] & without_ij(x); },
-                 [&](int k, bool first, bool second) {
-                     if (first) v += w(T[i][k] - c);
-                     if (second) v += w(T[k][j] - c);
-                 });
+            if constexpr (kDense<Net>) {
+                auto without_ij = [&](int x) {
+                    std::uint64_t keep = ~std::uint64_t{0};
+                    if ((i >> 6) == x) keep &= ~(std::uint64_t{1} << (i & 63));
+                    if ((j >> 6) == x) keep &= ~(std::uint64_t{1} << (j & 63));
+                    return keep;
+                };
+                scan(oj.count, [&](int x) { return oj.words[x] & without_ij(x); },
+                     [&](int x) { return ii.words[x] & without_ij(x); }, term);
+            } else {
+                row_for_each_union(oj, ii, [&](int k, bool first, bool second) {
+                    if (k != i && k != j) term(k, first, second);
+                });
+            }
         }
         put(A2PT, v);
     }
@@ -296,8 +277,7 @@ void structural_section(Call& call, const Digraph& G, int base, int offset, int 
         double v = 0.0;
         if (e.lambda >= 1.0f) {
             const Weights w = weights_of(model, e);
-            const std::uint16_t* Sj = S[j];
-            bit_for_each(oi, W, [&](int k) { v += w(Sj[k] - c); });
+            row_for_each(oi, [&](int k) { v += w(shared_senders(G, j, k) - c); });
         }
         put(A2PD, v);
     }
@@ -306,27 +286,27 @@ void structural_section(Call& call, const Digraph& G, int base, int offset, int 
         double v = 0.0;
         if (e.lambda >= 1.0f) {
             const Weights w = weights_of(model, e);
-            const std::uint16_t* Ri = R[i];
-            bit_for_each(ij, W, [&](int k) { v += w(Ri[k] - c); });
+            row_for_each(ij, [&](int k) { v += w(shared_receivers(G, i, k) - c); });
         }
         put(A2PU, v);
     }
 }
 
 // Attribute and covariate effects of the toggled network G, from position `pos` on. O(attributes).
-void attribute_section(Call& call, const Digraph& G, bool inA, int pos, int i, int j) {
+template <typename Net>
+inline void attribute_section(Call& call, const Net& G, bool inA, int pos, int i, int j) {
     const Model& model = call.model;
     const ModelCounts& counts = model.counts;
     const BlockCounts& block = counts.block(inA ? Block::A : Block::B);
     const AttributeData& data = call.ctx.data;
     const ActorAttributes& ai = data.table.actors[i];
     const ActorAttributes& aj = data.table.actors[j];
-    const int xji = digraph_has_arc(G, j, i);
+    const int xji = has_arc(G, j, i);
 
     if (block.b > 0) {
         const int first = idx(inA ? DFam::InteractionA : DFam::InteractionB);
-        const int inI = G.inDegree[i], outI = G.outDegree[i];
-        const int inJ = G.inDegree[j], outJ = G.outDegree[j];
+        const int inI = in_degree(G, i), outI = out_degree(G, i);
+        const int inJ = in_degree(G, j), outJ = out_degree(G, j);
         for (int f = 0; f < 8; ++f) {
             const FamilyEffect& family = model.families[first + f];
             for (int a = 0; a < counts.binaryAttributes; ++a) {
@@ -404,17 +384,20 @@ void attribute_section(Call& call, const Digraph& G, bool inA, int pos, int i, i
 // Structural cross-network effects, in the order of the catalogue. A and B are read as they
 // stand; the toggled one lacks i->j. O(n / 64 + degree) for the star, triad and alternating
 // effects, O(1) for the rest.
-void cross_structural_section(Call& call, const Digraph& A, const Digraph& B, bool inA, int offset, int i, int j,
+// Kept out of line, as the whole-block sections are: inlined into the entry it made the
+// common path of the single-network models slower.
+template <typename Net>
+[[gnu::noinline]] void cross_structural_section(Call& call, const Net& A, const Net& B, bool inA, int offset, int i, int j,
                               int c) {
     const Model& model = call.model;
     auto slot = [&](DEff e) { return model[e].slot; };
     auto put = [&](DEff e, double value) { call.put(offset + slot(e), value); };
-    const int W = A.rowWords;
-    const int Aij = digraph_has_arc(A, i, j), Aji = digraph_has_arc(A, j, i);
-    const int Bij = digraph_has_arc(B, i, j), Bji = digraph_has_arc(B, j, i);
-    const std::uint64_t *oAi = A.out_row(i), *iAi = A.in_row(i), *oAj = A.out_row(j), *iAj = A.in_row(j);
-    const std::uint64_t *oBi = B.out_row(i), *iBi = B.in_row(i), *oBj = B.out_row(j), *iBj = B.in_row(j);
-    auto pc = [&](const std::uint64_t* a, const std::uint64_t* b) { return popcount_and(a, b, W); };
+    const int Aij = (has_arc(A, i, j) ? 1 : 0), Aji = (has_arc(A, j, i) ? 1 : 0);
+    const int Bij = (has_arc(B, i, j) ? 1 : 0), Bji = (has_arc(B, j, i) ? 1 : 0);
+    const auto oAi = out_row(A, i), iAi = in_row(A, i), oAj = out_row(A, j), iAj = in_row(A, j);
+    const auto oBi = out_row(B, i), iBi = in_row(B, i), oBj = out_row(B, j), iBj = in_row(B, j);
+    using Row = decltype(oAi);
+    auto pc = [&](Row a, Row b) { return count_common(a, b); };
 
     // Alternating base term: the new arc is a base arc, its count read from the other network.
     auto alt_base = [&](DEff e, int count) {
@@ -425,13 +408,12 @@ void cross_structural_section(Call& call, const Digraph& A, const Digraph& B, bo
     // Alternating path terms: the new arc raises the 2-path count of base arcs of the other
     // network; each such base arc adds the weight of its count before the change.
     // Over k in (a1 & b1) | (a2 & b2), in increasing order.
-    auto alt_paths = [&](DEff e, const std::uint64_t* a1, const std::uint64_t* b1, const std::uint64_t* a2,
-                         const std::uint64_t* b2, auto&& termFirst, auto&& termSecond) {
+    auto alt_paths = [&](DEff e, Row a1, Row b1, Row a2, Row b2, auto&& termFirst, auto&& termSecond) {
         const StructuralEffect& se = model[e];
         if (se.lambda < 1.0f) return 0.0;
         const Weights w = weights_of(model, se);
         double v = 0.0;
-        scan_rows(W, a1, b1, a2, b2, [&](int k, bool f1, bool f2) {
+        row_for_each_either_common(a1, b1, a2, b2, [&](int k, bool f1, bool f2) {
             if (f1) v += w(termFirst(k) - c);
             if (f2) v += w(termSecond(k) - c);
         });
@@ -444,109 +426,108 @@ void cross_structural_section(Call& call, const Digraph& A, const Digraph& B, bo
         if (slot(DEff::ReciprocityAAB) != -1) put(DEff::ReciprocityAAB, Aji ? Bij + Bji : 0);
         if (slot(DEff::ReciprocityABB) != -1) put(DEff::ReciprocityABB, (Bij && Bji) ? 1 : 0);
         if (slot(DEff::ReciprocityAABB) != -1) put(DEff::ReciprocityAABB, (Aji && Bij && Bji) ? 1 : 0);
-        if (slot(DEff::InStar2AB) != -1) put(DEff::InStar2AB, B.inDegree[j] - Bij);
-        if (slot(DEff::OutStar2AB) != -1) put(DEff::OutStar2AB, B.outDegree[i] - Bij);
+        if (slot(DEff::InStar2AB) != -1) put(DEff::InStar2AB, in_degree(B, j) - Bij);
+        if (slot(DEff::OutStar2AB) != -1) put(DEff::OutStar2AB, out_degree(B, i) - Bij);
         // Over the B senders k of j other than i: the A senders of j other than k.
         if (slot(DEff::InStar3AAB) != -1)
-            put(DEff::InStar3AAB, static_cast<double>(B.inDegree[j] - Bij) * A.inDegree[j] - pc(iBj, iAj));
-        if (slot(DEff::InStar3ABB) != -1) put(DEff::InStar3ABB, digraph_binomial(B.inDegree[j] - Bij, 2));
+            put(DEff::InStar3AAB, static_cast<double>(in_degree(B, j) - Bij) * in_degree(A, j) - pc(iBj, iAj));
+        if (slot(DEff::InStar3ABB) != -1) put(DEff::InStar3ABB, digraph_binomial(in_degree(B, j) - Bij, 2));
         if (slot(DEff::OutStar3AAB) != -1)
-            put(DEff::OutStar3AAB, static_cast<double>(B.outDegree[i] - Bij) * A.outDegree[i] - pc(oBi, oAi));
-        if (slot(DEff::OutStar3ABB) != -1) put(DEff::OutStar3ABB, digraph_binomial(B.outDegree[i] - Bij, 2));
-        if (slot(DEff::MixedStar2AB) != -1) put(DEff::MixedStar2AB, B.outDegree[j] - Bji);
-        if (slot(DEff::MixedStar2BA) != -1) put(DEff::MixedStar2BA, B.inDegree[i] - Bji);
+            put(DEff::OutStar3AAB, static_cast<double>(out_degree(B, i) - Bij) * out_degree(A, i) - pc(oBi, oAi));
+        if (slot(DEff::OutStar3ABB) != -1) put(DEff::OutStar3ABB, digraph_binomial(out_degree(B, i) - Bij, 2));
+        if (slot(DEff::MixedStar2AB) != -1) put(DEff::MixedStar2AB, out_degree(B, j) - Bji);
+        if (slot(DEff::MixedStar2BA) != -1) put(DEff::MixedStar2BA, in_degree(B, i) - Bji);
         if (slot(DEff::TABA) != -1) put(DEff::TABA, pc(oBi, oAj) + pc(iAi, iBj));
-        if (slot(DEff::TABB) != -1) put(DEff::TABB, B.sharedReceivers[i][j]);
-        if (slot(DEff::TBBA) != -1) put(DEff::TBBA, B.sharedSenders[i][j]);
-        if (slot(DEff::TBAB) != -1) put(DEff::TBAB, B.twoPaths[i][j]);
+        if (slot(DEff::TABB) != -1) put(DEff::TABB, shared_receivers(B, i, j));
+        if (slot(DEff::TBBA) != -1) put(DEff::TBBA, shared_senders(B, i, j));
+        if (slot(DEff::TBAB) != -1) put(DEff::TBAB, two_paths(B, i, j));
         if (slot(DEff::TAAB) != -1) put(DEff::TAAB, pc(oAi, oBj) + pc(oAi, iBj));
         if (slot(DEff::TBAA) != -1) put(DEff::TBAA, pc(iBi, iAj) + pc(oBi, iAj));
         if (slot(DEff::CAAB) != -1) put(DEff::CAAB, pc(oAj, iBi) + pc(oBj, iAi));
-        if (slot(DEff::CBBA) != -1) put(DEff::CBBA, B.twoPaths[j][i]);
+        if (slot(DEff::CBBA) != -1) put(DEff::CBBA, two_paths(B, j, i));
     } else {
         if (slot(DEff::ArcAB) != -1) put(DEff::ArcAB, Aij);
         if (slot(DEff::ReciprocityAB) != -1) put(DEff::ReciprocityAB, Aji);
         if (slot(DEff::ReciprocityAAB) != -1) put(DEff::ReciprocityAAB, (Aij && Aji) ? 1 : 0);
         if (slot(DEff::ReciprocityABB) != -1) put(DEff::ReciprocityABB, Bji ? Aij + Aji : 0);
         if (slot(DEff::ReciprocityAABB) != -1) put(DEff::ReciprocityAABB, (Bji && Aij && Aji) ? 1 : 0);
-        if (slot(DEff::InStar2AB) != -1) put(DEff::InStar2AB, A.inDegree[j] - Aij);
-        if (slot(DEff::OutStar2AB) != -1) put(DEff::OutStar2AB, A.outDegree[i] - Aij);
-        if (slot(DEff::InStar3AAB) != -1) put(DEff::InStar3AAB, digraph_binomial(A.inDegree[j] - Aij, 2));
+        if (slot(DEff::InStar2AB) != -1) put(DEff::InStar2AB, in_degree(A, j) - Aij);
+        if (slot(DEff::OutStar2AB) != -1) put(DEff::OutStar2AB, out_degree(A, i) - Aij);
+        if (slot(DEff::InStar3AAB) != -1) put(DEff::InStar3AAB, digraph_binomial(in_degree(A, j) - Aij, 2));
         // Over the A senders k of j other than i: the B senders of j other than k.
         if (slot(DEff::InStar3ABB) != -1)
-            put(DEff::InStar3ABB, static_cast<double>(A.inDegree[j] - Aij) * B.inDegree[j] - pc(iAj, iBj));
-        if (slot(DEff::OutStar3AAB) != -1) put(DEff::OutStar3AAB, digraph_binomial(A.outDegree[i] - Aij, 2));
+            put(DEff::InStar3ABB, static_cast<double>(in_degree(A, j) - Aij) * in_degree(B, j) - pc(iAj, iBj));
+        if (slot(DEff::OutStar3AAB) != -1) put(DEff::OutStar3AAB, digraph_binomial(out_degree(A, i) - Aij, 2));
         if (slot(DEff::OutStar3ABB) != -1)
-            put(DEff::OutStar3ABB, static_cast<double>(A.outDegree[i] - Aij) * B.outDegree[i] - pc(oAi, oBi));
-        if (slot(DEff::MixedStar2AB) != -1) put(DEff::MixedStar2AB, A.inDegree[i] - Aji);
-        if (slot(DEff::MixedStar2BA) != -1) put(DEff::MixedStar2BA, A.outDegree[j] - Aji);
-        if (slot(DEff::TABA) != -1) put(DEff::TABA, A.twoPaths[i][j]);
+            put(DEff::OutStar3ABB, static_cast<double>(out_degree(A, i) - Aij) * out_degree(B, i) - pc(oAi, oBi));
+        if (slot(DEff::MixedStar2AB) != -1) put(DEff::MixedStar2AB, in_degree(A, i) - Aji);
+        if (slot(DEff::MixedStar2BA) != -1) put(DEff::MixedStar2BA, out_degree(A, j) - Aji);
+        if (slot(DEff::TABA) != -1) put(DEff::TABA, two_paths(A, i, j));
         if (slot(DEff::TABB) != -1) put(DEff::TABB, pc(iAi, iBj) + pc(oAi, iBj));
         if (slot(DEff::TBBA) != -1) put(DEff::TBBA, pc(oBi, oAj) + pc(oBi, iAj));
         if (slot(DEff::TBAB) != -1) put(DEff::TBAB, pc(oAi, oBj) + pc(iBi, iAj));
-        if (slot(DEff::TAAB) != -1) put(DEff::TAAB, A.sharedSenders[i][j]);
-        if (slot(DEff::TBAA) != -1) put(DEff::TBAA, A.sharedReceivers[i][j]);
-        if (slot(DEff::CAAB) != -1) put(DEff::CAAB, A.twoPaths[j][i]);
+        if (slot(DEff::TAAB) != -1) put(DEff::TAAB, shared_senders(A, i, j));
+        if (slot(DEff::TBAA) != -1) put(DEff::TBAA, shared_receivers(A, i, j));
+        if (slot(DEff::CAAB) != -1) put(DEff::CAAB, two_paths(A, j, i));
         if (slot(DEff::CBBA) != -1) put(DEff::CBBA, pc(oBj, iAi) + pc(oAj, iBi));
     }
     if (slot(DEff::IsoAB) != -1) {
         int v = 0;
-        if (A.inDegree[i] == 0 && A.outDegree[i] == 0 && B.inDegree[i] == 0 && B.outDegree[i] == 0) v -= 1;
-        if (A.inDegree[j] == 0 && A.outDegree[j] == 0 && B.inDegree[j] == 0 && B.outDegree[j] == 0) v -= 1;
+        if (in_degree(A, i) == 0 && out_degree(A, i) == 0 && in_degree(B, i) == 0 && out_degree(B, i) == 0) v -= 1;
+        if (in_degree(A, j) == 0 && out_degree(A, j) == 0 && in_degree(B, j) == 0 && out_degree(B, j) == 0) v -= 1;
         put(DEff::IsoAB, v);
     }
     // The shared-sender and shared-receiver matrices are symmetric; their entries [k][x]
     // are read as [x][k], along a row.
-    const Matrix<std::uint16_t>&TA = A.twoPaths, &SA = A.sharedSenders, &RA = A.sharedReceivers;
-    const Matrix<std::uint16_t>&TB = B.twoPaths, &SB = B.sharedSenders, &RB = B.sharedReceivers;
     if (inA) {
         // A is the path network of the ABA effects and the base network of the BAB effects.
         if (slot(DEff::ATTABA) != -1)
             put(DEff::ATTABA, alt_paths(DEff::ATTABA, oBi, oAj, iAi, iBj,
-                                        [&](int k) { return TA[i][k]; }, [&](int k) { return TA[k][j]; }));
+                                        [&](int k) { return two_paths(A, i, k); }, [&](int k) { return two_paths(A, k, j); }));
         if (slot(DEff::ATCABA) != -1)
             put(DEff::ATCABA, alt_paths(DEff::ATCABA, oAj, iBi, iAi, oBj,
-                                        [&](int k) { return TA[i][k]; }, [&](int k) { return TA[k][j]; }));
+                                        [&](int k) { return two_paths(A, i, k); }, [&](int k) { return two_paths(A, k, j); }));
         if (slot(DEff::ATDABA) != -1)
             put(DEff::ATDABA, alt_paths(DEff::ATDABA, oAi, oBj, oAi, iBj,
-                                        [&](int k) { return SA[j][k]; }, [&](int k) { return SA[j][k]; }));
+                                        [&](int k) { return shared_senders(A, j, k); }, [&](int k) { return shared_senders(A, j, k); }));
         if (slot(DEff::ATUABA) != -1)
             put(DEff::ATUABA, alt_paths(DEff::ATUABA, iAj, oBi, iAj, iBi,
-                                        [&](int k) { return RA[i][k]; }, [&](int k) { return RA[i][k]; }));
-        if (slot(DEff::ATTBAB) != -1) put(DEff::ATTBAB, alt_base(DEff::ATTBAB, TB[i][j]));
-        if (slot(DEff::ATCBAB) != -1) put(DEff::ATCBAB, alt_base(DEff::ATCBAB, TB[j][i]));
-        if (slot(DEff::ATDBAB) != -1) put(DEff::ATDBAB, alt_base(DEff::ATDBAB, SB[i][j]));
-        if (slot(DEff::ATUBAB) != -1) put(DEff::ATUBAB, alt_base(DEff::ATUBAB, RB[i][j]));
+                                        [&](int k) { return shared_receivers(A, i, k); }, [&](int k) { return shared_receivers(A, i, k); }));
+        if (slot(DEff::ATTBAB) != -1) put(DEff::ATTBAB, alt_base(DEff::ATTBAB, two_paths(B, i, j)));
+        if (slot(DEff::ATCBAB) != -1) put(DEff::ATCBAB, alt_base(DEff::ATCBAB, two_paths(B, j, i)));
+        if (slot(DEff::ATDBAB) != -1) put(DEff::ATDBAB, alt_base(DEff::ATDBAB, shared_senders(B, i, j)));
+        if (slot(DEff::ATUBAB) != -1) put(DEff::ATUBAB, alt_base(DEff::ATUBAB, shared_receivers(B, i, j)));
     } else {
         // B is the base network of the ABA effects and the path network of the BAB effects.
-        if (slot(DEff::ATTABA) != -1) put(DEff::ATTABA, alt_base(DEff::ATTABA, TA[i][j]));
-        if (slot(DEff::ATCABA) != -1) put(DEff::ATCABA, alt_base(DEff::ATCABA, TA[j][i]));
-        if (slot(DEff::ATDABA) != -1) put(DEff::ATDABA, alt_base(DEff::ATDABA, SA[i][j]));
-        if (slot(DEff::ATUABA) != -1) put(DEff::ATUABA, alt_base(DEff::ATUABA, RA[i][j]));
+        if (slot(DEff::ATTABA) != -1) put(DEff::ATTABA, alt_base(DEff::ATTABA, two_paths(A, i, j)));
+        if (slot(DEff::ATCABA) != -1) put(DEff::ATCABA, alt_base(DEff::ATCABA, two_paths(A, j, i)));
+        if (slot(DEff::ATDABA) != -1) put(DEff::ATDABA, alt_base(DEff::ATDABA, shared_senders(A, i, j)));
+        if (slot(DEff::ATUABA) != -1) put(DEff::ATUABA, alt_base(DEff::ATUABA, shared_receivers(A, i, j)));
         if (slot(DEff::ATTBAB) != -1)
             put(DEff::ATTBAB, alt_paths(DEff::ATTBAB, oAi, oBj, iBi, iAj,
-                                        [&](int k) { return TB[i][k]; }, [&](int k) { return TB[k][j]; }));
+                                        [&](int k) { return two_paths(B, i, k); }, [&](int k) { return two_paths(B, k, j); }));
         if (slot(DEff::ATCBAB) != -1)
             put(DEff::ATCBAB, alt_paths(DEff::ATCBAB, oBj, iAi, iBi, oAj,
-                                        [&](int k) { return TB[i][k]; }, [&](int k) { return TB[k][j]; }));
+                                        [&](int k) { return two_paths(B, i, k); }, [&](int k) { return two_paths(B, k, j); }));
         if (slot(DEff::ATDBAB) != -1)
             put(DEff::ATDBAB, alt_paths(DEff::ATDBAB, oBi, oAj, oBi, iAj,
-                                        [&](int k) { return SB[j][k]; }, [&](int k) { return SB[j][k]; }));
+                                        [&](int k) { return shared_senders(B, j, k); }, [&](int k) { return shared_senders(B, j, k); }));
         if (slot(DEff::ATUBAB) != -1)
             put(DEff::ATUBAB, alt_paths(DEff::ATUBAB, iBj, oAi, iBj, iAi,
-                                        [&](int k) { return RB[i][k]; }, [&](int k) { return RB[i][k]; }));
+                                        [&](int k) { return shared_receivers(B, i, k); }, [&](int k) { return shared_receivers(B, i, k); }));
     }
 }
 
 // Cross-network attribute and covariate effects, from position `pos` on. O(attributes).
-void cross_attribute_section(Call& call, const Digraph& H, bool inA, int pos, int i, int j) {
+template <typename Net>
+void cross_attribute_section(Call& call, const Net& H, bool inA, int pos, int i, int j) {
     const Model& model = call.model;
     const ModelCounts& counts = model.counts;
     const AttributeData& data = call.ctx.data;
     const ActorAttributes& ai = data.table.actors[i];
     const ActorAttributes& aj = data.table.actors[j];
-    const bool hij = H.has(i, j);  // the same arc in the other network
-    const bool hji = H.has(j, i);  // the reverse arc in the other network
+    const bool hij = has_arc(H, i, j);  // the same arc in the other network
+    const bool hji = has_arc(H, j, i);  // the reverse arc in the other network
 
     if (counts.AB.b > 0) {
         const int first = idx(DFam::SenderAB);
@@ -618,18 +599,16 @@ void cross_attribute_section(Call& call, const Digraph& H, bool inA, int pos, in
     }
 }
 
-}  // namespace
-
-// O(1) per effect, plus O(n / 64 + degree(i) + degree(j)) for each triangle, 2-path and
-// cross-network star, triad and alternating effect in the model.
-double digraph_change_stats(const StatContext& ctx, const Digraph& A, const Digraph& B, StatVector& change,
-                            const DigraphToggle& toggle) {
+// Both forms: the same sums in the same order.
+template <typename Net>
+double change_stats(const StatContext& ctx, const Net& A, const Net& B, StatVector& change, const DigraphToggle& toggle) {
     const ModelCounts& counts = ctx.model.counts;
     Call call{ctx, ctx.model, ctx.params, change};
     const int i = toggle.i, j = toggle.j;
-    const int c = toggle.adding ? 0 : 1;
-    const Digraph& G = toggle.inA ? A : B;
-    const Digraph& H = toggle.inA ? B : A;
+    // The dense 2-path matrices still count a just removed arc; the sparse counts do not.
+    const int c = kDense<Net> && !toggle.adding ? 1 : 0;
+    const Net& G = toggle.inA ? A : B;
+    const Net& H = toggle.inA ? B : A;
     const int offset = toggle.inA ? 0 : counts.nA();
     const BlockCounts& block = toggle.inA ? counts.A : counts.B;
 
@@ -640,4 +619,19 @@ double digraph_change_stats(const StatContext& ctx, const Digraph& A, const Digr
     if (counts.AB.b + counts.AB.c + counts.AB.k + counts.AB.v > 0)
         cross_attribute_section(call, H, toggle.inA, offsetAB + counts.AB.s, i, j);
     return call.sum;
+}
+
+}  // namespace
+
+// O(1) per effect, plus O(n / 64 + degree(i) + degree(j)) for each triangle, 2-path and
+// cross-network star, triad and alternating effect in the model.
+double digraph_change_stats(const StatContext& ctx, const Digraph& A, const Digraph& B, StatVector& change,
+                            const DigraphToggle& toggle) {
+    return change_stats(ctx, A, B, change, toggle);
+}
+
+// O(1) per effect, plus O(degree(i) + degree(j)) (list intersections) for the same effects.
+double digraph_change_stats(const StatContext& ctx, const SparseDigraph& A, const SparseDigraph& B,
+                            StatVector& change, const DigraphToggle& toggle) {
+    return change_stats(ctx, A, B, change, toggle);
 }

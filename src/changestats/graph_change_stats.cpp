@@ -1,8 +1,10 @@
 #include "changestats/graph_change_stats.h"
 
 #include <span>
+#include <type_traits>
 
 #include "changestats/graph_terms.h"
+#include "network/network_access.h"
 
 namespace {
 
@@ -21,9 +23,10 @@ struct ChangeWriter {
 
 // The proposal as every section sees it: x is the toggled network without {i, j}, y the
 // other one, c 1 when x's shared partners still count the removed edge.
+template <typename Net>
 struct Proposal {
-    const Graph& x;
-    const Graph& y;
+    const Net& x;
+    const Net& y;
     int i;
     int j;
     int c;
@@ -57,6 +60,40 @@ inline void for_each_common(const std::uint64_t* a, const std::uint64_t* b, int 
     }
 }
 
+// The scans below over the rows of either form, in increasing order of k.
+
+// f(k) for k in a & b.
+template <typename F>
+inline void common_scan(BitRow a, BitRow b, F&& f) { for_each_common(a.words, b.words, a.count, f); }
+template <typename F>
+inline void common_scan(std::span<const int> a, std::span<const int> b, F&& f) { sorted_for_each_common(a, b, f); }
+
+// |a & b|.
+inline int common_count(BitRow a, BitRow b) { return graph_count_common(a.words, b.words, a.count); }
+inline int common_count(std::span<const int> a, std::span<const int> b) { return sorted_count_common(a, b); }
+
+// f(k, inA, inB) for k in a | b.
+template <typename F>
+inline void union_scan(BitRow a, BitRow b, F&& f) {
+    bit_for_each_union(a.words, b.words, a.count,
+                       [&](int k) { f(k, bit_test(a.words, k), bit_test(b.words, k)); });
+}
+template <typename F>
+inline void union_scan(std::span<const int> a, std::span<const int> b, F&& f) { sorted_for_each_union(a, b, f); }
+
+// f(k, first, second) for k in (a1 & b1) | (a2 & b2).
+template <typename F>
+inline void either_scan(BitRow a1, BitRow b1, BitRow a2, BitRow b2, F&& f) {
+    for_each_either_pair(a1.words, b1.words, a2.words, b2.words, a1.count, [&](int k) {
+        f(k, bit_test(a1.words, k) && bit_test(b1.words, k), bit_test(a2.words, k) && bit_test(b2.words, k));
+    });
+}
+template <typename F>
+inline void either_scan(std::span<const int> a1, std::span<const int> b1, std::span<const int> a2,
+                        std::span<const int> b2, F&& f) {
+    sorted_for_each_either_common(a1, b1, a2, b2, f);
+}
+
 // ---------------------------------------------------------------------------------------
 // Structural effects of the toggled network
 //
@@ -64,9 +101,9 @@ inline void for_each_common(const std::uint64_t* a, const std::uint64_t* b, int 
 // {j,k} from rows i and j, which keeps one proposal's reads within two rows of the matrix.
 
 // O(1).
-double alternating_stars(const StructuralEffect& e, const Proposal& q) {
-    const int di = q.x.degree[q.i];
-    const int dj = q.x.degree[q.j];
+double alternating_stars(const StructuralEffect& e, const auto& q) {
+    const int di = degree(q.x, q.i);
+    const int dj = degree(q.x, q.j);
     if (e.lambda > 1.0f) {
         return static_cast<double>(e.lambda) *
                (2.0 - graph_weight(di, e, q.maxAlt) - graph_weight(dj, e, q.maxAlt));
@@ -77,25 +114,25 @@ double alternating_stars(const StructuralEffect& e, const Proposal& q) {
 
 // `shared` is L2(i,j). O(1) when it is 0 (there is no k to visit), else O(n/64 + common
 // neighbours).
-double alternating_triangles(const StructuralEffect& e, const Proposal& q, int shared) {
-    const Graph& g = q.x;
+double alternating_triangles(const StructuralEffect& e, const auto& q, int shared) {
+    const auto& g = q.x;
     const int i = q.i;
     const int j = q.j;
     const int c = q.c;
     if (e.lambda > 1.0f) {
         double value = static_cast<double>(e.lambda) * (1.0 - graph_weight(shared, e, q.maxAlt));
         if (shared == 0) return value;
-        for_each_common(g.row(i), g.row(j), g.rowWords, [&](int k) {
-            value += graph_weight(g.sharedPartners[j][k] - c, e, q.maxAlt) +
-                     graph_weight(g.sharedPartners[i][k] - c, e, q.maxAlt);
+        common_scan(neighbour_row(g, i), neighbour_row(g, j), [&](int k) {
+            value += graph_weight(shared_partners(g, j, k) - c, e, q.maxAlt) +
+                     graph_weight(shared_partners(g, i, k) - c, e, q.maxAlt);
         });
         return value;
     }
     if (e.lambda == 1.0f) {
         if (shared == 0) return 0.0;
         int count = 1;
-        for_each_common(g.row(i), g.row(j), g.rowWords, [&](int k) {
-            count += (g.sharedPartners[i][k] == c) + (g.sharedPartners[j][k] == c);
+        common_scan(neighbour_row(g, i), neighbour_row(g, j), [&](int k) {
+            count += (shared_partners(g, i, k) == c) + (shared_partners(g, j, k) == c);
         });
         return count;
     }
@@ -103,26 +140,26 @@ double alternating_triangles(const StructuralEffect& e, const Proposal& q, int s
 }
 
 // O(n/64 + deg(i) + deg(j)).
-double alternating_two_paths(const StructuralEffect& e, const Proposal& q) {
-    const Graph& g = q.x;
+double alternating_two_paths(const StructuralEffect& e, const auto& q) {
+    const auto& g = q.x;
     const int i = q.i;
     const int j = q.j;
     const int c = q.c;
-    const std::uint64_t* ri = g.row(i);
-    const std::uint64_t* rj = g.row(j);
+    const auto ri = neighbour_row(g, i);
+    const auto rj = neighbour_row(g, j);
     if (e.lambda > 1.0f) {
         double value = 0.0;
-        bit_for_each_union(ri, rj, g.rowWords, [&](int k) {
-            const double viaJ = bit_test(rj, k) ? graph_weight(g.sharedPartners[i][k] - c, e, q.maxAlt) : 0.0;
-            const double viaI = bit_test(ri, k) ? graph_weight(g.sharedPartners[j][k] - c, e, q.maxAlt) : 0.0;
+        union_scan(ri, rj, [&](int k, bool inI, bool inJ) {
+            const double viaJ = inJ ? graph_weight(shared_partners(g, i, k) - c, e, q.maxAlt) : 0.0;
+            const double viaI = inI ? graph_weight(shared_partners(g, j, k) - c, e, q.maxAlt) : 0.0;
             value += viaJ + viaI;
         });
         return value;
     }
     if (e.lambda == 1.0f) {
         int count = 0;
-        bit_for_each_union(ri, rj, g.rowWords, [&](int k) {
-            count += (bit_test(rj, k) && g.sharedPartners[i][k] == c) + (bit_test(ri, k) && g.sharedPartners[j][k] == c);
+        union_scan(ri, rj, [&](int k, bool inI, bool inJ) {
+            count += (inJ && shared_partners(g, i, k) == c) + (inI && shared_partners(g, j, k) == c);
         });
         return count;
     }
@@ -130,15 +167,16 @@ double alternating_two_paths(const StructuralEffect& e, const Proposal& q) {
 }
 
 // O(n/64 + deg(i) + deg(j)) when every effect is in the model.
-void structural_changes(ChangeWriter& out, const Model& m, UEff first, int offset, const Proposal& q) {
+template <typename Net>
+void structural_changes(ChangeWriter& out, const Model& m, UEff first, int offset, const Proposal<Net>& q) {
     const StructuralEffect* e = &m.structural[idx(first)];
-    const Graph& g = q.x;
-    const int di = g.degree[q.i];
-    const int dj = g.degree[q.j];
+    const auto& g = q.x;
+    const int di = degree(g, q.i);
+    const int dj = degree(g, q.j);
     // L2(i,j), the number of common neighbours (it never counts the edge {i,j} itself),
     // counted from the two rows rather than read from the n x n shared-partner matrix: on a
     // large network that read is a cache miss in nearly every proposal. O(n/64).
-    const int shared = e[3].slot >= 0 || e[6].slot >= 0 ? graph_count_common(g.row(q.i), g.row(q.j), g.rowWords) : 0;
+    const int shared = e[3].slot >= 0 || e[6].slot >= 0 ? common_count(neighbour_row(g, q.i), neighbour_row(g, q.j)) : 0;
     if (e[0].slot >= 0) out.put(offset + e[0].slot, 1.0);
     if (e[1].slot >= 0) out.put(offset + e[1].slot, static_cast<double>(di + dj));
     if (e[2].slot >= 0) out.put(offset + e[2].slot, graph_binomial(di, 2) + graph_binomial(dj, 2));
@@ -156,47 +194,48 @@ void structural_changes(ChangeWriter& out, const Model& m, UEff first, int offse
 // any sum below 2^53 and cannot overflow whatever integers an attribute file holds.
 
 // O(n/64 + deg(i) + deg(j)).
-double binary_change(Term term, const Graph& g, const AttributeTable& t, int a, int i, int j) {
+template <typename Net>
+double binary_change(Term term, const Net& g, const AttributeTable& t, int a, int i, int j) {
     auto av = [&](int v) { return static_cast<double>(t.actors[v].binary[a]); };
     const double ai = av(i);
     const double aj = av(j);
-    const std::uint64_t* ri = g.row(i);
-    const std::uint64_t* rj = g.row(j);
+    const auto ri = neighbour_row(g, i);
+    const auto rj = neighbour_row(g, j);
     double sum = 0.0;
     switch (term) {
         case Term::T3u:
             if (ai == 0 || aj == 0) return 0.0;
-            for_each_common(ri, rj, g.rowWords, [&](int k) { sum += av(k) != 0; });
+            common_scan(ri, rj, [&](int k) { sum += av(k) != 0; });
             return sum;
         case Term::T2u:
-            for_each_common(ri, rj, g.rowWords, [&](int k) { sum += (ai + aj) * av(k) + ai * aj; });
+            common_scan(ri, rj, [&](int k) { sum += (ai + aj) * av(k) + ai * aj; });
             return sum;
         case Term::T1u:
-            for_each_common(ri, rj, g.rowWords, [&](int k) { sum += ai + aj + av(k); });
+            common_scan(ri, rj, [&](int k) { sum += ai + aj + av(k); });
             return sum;
         case Term::O3u:
             if (ai == 0 || aj == 0) return 0.0;
-            bit_for_each_union(ri, rj, g.rowWords, [&](int k) {
-                if (av(k) != 0) sum += bit_test(ri, k) + bit_test(rj, k);
+            union_scan(ri, rj, [&](int k, bool inI, bool inJ) {
+                if (av(k) != 0) sum += static_cast<int>(inI) + static_cast<int>(inJ);
             });
             return sum;
         case Term::O2au:
-            bit_for_each_union(ri, rj, g.rowWords, [&](int k) {
-                const double yi = bit_test(ri, k);
-                const double yj = bit_test(rj, k);
+            union_scan(ri, rj, [&](int k, bool inI, bool inJ) {
+                const double yi = inI;
+                const double yj = inJ;
                 sum += (yj + yi) * ai * aj + yj * av(k) * aj + yi * ai * av(k);
             });
             return sum;
         case Term::O2b:
-            bit_for_each_union(ri, rj, g.rowWords, [&](int k) {
-                sum += (bit_test(rj, k) * ai + bit_test(ri, k) * aj) * av(k);
+            union_scan(ri, rj, [&](int k, bool inI, bool inJ) {
+                sum += (static_cast<int>(inJ) * ai + static_cast<int>(inI) * aj) * av(k);
             });
             return sum;
         case Term::O1au:
-            return g.degree[j] * aj + g.degree[i] * ai;
+            return degree(g, j) * aj + degree(g, i) * ai;
         case Term::O1bu:
-            bit_for_each_union(ri, rj, g.rowWords, [&](int k) {
-                sum += bit_test(ri, k) * (aj + av(k)) + bit_test(rj, k) * (ai + av(k));
+            union_scan(ri, rj, [&](int k, bool inI, bool inJ) {
+                sum += static_cast<int>(inI) * (aj + av(k)) + static_cast<int>(inJ) * (ai + av(k));
             });
             return sum;
         case Term::Interaction: return ai * aj;
@@ -232,8 +271,9 @@ struct BlockFamilies {
 };
 
 // O((n/64 + deg(i) + deg(j)) per binary pair in the model, O(1) per other pair.
-void attribute_changes(ChangeWriter& out, const StatContext& ctx, const BlockFamilies& fam, int offset,
-                       const BlockCounts& bc, const Proposal& q) {
+template <typename Net>
+[[gnu::always_inline]] inline void attribute_changes(ChangeWriter& out, const StatContext& ctx, const BlockFamilies& fam, int offset,
+                       const BlockCounts& bc, const Proposal<Net>& q) {
     const Model& m = ctx.model;
     const AttributeData& d = ctx.data;
     const ModelCounts& counts = ctx.counts();
@@ -273,27 +313,29 @@ void attribute_changes(ChangeWriter& out, const StatContext& ctx, const BlockFam
 // Sum over k of yOne(i,k) x (dTwo(i) - yTwo(i,k)) + the same for j: the 3-stars centred on
 // i or j made of the new edge of `two` (the toggled network), another edge of `two` and an
 // edge of `one` to an actor other than i and j. O(n/64).
-double mixed_three_star_change(const Graph& two, const Graph& one, int i, int j) {
-    const int words = two.rowWords;
-    const int yOne = graph_has_edge(one, i, j);
+template <typename Net>
+double mixed_three_star_change(const Net& two, const Net& one, int i, int j) {
+    const int yOne = has_edge(one, i, j) ? 1 : 0;
     auto centre = [&](int v) {
         // k runs over the neighbours of v in `one` other than the other end; neither network
         // ties v to itself and `two` does not hold {i, j}.
-        const long long ties = one.degree[v] - yOne;
-        return static_cast<long long>(two.degree[v]) * ties - graph_count_common(one.row(v), two.row(v), words);
+        const long long ties = degree(one, v) - yOne;
+        return static_cast<long long>(degree(two, v)) * ties - common_count(neighbour_row(one, v), neighbour_row(two, v));
     };
     return static_cast<double>(centre(i) + centre(j));
 }
 
 // Mixed 2-paths from i to j: the sum over k of yA(i,k) yB(j,k) + yB(i,k) yA(j,k). O(n/64).
-double mixed_two_paths(const Graph& A, const Graph& B, int i, int j) {
-    return graph_count_common(A.row(i), B.row(j), A.rowWords) + graph_count_common(B.row(i), A.row(j), A.rowWords);
+template <typename Net>
+double mixed_two_paths(const Net& A, const Net& B, int i, int j) {
+    return common_count(neighbour_row(A, i), neighbour_row(B, j)) + common_count(neighbour_row(B, i), neighbour_row(A, j));
 }
 
 // The alternating triangle with base in the untoggled network y, on a new edge of y:
 // lambda (1 - w(L2x(i,j))), where x is the 2-path network. O(1).
-double cross_base_change(const StructuralEffect& e, const Graph& paths, const Proposal& q) {
-    const int shared = paths.sharedPartners[q.i][q.j];
+template <typename Net>
+double cross_base_change(const StructuralEffect& e, const Net& paths, const Proposal<Net>& q) {
+    const int shared = shared_partners(paths, q.i, q.j);
     if (e.lambda > 1.0f) return static_cast<double>(e.lambda) * (1.0 - graph_weight(shared, e, q.maxAlt));
     if (e.lambda == 1.0f) return shared != 0;
     return 0.0;
@@ -302,32 +344,30 @@ double cross_base_change(const StructuralEffect& e, const Graph& paths, const Pr
 // The alternating triangle with its 2-paths in the toggled network x and base in y: the new
 // edge lengthens the 2-paths i-j-k (k tied to i in y) and j-i-k (k tied to j in y).
 // O(n/64 + terms).
-double cross_path_change(const StructuralEffect& e, const Proposal& q) {
-    const Graph& x = q.x;
-    const Graph& y = q.y;
+template <typename Net>
+double cross_path_change(const StructuralEffect& e, const Proposal<Net>& q) {
+    const auto& x = q.x;
+    const auto& y = q.y;
     const int i = q.i;
     const int j = q.j;
     const int c = q.c;
-    const std::uint64_t* xi = x.row(i);
-    const std::uint64_t* xj = x.row(j);
-    const std::uint64_t* yi = y.row(i);
-    const std::uint64_t* yj = y.row(j);
+    const auto xi = neighbour_row(x, i);
+    const auto xj = neighbour_row(x, j);
+    const auto yi = neighbour_row(y, i);
+    const auto yj = neighbour_row(y, j);
     if (e.lambda > 1.0f) {
         double value = 0.0;
-        for_each_either_pair(yi, xj, xi, yj, x.rowWords, [&](int k) {
-            const double first = bit_test(yi, k) && bit_test(xj, k)
-                                     ? graph_weight(x.sharedPartners[i][k] - c, e, q.maxAlt) : 0.0;
-            const double second = bit_test(xi, k) && bit_test(yj, k)
-                                      ? graph_weight(x.sharedPartners[j][k] - c, e, q.maxAlt) : 0.0;
+        either_scan(yi, xj, xi, yj, [&](int k, bool viaI, bool viaJ) {
+            const double first = viaI ? graph_weight(shared_partners(x, i, k) - c, e, q.maxAlt) : 0.0;
+            const double second = viaJ ? graph_weight(shared_partners(x, j, k) - c, e, q.maxAlt) : 0.0;
             value += first + second;
         });
         return value;
     }
     if (e.lambda == 1.0f) {
         int count = 0;
-        for_each_either_pair(yi, xj, xi, yj, x.rowWords, [&](int k) {
-            count += (bit_test(yi, k) && bit_test(xj, k) && x.sharedPartners[i][k] == c) +
-                     (bit_test(xi, k) && bit_test(yj, k) && x.sharedPartners[j][k] == c);
+        either_scan(yi, xj, xi, yj, [&](int k, bool viaI, bool viaJ) {
+            count += (viaI && shared_partners(x, i, k) == c) + (viaJ && shared_partners(x, j, k) == c);
         });
         return count;
     }
@@ -335,23 +375,24 @@ double cross_path_change(const StructuralEffect& e, const Proposal& q) {
 }
 
 // O(n/64 + deg(i) + deg(j)) when every cross-network effect is in the model.
-void cross_changes(ChangeWriter& out, const StatContext& ctx, const Graph& A, const Graph& B, bool onA,
-                   int offset, const Proposal& q) {
+template <typename Net>
+void cross_changes(ChangeWriter& out, const StatContext& ctx, const Net& A, const Net& B, bool onA,
+                   int offset, const Proposal<Net>& q) {
     const Model& m = ctx.model;
     const BlockCounts& bc = ctx.counts().AB;
-    const Graph& y = q.y;
+    const auto& y = q.y;
     const int i = q.i;
     const int j = q.j;
-    const int yY = graph_has_edge(y, i, j);
+    const int yY = has_edge(y, i, j) ? 1 : 0;
 
     if (bc.s > 0) {
         auto slot = [&](UEff e) { return m[e].slot; };
         if (slot(UEff::EdgeAB) >= 0) out.put(offset + slot(UEff::EdgeAB), yY);
         if (slot(UEff::Star2AB) >= 0) {
-            out.put(offset + slot(UEff::Star2AB), static_cast<double>(y.degree[i] + y.degree[j] - 2 * yY));
+            out.put(offset + slot(UEff::Star2AB), static_cast<double>(degree(y, i) + degree(y, j) - 2 * yY));
         }
         // New ties of y's neighbours of i and j as third arms, when y is the one-tie network.
-        const double pairsOfY = static_cast<double>(graph_pairs(y.degree[i] - yY) + graph_pairs(y.degree[j] - yY));
+        const double pairsOfY = static_cast<double>(graph_pairs(degree(y, i) - yY) + graph_pairs(degree(y, j) - yY));
         if (slot(UEff::Star3AAB) >= 0) {
             out.put(offset + slot(UEff::Star3AAB), onA ? mixed_three_star_change(A, B, i, j) : pairsOfY);
         }
@@ -360,14 +401,14 @@ void cross_changes(ChangeWriter& out, const StatContext& ctx, const Graph& A, co
         }
         if (slot(UEff::TriangleAAB) >= 0) {
             out.put(offset + slot(UEff::TriangleAAB),
-                    onA ? mixed_two_paths(A, B, i, j) : static_cast<double>(A.sharedPartners[i][j]));
+                    onA ? mixed_two_paths(A, B, i, j) : static_cast<double>(shared_partners(A, i, j)));
         }
         if (slot(UEff::TriangleABB) >= 0) {
             out.put(offset + slot(UEff::TriangleABB),
-                    onA ? static_cast<double>(B.sharedPartners[i][j]) : mixed_two_paths(A, B, i, j));
+                    onA ? static_cast<double>(shared_partners(B, i, j)) : mixed_two_paths(A, B, i, j));
         }
         if (slot(UEff::IsolatesAB) >= 0) {
-            const int isolated = (A.degree[i] == 0 && B.degree[i] == 0) + (A.degree[j] == 0 && B.degree[j] == 0);
+            const int isolated = (degree(A, i) == 0 && degree(B, i) == 0) + (degree(A, j) == 0 && degree(B, j) == 0);
             out.put(offset + slot(UEff::IsolatesAB), -static_cast<double>(isolated));
         }
         if (slot(UEff::ATABA) >= 0) {
@@ -420,13 +461,14 @@ void cross_changes(ChangeWriter& out, const StatContext& ctx, const Graph& A, co
 constexpr BlockFamilies kFamiliesA = {kGraphBinaryA, kGraphContinuousA, kGraphCategoricalA, UFam::CovariateEdgeA};
 constexpr BlockFamilies kFamiliesB = {kGraphBinaryB, kGraphContinuousB, kGraphCategoricalB, UFam::CovariateEdgeB};
 
-}  // namespace
-
-double graph_change_stats(const StatContext& ctx, const Graph& A, const Graph& B, StatVector& change,
-                          const GraphToggle& toggle) {
+// Both forms: the same sums in the same order.
+template <typename Net>
+double change_stats(const StatContext& ctx, const Net& A, const Net& B, StatVector& change, const GraphToggle& toggle) {
     const ModelCounts& counts = ctx.counts();
     const bool onA = toggle.inA;
-    const Proposal q{onA ? A : B, onA ? B : A, toggle.i, toggle.j, toggle.adding ? 0 : 1, ctx.model.maxAltOrder};
+    // The dense shared-partner matrix still counts a just removed edge; the sparse counts do not.
+    const int c = std::is_same_v<Net, Graph> && !toggle.adding ? 1 : 0;
+    const Proposal<Net> q{onA ? A : B, onA ? B : A, toggle.i, toggle.j, c, ctx.model.maxAltOrder};
     ChangeWriter out{change.data(), ctx.params.data()};
 
     const Block block = onA ? Block::A : Block::B;
@@ -436,4 +478,16 @@ double graph_change_stats(const StatContext& ctx, const Graph& A, const Graph& B
     if (bc.b + bc.c + bc.k + bc.v > 0) attribute_changes(out, ctx, onA ? kFamiliesA : kFamiliesB, offset, bc, q);
     if (counts.AB.size() > 0) cross_changes(out, ctx, A, B, onA, counts.offset(Block::AB), q);
     return out.sum;
+}
+
+}  // namespace
+
+double graph_change_stats(const StatContext& ctx, const Graph& A, const Graph& B, StatVector& change,
+                          const GraphToggle& toggle) {
+    return change_stats(ctx, A, B, change, toggle);
+}
+
+double graph_change_stats(const StatContext& ctx, const SparseGraph& A, const SparseGraph& B, StatVector& change,
+                          const GraphToggle& toggle) {
+    return change_stats(ctx, A, B, change, toggle);
 }

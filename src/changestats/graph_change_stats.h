@@ -17,6 +17,7 @@
 // into the change of a removal by subtracting it.
 #include "changestats/context.h"
 #include "network/graph.h"
+#include "network/sparse_network.h"
 
 // The proposed edge and the state the toggled network is in.
 struct GraphToggle {
@@ -31,4 +32,10 @@ struct GraphToggle {
 // O(n/64 + deg(i) + deg(j)) with structural effects only; each attribute family in the
 // model adds O(n/64 + deg(i) + deg(j)). Allocates nothing.
 double graph_change_stats(const StatContext& ctx, const Graph& A, const Graph& B, StatVector& change,
+                          const GraphToggle& toggle);
+// The same for the sparse form, with the same results bit for bit: the edge must be absent
+// (a removal is computed after sparse_graph_remove_edge; its counts follow at once, so
+// `adding` makes no difference). O(deg(i) + deg(j)) list intersections per effect that
+// visits the neighbours.
+double graph_change_stats(const StatContext& ctx, const SparseGraph& A, const SparseGraph& B, StatVector& change,
                           const GraphToggle& toggle);

@@ -109,6 +109,23 @@
 //                        ahead    196 ns   166 ns   162 ns   162 ns   163 ns   175 ns
 //   undirected model (b) plain     79 ns    59 ns    55 ns    82 ns   115 ns   206 ns
 //                        ahead    118 ns    56 ns    77 ns    52 ns    71 ns    94 ns
+//
+// Sampler steps. The change statistics (digraph_change_stats, graph_change_stats) and the
+// sampler steps (digraph_toggle_step and the rest) are written once over the accessors and
+// instantiated for both forms; the sparse steps make the same draws, accept the same
+// proposals and keep the same statistics bit for bit as the dense ones. A sparse toggle
+// step prefetches, from 20,000 actors on, the lists of the next proposal and the heads of
+// the one after. bench/sparse_sampler_bench.cpp, model (b) at mean degree 10, toggle steps
+// (counts on demand), single runs on the shared machine (they vary by up to a third):
+//                                 n = 500     4,000   10,000   50,000  100,000
+//   directed, ns per proposal     313       223      250      243      262
+//   undirected                    137       100      102      126      138
+// Against the dense sampler benchmarks at the same sizes (directed MeanDegree10: 79 and
+// 217 ns at 500 and 4,000; undirected ToggleScaling: 39 and 93 ns, the fastest of
+// repeated runs) the sparse step takes 1.03 times the dense time at 4,000 actors directed
+// and 1.08 undirected, and 4.0 and 3.5 times at 500, below the crossing. The index draws
+// of the steps over more than 32,768 values are made of two draws (wide_draws.h), on
+// both forms; below, they are the one-draw draws as before.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -290,6 +307,9 @@ struct SparseDigraph {
     PairCounts twoPathCounts;          // (x, y): w with x->w->y
     PairCounts sharedSenderCounts;     // {x, y}, x < y: w with w->x and w->y
     PairCounts sharedReceiverCounts;   // {x, y}, x < y: w with x->w and y->w
+    std::vector<double> stats;         // the network's statistic vector (as the dense form's)
+
+    bool has(int i, int j) const;      // the arc i->j (sparse_digraph_has_arc)
 };
 
 inline std::span<const int> sparse_digraph_out(const SparseDigraph& g, int i) { return g.lists.first(i); }
@@ -317,6 +337,7 @@ inline bool sparse_digraph_has_arc(const SparseDigraph& g, int i, int j) {
     const std::span<const int> b = g.lists.second(j);
     return a.size() <= b.size() ? sorted_contains(a, j) : sorted_contains(b, i);
 }
+inline bool SparseDigraph::has(int i, int j) const { return sparse_digraph_has_arc(*this, i, j); }
 inline int sparse_digraph_two_paths(const SparseDigraph& g, int x, int y) {
     if (x == y) return 0;
     if (g.counts == SparseCounts::Kept) return g.twoPathCounts.get(x, y);
@@ -342,6 +363,9 @@ struct SparseGraph {
     ListPool lists;                // first: the neighbours of i, increasing
     std::vector<int> degreeDist;
     PairCounts sharedPartnerCounts;  // {x, y}, x < y (kept counts only)
+    std::vector<double> stats;       // the network's statistic vector (as the dense form's)
+
+    bool has(int i, int j) const;    // the edge {i, j} (sparse_graph_has_edge)
 };
 
 inline std::span<const int> sparse_graph_neighbours(const SparseGraph& g, int i) { return g.lists.first(i); }
@@ -365,3 +389,4 @@ inline int sparse_graph_shared_partners(const SparseGraph& g, int x, int y) {
     if (g.counts == SparseCounts::Kept) return g.sharedPartnerCounts.get(std::min(x, y), std::max(x, y));
     return sorted_count_common(g.lists.first(x), g.lists.first(y));
 }
+inline bool SparseGraph::has(int i, int j) const { return sparse_graph_has_edge(*this, i, j); }

@@ -5,28 +5,45 @@
 
 #include "changestats/digraph_change_stats.h"
 #include "network/console.h"
+#include "network/network_access.h"
 
 namespace {
 
-double change_stats(const SamplerContext<Digraph>& s, StatVector& change, int i, int j, bool inA, bool adding) {
+template <typename Net>
+double change_stats(const SamplerContext<Net>& s, StatVector& change, int i, int j, bool inA, bool adding) {
     return digraph_change_stats(s.stats, s.A, s.B, change, DigraphToggle{i, j, inA, adding});
 }
 
+// The tie changes of a step on either form. The dense form updates its 2-path matrices
+// apart from the arc: a removal is taken back before they follow (arc_take, then
+// arc_restore or arc_settle_removal). The sparse counts follow every arc change at once.
+inline void arc_add(Digraph& g, int i, int j) {
+    digraph_add_arc(g, i, j);
+    digraph_update_two_paths(g, i, j, 1);
+}
+inline void arc_take(Digraph& g, int i, int j) { digraph_remove_arc(g, i, j); }
+inline void arc_restore(Digraph& g, int i, int j) { digraph_add_arc(g, i, j); }
+inline void arc_settle_removal(Digraph& g, int i, int j) { digraph_update_two_paths(g, i, j, 0); }
+
+inline void arc_add(SparseDigraph& g, int i, int j) { sparse_digraph_add_arc(g, i, j); }
+inline void arc_take(SparseDigraph& g, int i, int j) { sparse_digraph_remove_arc(g, i, j); }
+inline void arc_restore(SparseDigraph& g, int i, int j) { sparse_digraph_add_arc(g, i, j); }
+inline void arc_settle_removal(SparseDigraph&, int, int) {}
+
 // Removes the arc a->b and puts c->e in its place when accepted. O(n / 64 + degree).
-int move_arc(const SamplerContext<Digraph>& s, bool inA, int a, int b, int c, int e) {
-    Digraph& g = sampler_network(s, inA);
-    digraph_remove_arc(g, a, b);
+template <typename Net>
+int move_arc(const SamplerContext<Net>& s, bool inA, int a, int b, int c, int e) {
+    Net& g = sampler_network(s, inA);
+    arc_take(g, a, b);
     const double t1 = change_stats(s, s.change, a, b, inA, false);
-    digraph_update_two_paths(g, a, b, 0);
+    arc_settle_removal(g, a, b);
     const double t2 = change_stats(s, s.change2, c, e, inA, true);
     if (!rng_accept(s.rng, std::exp(t2 - t1))) {
-        digraph_add_arc(g, a, b);
-        digraph_update_two_paths(g, a, b, 1);
+        arc_add(g, a, b);
         return 0;
     }
     sampler_apply_difference(s, inA);
-    digraph_add_arc(g, c, e);
-    digraph_update_two_paths(g, c, e, 1);
+    arc_add(g, c, e);
     return 1;
 }
 
@@ -38,6 +55,67 @@ constexpr int kLookAheadActors = 1500;
 // hardware prefetcher follows on its own). A hint only; nothing is changed. O(1).
 void prefetch_dyad(const SamplerContext<Digraph>& s, const SamplerDyad& d) {
     __builtin_prefetch(&sampler_network(s, d.inA).twoPaths[d.i][d.j]);
+}
+
+// From this many actors on, the sparse lists are well beyond the cache.
+constexpr int kSparseLookAheadActors = 20000;
+
+// The accept-or-reject part of a toggle, the same on both forms.
+template <typename Net>
+int toggle_dyad(const SamplerContext<Net>& s, const SamplerDyad& d) {
+    Net& g = sampler_network(s, d.inA);
+    if (!g.has(d.i, d.j)) {
+        const double t = change_stats(s, s.change, d.i, d.j, d.inA, true);
+        if (!rng_accept(s.rng, std::exp(t))) return 0;
+        sampler_apply_change(s, d.inA, s.change, 1.0);
+        arc_add(g, d.i, d.j);
+        return 1;
+    }
+    arc_take(g, d.i, d.j);
+    const double t = change_stats(s, s.change, d.i, d.j, d.inA, false);
+    if (!rng_accept(s.rng, std::exp(-t))) {
+        arc_restore(g, d.i, d.j);
+        return 0;
+    }
+    sampler_apply_change(s, d.inA, s.change, -1.0);
+    arc_settle_removal(g, d.i, d.j);
+    return 1;
+}
+
+// O(n / 64 + degree of the four actors).
+template <typename Net>
+int swap_step(const SamplerContext<Net>& s) {
+    const SamplerDyadPair d = sampler_draw_swap(s);
+    // The first dyad is the one taken away when it holds the arc, else the second.
+    if (sampler_network(s, d.inA).has(d.i, d.j)) return move_arc(s, d.inA, d.i, d.j, d.v, d.w);
+    return move_arc(s, d.inA, d.v, d.w, d.i, d.j);
+}
+
+// O(n / 64 + degrees of the three actors).
+template <typename Net>
+int sender_swap_step(const SamplerContext<Net>& s) {
+    const int n = s.A.n;
+    Rng& rng = s.rng;
+    bool inA = true;
+    int i = 0, y = 0, w = 0;
+    for (;;) {
+        const int x = sampler_draw_swap_row(s);
+        y = rng_mod_wide(rng, n);
+        w = rng_mod_wide(rng, n);
+        inA = x < n;
+        i = inA ? x : x - n;
+        if (i == y || i == w) continue;
+        const Net& g = sampler_network(s, inA);
+        if ((s.dyadMode == 0 || s.dyadMode == 3) && out_degree(g, i) == 0) continue;
+        if (g.has(i, y) == g.has(i, w)) continue;
+        if (s.dyadMode == 3) {
+            const Net* p = sampler_permitted(s, inA);
+            if (!p->has(i, y) || !p->has(i, w)) continue;
+        }
+        break;
+    }
+    if (sampler_network(s, inA).has(i, y)) return move_arc(s, inA, i, y, i, w);
+    return move_arc(s, inA, i, w, i, y);
 }
 
 }  // namespace
@@ -62,59 +140,38 @@ int digraph_toggle_step(const SamplerContext<Digraph>& s) {
         __builtin_prefetch(ng.out_row(next.j));
         __builtin_prefetch(ng.in_row(next.j));
     }
-    Digraph& g = sampler_network(s, d.inA);
-    if (!g.has(d.i, d.j)) {
-        const double t = change_stats(s, s.change, d.i, d.j, d.inA, true);
-        if (!rng_accept(s.rng, std::exp(t))) return 0;
-        sampler_apply_change(s, d.inA, s.change, 1.0);
-        digraph_add_arc(g, d.i, d.j);
-        digraph_update_two_paths(g, d.i, d.j, 1);
-        return 1;
-    }
-    digraph_remove_arc(g, d.i, d.j);
-    const double t = change_stats(s, s.change, d.i, d.j, d.inA, false);
-    if (!rng_accept(s.rng, std::exp(-t))) {
-        digraph_add_arc(g, d.i, d.j);
-        return 0;
-    }
-    sampler_apply_change(s, d.inA, s.change, -1.0);
-    digraph_update_two_paths(g, d.i, d.j, 0);
-    return 1;
+    return toggle_dyad(s, d);
 }
 
-// O(n / 64 + degrees of the four actors).
-int digraph_swap_step(const SamplerContext<Digraph>& s) {
-    const SamplerDyadPair d = sampler_draw_swap(s);
-    // The first dyad is the one taken away when it holds the arc, else the second.
-    if (sampler_network(s, d.inA).has(d.i, d.j)) return move_arc(s, d.inA, d.i, d.j, d.v, d.w);
-    return move_arc(s, d.inA, d.v, d.w, d.i, d.j);
+int digraph_swap_step(const SamplerContext<Digraph>& s) { return swap_step(s); }
+
+int digraph_sender_swap_step(const SamplerContext<Digraph>& s) { return sender_swap_step(s); }
+
+// O(degree(i) + degree(j)).
+int digraph_toggle_step(const SamplerContext<SparseDigraph>& s) {
+    const SamplerDyad d = sampler_draw_toggle(s);
+    if (s.A.n >= kSparseLookAheadActors) {
+        // As for the dense form, the dyads of the coming steps are known now: the lists of
+        // the next one and the heads of the one after it are asked for early (the heads
+        // must be in the cache before the lists can be found), on a copy of the generator.
+        Rng ahead = s.rng;
+        ahead.next();
+        const SamplerDyad next = sampler_draw_toggle(s, ahead);
+        ahead.next();
+        const SamplerDyad after = sampler_draw_toggle(s, ahead);
+        const SparseDigraph& ng = sampler_network(s, next.inA);
+        ng.lists.prefetch_lists(next.i);
+        ng.lists.prefetch_lists(next.j);
+        const SparseDigraph& ag = sampler_network(s, after.inA);
+        ag.lists.prefetch_head(after.i);
+        ag.lists.prefetch_head(after.j);
+    }
+    return toggle_dyad(s, d);
 }
 
-// O(n / 64 + degrees of the three actors).
-int digraph_sender_swap_step(const SamplerContext<Digraph>& s) {
-    const int n = s.A.n;
-    Rng& rng = s.rng;
-    bool inA = true;
-    int i = 0, y = 0, w = 0;
-    for (;;) {
-        const int x = sampler_draw_swap_row(s);
-        y = rng_mod(rng, n);
-        w = rng_mod(rng, n);
-        inA = x < n;
-        i = inA ? x : x - n;
-        if (i == y || i == w) continue;
-        const Digraph& g = sampler_network(s, inA);
-        if ((s.dyadMode == 0 || s.dyadMode == 3) && g.outDegree[i] == 0) continue;
-        if (g.has(i, y) == g.has(i, w)) continue;
-        if (s.dyadMode == 3) {
-            const Digraph* p = sampler_permitted(s, inA);
-            if (!p->has(i, y) || !p->has(i, w)) continue;
-        }
-        break;
-    }
-    if (sampler_network(s, inA).has(i, y)) return move_arc(s, inA, i, y, i, w);
-    return move_arc(s, inA, i, w, i, y);
-}
+int digraph_swap_step(const SamplerContext<SparseDigraph>& s) { return swap_step(s); }
+
+int digraph_sender_swap_step(const SamplerContext<SparseDigraph>& s) { return sender_swap_step(s); }
 
 SamplerStep<Digraph> digraph_sampler_step_of(SamplerVariant variant) {
     switch (variant) {
@@ -129,6 +186,19 @@ int digraph_sampler_step(const SamplerContext<Digraph>& s, SamplerVariant varian
     return digraph_sampler_step_of(variant)(s);
 }
 
+SamplerStep<SparseDigraph> sparse_digraph_sampler_step_of(SamplerVariant variant) {
+    switch (variant) {
+        case SamplerVariant::Swap: return digraph_swap_step;
+        case SamplerVariant::SenderSwap: return digraph_sender_swap_step;
+        case SamplerVariant::Toggle: break;
+    }
+    return digraph_toggle_step;
+}
+
+int digraph_sampler_step(const SamplerContext<SparseDigraph>& s, SamplerVariant variant) {
+    return sparse_digraph_sampler_step_of(variant)(s);
+}
+
 SamplerVariant digraph_sampler_variant(int selector) {
     if (selector == 1) return SamplerVariant::Swap;
     if (selector == 2) return SamplerVariant::SenderSwap;
@@ -138,6 +208,11 @@ SamplerVariant digraph_sampler_variant(int selector) {
 template <>
 SamplerStep<Digraph> sampler_step_of<Digraph>(int selector) {
     return digraph_sampler_step_of(digraph_sampler_variant(selector));
+}
+
+template <>
+SamplerStep<SparseDigraph> sampler_step_of<SparseDigraph>(int selector) {
+    return sparse_digraph_sampler_step_of(digraph_sampler_variant(selector));
 }
 
 namespace {
@@ -175,6 +250,30 @@ Usable usable_dyads(const Digraph& g, const Digraph* permittedNet) {
     return u;
 }
 
+// The same over sorted lists: O(n + arcs), and the permitted arcs.
+Usable usable_dyads(const SparseDigraph& g, const SparseDigraph* permittedNet) {
+    Usable u;
+    bool someArc = false, someEmpty = false;
+    for (int a = 0; a < g.n; ++a) {
+        const std::span<const int> row = sparse_digraph_out(g, a);
+        int arcs = 0, empties = 0;
+        if (permittedNet != nullptr) {
+            const std::span<const int> allowed = sparse_digraph_out(*permittedNet, a);
+            arcs = sorted_count_common(row, allowed);
+            empties = static_cast<int>(allowed.size()) - arcs;
+        } else {
+            arcs = static_cast<int>(row.size());
+            empties = g.n - 1 - arcs;
+        }
+        if (arcs + empties > 0) u.any = true;
+        if (arcs > 0) someArc = true;
+        if (empties > 0) someEmpty = true;
+        if (arcs > 0 && empties > 0) u.senderMovable = true;
+    }
+    u.movable = someArc && someEmpty;
+    return u;
+}
+
 const char* variant_name(SamplerVariant v) {
     switch (v) {
         case SamplerVariant::Swap: return "samplerVariant 1 (arc swap)";
@@ -184,9 +283,8 @@ const char* variant_name(SamplerVariant v) {
     return "samplerVariant (toggle)";
 }
 
-}  // namespace
-
-void digraph_sampler_check(const SamplerContext<Digraph>& s, SamplerVariant variant) {
+template <typename Net>
+void sampler_check(const SamplerContext<Net>& s, SamplerVariant variant) {
     const int n = s.A.n;
     const int mode = s.dyadMode;
     if (n < 2) throw FieldError("actorCount", strprintf("actorCount %d: the sampler needs at least 2 actors", n));
@@ -222,3 +320,9 @@ void digraph_sampler_check(const SamplerContext<Digraph>& s, SamplerVariant vari
             break;
     }
 }
+
+}  // namespace
+
+void digraph_sampler_check(const SamplerContext<Digraph>& s, SamplerVariant variant) { sampler_check(s, variant); }
+
+void digraph_sampler_check(const SamplerContext<SparseDigraph>& s, SamplerVariant variant) { sampler_check(s, variant); }

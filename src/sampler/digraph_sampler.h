@@ -9,6 +9,7 @@
 // network of the chosen network. The dyad draws repeat until a usable dyad comes up, so a
 // run must call digraph_sampler_check once before its loop.
 #include "network/digraph.h"
+#include "network/sparse_network.h"
 #include "sampler/sampler.h"
 
 // Toggles one dyad: adds the arc if absent, removes it if present.
@@ -39,3 +40,16 @@ SamplerStep<Digraph> sampler_step_of<Digraph>(int selector);
 // swap every out-degree (also within the permitted dyads), so a check before a run's loop
 // holds for the whole run. O(n^2 / 64).
 void digraph_sampler_check(const SamplerContext<Digraph>& s, SamplerVariant variant);
+
+// The same steps on a pair of sparse networks: the same draws, the same proposals accepted
+// and the same statistics bit for bit as on the dense form of the same networks. Cost per
+// call: O(degree) list intersections and list changes, nothing of order n.
+int digraph_toggle_step(const SamplerContext<SparseDigraph>& s);
+int digraph_swap_step(const SamplerContext<SparseDigraph>& s);
+int digraph_sender_swap_step(const SamplerContext<SparseDigraph>& s);
+int digraph_sampler_step(const SamplerContext<SparseDigraph>& s, SamplerVariant variant);
+SamplerStep<SparseDigraph> sparse_digraph_sampler_step_of(SamplerVariant variant);
+template <>
+SamplerStep<SparseDigraph> sampler_step_of<SparseDigraph>(int selector);
+// As for the dense form; O(n + arcs).
+void digraph_sampler_check(const SamplerContext<SparseDigraph>& s, SamplerVariant variant);

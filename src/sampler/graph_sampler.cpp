@@ -2,32 +2,49 @@
 
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "changestats/graph_change_stats.h"
 #include "network/console.h"
 
 namespace {
 
-double change_stats(const SamplerContext<Graph>& s, StatVector& change, int i, int j, bool inA, bool adding) {
+template <typename Net>
+double change_stats(const SamplerContext<Net>& s, StatVector& change, int i, int j, bool inA, bool adding) {
     return graph_change_stats(s.stats, s.A, s.B, change, GraphToggle{i, j, inA, adding});
 }
 
+// The tie changes of a step on either form. The dense form updates its shared partners
+// apart from the edge: a removal is taken back before they follow (edge_take, then
+// edge_restore or edge_settle_removal). The sparse counts follow every change at once.
+inline void edge_add(Graph& g, int i, int j) {
+    graph_add_edge(g, i, j);
+    graph_update_shared_partners(g, i, j, 1);
+}
+inline void edge_take(Graph& g, int i, int j) { graph_remove_edge(g, i, j); }
+inline void edge_restore(Graph& g, int i, int j) { graph_add_edge(g, i, j); }
+inline void edge_settle_removal(Graph& g, int i, int j) { graph_update_shared_partners(g, i, j, 0); }
+
+inline void edge_add(SparseGraph& g, int i, int j) { sparse_graph_add_edge(g, i, j); }
+inline void edge_take(SparseGraph& g, int i, int j) { sparse_graph_remove_edge(g, i, j); }
+inline void edge_restore(SparseGraph& g, int i, int j) { sparse_graph_add_edge(g, i, j); }
+inline void edge_settle_removal(SparseGraph&, int, int) {}
+
 // Takes the edge {a, b} away and puts {c, e} in its place when accepted; the change of the
 // new edge is computed on the network without {a, b}. O(n/64 + degrees).
-int move_edge(const SamplerContext<Graph>& s, bool inA, int a, int b, int c, int e) {
-    Graph& g = sampler_network(s, inA);
-    graph_remove_edge(g, a, b);
+template <typename Net>
+int move_edge(const SamplerContext<Net>& s, bool inA, int a, int b, int c, int e) {
+    Net& g = sampler_network(s, inA);
+    edge_take(g, a, b);
     const double t1 = change_stats(s, s.change, a, b, inA, false);
-    graph_update_shared_partners(g, a, b, 0);
+    edge_settle_removal(g, a, b);
     const double t2 = change_stats(s, s.change2, c, e, inA, true);
     if (!rng_accept(s.rng, std::exp(t2 - t1))) {
-        graph_add_edge(g, a, b);
-        graph_update_shared_partners(g, a, b, 1);
+        edge_add(g, a, b);
         return 0;
     }
     sampler_apply_difference(s, inA);
-    graph_add_edge(g, c, e);
-    graph_update_shared_partners(g, c, e, 1);
+    edge_add(g, c, e);
     return 1;
 }
 
@@ -42,52 +59,89 @@ long long edges_within(const Graph& g, const Graph& permitted) {
     return twice / 2;
 }
 
+// The same over sorted lists. O(n + edges).
+long long edges_within(const SparseGraph& g, const SparseGraph& permitted) {
+    long long twice = 0;
+    for (int u = 0; u < g.n; ++u)
+        twice += sorted_count_common(sparse_graph_neighbours(g, u), sparse_graph_neighbours(permitted, u));
+    return twice / 2;
+}
+
 // Whether a swap in g can find an edge and an empty dyad among its usable dyads: all
 // dyads, or the edges of `permitted` when given.
-bool swappable(const Graph& g, const Graph* permitted) {
+template <typename Net>
+bool swappable(const Net& g, const Net* permitted) {
     const long long usable = permitted != nullptr ? permitted->edgeCount
                                                   : static_cast<long long>(g.n) * (g.n - 1) / 2;
     const long long held = permitted != nullptr ? edges_within(g, *permitted) : g.edgeCount;
     return held > 0 && held < usable;
 }
 
-}  // namespace
+// From this many actors on, the sparse lists are well beyond the cache.
+constexpr int kSparseLookAheadActors = 20000;
 
 // O(n/64 + deg(i) + deg(j)).
-int graph_toggle_step(const SamplerContext<Graph>& s) {
+template <typename Net>
+int toggle_step(const SamplerContext<Net>& s) {
     const SamplerDyad d = sampler_draw_toggle(s);
-    Graph& g = sampler_network(s, d.inA);
+    if constexpr (std::is_same_v<Net, SparseGraph>) {
+        if (s.A.n >= kSparseLookAheadActors) {
+            // Every toggle step makes exactly one more draw (u), so the dyads of the coming
+            // steps are known now: the lists of the next one and the heads of the one after
+            // it are asked for early, on a copy of the generator. A hint only.
+            Rng ahead = s.rng;
+            ahead.next();
+            const SamplerDyad next = sampler_draw_toggle(s, ahead);
+            ahead.next();
+            const SamplerDyad after = sampler_draw_toggle(s, ahead);
+            const SparseGraph& ng = sampler_network(s, next.inA);
+            ng.lists.prefetch_lists(next.i);
+            ng.lists.prefetch_lists(next.j);
+            const SparseGraph& ag = sampler_network(s, after.inA);
+            ag.lists.prefetch_head(after.i);
+            ag.lists.prefetch_head(after.j);
+        }
+    }
+    Net& g = sampler_network(s, d.inA);
     if (!g.has(d.i, d.j)) {
         const double t = change_stats(s, s.change, d.i, d.j, d.inA, true);
         if (!rng_accept(s.rng, std::exp(t))) return 0;
         sampler_apply_change(s, d.inA, s.change, 1.0);
-        graph_add_edge(g, d.i, d.j);
-        graph_update_shared_partners(g, d.i, d.j, 1);
+        edge_add(g, d.i, d.j);
         return 1;
     }
     // The shared partners keep the edge while its change is computed (adding false) and
     // lose it only when the removal is accepted.
-    graph_remove_edge(g, d.i, d.j);
+    edge_take(g, d.i, d.j);
     const double t = change_stats(s, s.change, d.i, d.j, d.inA, false);
     if (!rng_accept(s.rng, std::exp(-t))) {
-        graph_add_edge(g, d.i, d.j);
+        edge_restore(g, d.i, d.j);
         return 0;
     }
     sampler_apply_change(s, d.inA, s.change, -1.0);
-    graph_update_shared_partners(g, d.i, d.j, 0);
+    edge_settle_removal(g, d.i, d.j);
     return 1;
 }
 
 // O(n/64 + degrees of the four actors).
-int graph_swap_step(const SamplerContext<Graph>& s) {
+template <typename Net>
+int swap_step(const SamplerContext<Net>& s) {
     const SamplerDyadPair d = sampler_draw_swap(s);
     // The first dyad is the one taken away when it holds the edge, else the second.
     if (sampler_network(s, d.inA).has(d.i, d.j)) return move_edge(s, d.inA, d.i, d.j, d.v, d.w);
     return move_edge(s, d.inA, d.v, d.w, d.i, d.j);
 }
 
+}  // namespace
+
+int graph_toggle_step(const SamplerContext<Graph>& s) { return toggle_step(s); }
+int graph_swap_step(const SamplerContext<Graph>& s) { return swap_step(s); }
+int graph_toggle_step(const SamplerContext<SparseGraph>& s) { return toggle_step(s); }
+int graph_swap_step(const SamplerContext<SparseGraph>& s) { return swap_step(s); }
+
 SamplerStep<Graph> graph_sampler_step_of(SamplerVariant variant) {
-    return variant == SamplerVariant::Swap ? graph_swap_step : graph_toggle_step;
+    if (variant == SamplerVariant::Swap) return graph_swap_step;
+    return graph_toggle_step;
 }
 
 int graph_sampler_step(const SamplerContext<Graph>& s, SamplerVariant variant) {
@@ -103,7 +157,24 @@ SamplerStep<Graph> sampler_step_of<Graph>(int selector) {
     return graph_sampler_step_of(graph_sampler_variant(selector));
 }
 
-void graph_sampler_check(const SamplerContext<Graph>& s, SamplerVariant variant) {
+SamplerStep<SparseGraph> sparse_graph_sampler_step_of(SamplerVariant variant) {
+    if (variant == SamplerVariant::Swap) return graph_swap_step;
+    return graph_toggle_step;
+}
+
+int graph_sampler_step(const SamplerContext<SparseGraph>& s, SamplerVariant variant) {
+    return sparse_graph_sampler_step_of(variant)(s);
+}
+
+template <>
+SamplerStep<SparseGraph> sampler_step_of<SparseGraph>(int selector) {
+    return sparse_graph_sampler_step_of(graph_sampler_variant(selector));
+}
+
+namespace {
+
+template <typename Net>
+void sampler_check(const SamplerContext<Net>& s, SamplerVariant variant) {
     const int n = s.A.n;
     const int mode = s.dyadMode;
     if (n < 2) {
@@ -131,8 +202,8 @@ void graph_sampler_check(const SamplerContext<Graph>& s, SamplerVariant variant)
 
     const bool usesA = mode != 1;
     const bool usesB = mode != 2;
-    const Graph* pA = mode == 3 ? s.permittedA : nullptr;
-    const Graph* pB = mode == 3 ? s.permittedB : nullptr;
+    const Net* pA = mode == 3 ? s.permittedA : nullptr;
+    const Net* pB = mode == 3 ? s.permittedB : nullptr;
     if ((usesA && swappable(s.A, pA)) || (usesB && swappable(s.B, pB))) return;
     const char* where = mode == 1   ? "network B is"
                         : mode == 2 ? "network A is"
@@ -141,3 +212,9 @@ void graph_sampler_check(const SamplerContext<Graph>& s, SamplerVariant variant)
                              "no edge can be moved", mode, where,
                              mode == 3 ? " within the permitted dyads" : ""));
 }
+
+}  // namespace
+
+void graph_sampler_check(const SamplerContext<Graph>& s, SamplerVariant variant) { sampler_check(s, variant); }
+
+void graph_sampler_check(const SamplerContext<SparseGraph>& s, SamplerVariant variant) { sampler_check(s, variant); }

@@ -9,6 +9,7 @@
 // permitted-dyad network of the chosen network. The dyad draws repeat until a usable dyad
 // comes up, so a run calls graph_sampler_check once before its loop.
 #include "network/graph.h"
+#include "network/sparse_network.h"
 #include "sampler/sampler.h"
 
 // Toggles one dyad: adds the edge if absent, removes it if present.
@@ -35,3 +36,15 @@ SamplerStep<Graph> sampler_step_of<Graph>(int selector);
 // swap keeps each network's edge count, also within the permitted dyads, so one check
 // before a run's loop holds for the whole run. O(n^2 / 64).
 void graph_sampler_check(const SamplerContext<Graph>& s, SamplerVariant variant);
+
+// The same steps on a pair of sparse networks: the same draws, the same proposals accepted
+// and the same statistics bit for bit as on the dense form of the same networks. Cost per
+// call: O(deg(i) + deg(j)) list intersections and list changes, nothing of order n.
+int graph_toggle_step(const SamplerContext<SparseGraph>& s);
+int graph_swap_step(const SamplerContext<SparseGraph>& s);
+int graph_sampler_step(const SamplerContext<SparseGraph>& s, SamplerVariant variant);
+SamplerStep<SparseGraph> sparse_graph_sampler_step_of(SamplerVariant variant);
+template <>
+SamplerStep<SparseGraph> sampler_step_of<SparseGraph>(int selector);
+// As for the dense form; O(n + edges).
+void graph_sampler_check(const SamplerContext<SparseGraph>& s, SamplerVariant variant);

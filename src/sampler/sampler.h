@@ -6,6 +6,7 @@
 
 #include "changestats/context.h"
 #include "network/rng.h"
+#include "network/wide_draws.h"
 
 enum class SamplerVariant { Toggle, Swap, SenderSwap };
 
@@ -68,6 +69,8 @@ inline const Net* sampler_permitted(const SamplerContext<Net>& s, bool inA) { re
 // row x - n of B otherwise. Mode 0: x = r % 2n, y = r % n; mode 1: x = n + r % n; mode 2:
 // x = r % n; mode 3: as mode 0, until the dyad is permitted in the chosen network. Every
 // mode draws again while the row equals the column. A mode outside 0 to 3 draws as mode 0.
+// A range of more than 32,768 values (2n from 16,385 actors on, n from 32,769) is drawn
+// from two draws (rng_mod_wide), so that every dyad can come up; below, one draw as ever.
 // O(1) per draw; the caller makes sure that a draw can succeed. The draws come from `rng`,
 // which is the context's generator except for a look-ahead on a copy of it.
 template <typename Net>
@@ -76,11 +79,11 @@ inline SamplerDyad sampler_draw_toggle(const SamplerContext<Net>& s, Rng& rng) {
     for (;;) {
         int x = 0;
         switch (s.dyadMode) {
-            case 1: x = n + rng_mod(rng, n); break;
-            case 2: x = rng_mod(rng, n); break;
-            default: x = rng_mod(rng, 2 * n); break;
+            case 1: x = n + rng_mod_wide(rng, n); break;
+            case 2: x = rng_mod_wide(rng, n); break;
+            default: x = rng_mod_wide(rng, 2 * n); break;
         }
-        const int y = rng_mod(rng, n);
+        const int y = rng_mod_wide(rng, n);
         const bool inA = x < n;
         const int i = inA ? x : x - n;
         if (i == y) continue;
@@ -93,14 +96,15 @@ template <typename Net>
 inline SamplerDyad sampler_draw_toggle(const SamplerContext<Net>& s) { return sampler_draw_toggle(s, s.rng); }
 
 // The row index x of a swap (first draw of a swap and of a sender swap): as for a toggle
-// except in mode 1, where it is n + the integer part of draw / 32768 x n. O(1).
+// except in mode 1, where it is n + the integer part of draw / 32768 x n (wide draws as
+// for a toggle beyond 32,768 values). O(1).
 template <typename Net>
 inline int sampler_draw_swap_row(const SamplerContext<Net>& s) {
     const int n = s.A.n;
     switch (s.dyadMode) {
-        case 1: return n + rng_scaled(s.rng, n);
-        case 2: return rng_mod(s.rng, n);
-        default: return rng_mod(s.rng, 2 * n);
+        case 1: return n + rng_scaled_wide(s.rng, n);
+        case 2: return rng_mod_wide(s.rng, n);
+        default: return rng_mod_wide(s.rng, 2 * n);
     }
 }
 
@@ -114,9 +118,9 @@ inline SamplerDyadPair sampler_draw_swap(const SamplerContext<Net>& s) {
     Rng& rng = s.rng;
     for (;;) {
         const int x = sampler_draw_swap_row(s);
-        const int y = rng_mod(rng, n);
-        const int v = rng_mod(rng, n);
-        const int w = rng_mod(rng, n);
+        const int y = rng_mod_wide(rng, n);
+        const int v = rng_mod_wide(rng, n);
+        const int w = rng_mod_wide(rng, n);
         const bool inA = x < n;
         const int i = inA ? x : x - n;
         if (i == y || v == w) continue;
