@@ -3,49 +3,11 @@
 #include <cmath>
 #include <cstdint>
 
-#include "changestats/digraph_change_stats.h"
 #include "network/console.h"
 #include "network/network_access.h"
+#include "sampler/tie_steps.h"
 
 namespace {
-
-template <typename Net>
-double change_stats(const SamplerContext<Net>& s, StatVector& change, int i, int j, bool inA, bool adding) {
-    return digraph_change_stats(s.stats, s.A, s.B, change, DigraphToggle{i, j, inA, adding});
-}
-
-// The tie changes of a step on either form. The dense form updates its 2-path matrices
-// apart from the arc: a removal is taken back before they follow (arc_take, then
-// arc_restore or arc_settle_removal). The sparse counts follow every arc change at once.
-inline void arc_add(Digraph& g, int i, int j) {
-    digraph_add_arc(g, i, j);
-    digraph_update_two_paths(g, i, j, 1);
-}
-inline void arc_take(Digraph& g, int i, int j) { digraph_remove_arc(g, i, j); }
-inline void arc_restore(Digraph& g, int i, int j) { digraph_add_arc(g, i, j); }
-inline void arc_settle_removal(Digraph& g, int i, int j) { digraph_update_two_paths(g, i, j, 0); }
-
-inline void arc_add(SparseDigraph& g, int i, int j) { sparse_digraph_add_arc(g, i, j); }
-inline void arc_take(SparseDigraph& g, int i, int j) { sparse_digraph_remove_arc(g, i, j); }
-inline void arc_restore(SparseDigraph& g, int i, int j) { sparse_digraph_add_arc(g, i, j); }
-inline void arc_settle_removal(SparseDigraph&, int, int) {}
-
-// Removes the arc a->b and puts c->e in its place when accepted. O(n / 64 + degree).
-template <typename Net>
-int move_arc(const SamplerContext<Net>& s, bool inA, int a, int b, int c, int e) {
-    Net& g = sampler_network(s, inA);
-    arc_take(g, a, b);
-    const double t1 = change_stats(s, s.change, a, b, inA, false);
-    arc_settle_removal(g, a, b);
-    const double t2 = change_stats(s, s.change2, c, e, inA, true);
-    if (!rng_accept(s.rng, std::exp(t2 - t1))) {
-        arc_add(g, a, b);
-        return 0;
-    }
-    sampler_apply_difference(s, inA);
-    arc_add(g, c, e);
-    return 1;
-}
 
 // From this many actors on, the 2-path matrices (3 x 2n^2 bytes) are well beyond the cache.
 constexpr int kLookAheadActors = 1500;
@@ -59,37 +21,6 @@ void prefetch_dyad(const SamplerContext<Digraph>& s, const SamplerDyad& d) {
 
 // From this many actors on, the sparse lists are well beyond the cache.
 constexpr int kSparseLookAheadActors = 20000;
-
-// The accept-or-reject part of a toggle, the same on both forms.
-template <typename Net>
-int toggle_dyad(const SamplerContext<Net>& s, const SamplerDyad& d) {
-    Net& g = sampler_network(s, d.inA);
-    if (!g.has(d.i, d.j)) {
-        const double t = change_stats(s, s.change, d.i, d.j, d.inA, true);
-        if (!rng_accept(s.rng, std::exp(t))) return 0;
-        sampler_apply_change(s, d.inA, s.change, 1.0);
-        arc_add(g, d.i, d.j);
-        return 1;
-    }
-    arc_take(g, d.i, d.j);
-    const double t = change_stats(s, s.change, d.i, d.j, d.inA, false);
-    if (!rng_accept(s.rng, std::exp(-t))) {
-        arc_restore(g, d.i, d.j);
-        return 0;
-    }
-    sampler_apply_change(s, d.inA, s.change, -1.0);
-    arc_settle_removal(g, d.i, d.j);
-    return 1;
-}
-
-// O(n / 64 + degree of the four actors).
-template <typename Net>
-int swap_step(const SamplerContext<Net>& s) {
-    const SamplerDyadPair d = sampler_draw_swap(s);
-    // The first dyad is the one taken away when it holds the arc, else the second.
-    if (sampler_network(s, d.inA).has(d.i, d.j)) return move_arc(s, d.inA, d.i, d.j, d.v, d.w);
-    return move_arc(s, d.inA, d.v, d.w, d.i, d.j);
-}
 
 // O(n / 64 + degrees of the three actors).
 template <typename Net>
@@ -114,8 +45,8 @@ int sender_swap_step(const SamplerContext<Net>& s) {
         }
         break;
     }
-    if (sampler_network(s, inA).has(i, y)) return move_arc(s, inA, i, y, i, w);
-    return move_arc(s, inA, i, w, i, y);
+    if (sampler_network(s, inA).has(i, y)) return sampler_move_tie(s, inA, i, y, i, w);
+    return sampler_move_tie(s, inA, i, w, i, y);
 }
 
 }  // namespace
@@ -140,10 +71,10 @@ int digraph_toggle_step(const SamplerContext<Digraph>& s) {
         __builtin_prefetch(ng.out_row(next.j));
         __builtin_prefetch(ng.in_row(next.j));
     }
-    return toggle_dyad(s, d);
+    return sampler_toggle_dyad(s, d);
 }
 
-int digraph_swap_step(const SamplerContext<Digraph>& s) { return swap_step(s); }
+int digraph_swap_step(const SamplerContext<Digraph>& s) { return sampler_swap_dyads(s); }
 
 int digraph_sender_swap_step(const SamplerContext<Digraph>& s) { return sender_swap_step(s); }
 
@@ -166,10 +97,10 @@ int digraph_toggle_step(const SamplerContext<SparseDigraph>& s) {
         ag.lists.prefetch_head(after.i);
         ag.lists.prefetch_head(after.j);
     }
-    return toggle_dyad(s, d);
+    return sampler_toggle_dyad(s, d);
 }
 
-int digraph_swap_step(const SamplerContext<SparseDigraph>& s) { return swap_step(s); }
+int digraph_swap_step(const SamplerContext<SparseDigraph>& s) { return sampler_swap_dyads(s); }
 
 int digraph_sender_swap_step(const SamplerContext<SparseDigraph>& s) { return sender_swap_step(s); }
 

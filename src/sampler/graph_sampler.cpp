@@ -4,49 +4,10 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "changestats/graph_change_stats.h"
 #include "network/console.h"
+#include "sampler/tie_steps.h"
 
 namespace {
-
-template <typename Net>
-double change_stats(const SamplerContext<Net>& s, StatVector& change, int i, int j, bool inA, bool adding) {
-    return graph_change_stats(s.stats, s.A, s.B, change, GraphToggle{i, j, inA, adding});
-}
-
-// The tie changes of a step on either form. The dense form updates its shared partners
-// apart from the edge: a removal is taken back before they follow (edge_take, then
-// edge_restore or edge_settle_removal). The sparse counts follow every change at once.
-inline void edge_add(Graph& g, int i, int j) {
-    graph_add_edge(g, i, j);
-    graph_update_shared_partners(g, i, j, 1);
-}
-inline void edge_take(Graph& g, int i, int j) { graph_remove_edge(g, i, j); }
-inline void edge_restore(Graph& g, int i, int j) { graph_add_edge(g, i, j); }
-inline void edge_settle_removal(Graph& g, int i, int j) { graph_update_shared_partners(g, i, j, 0); }
-
-inline void edge_add(SparseGraph& g, int i, int j) { sparse_graph_add_edge(g, i, j); }
-inline void edge_take(SparseGraph& g, int i, int j) { sparse_graph_remove_edge(g, i, j); }
-inline void edge_restore(SparseGraph& g, int i, int j) { sparse_graph_add_edge(g, i, j); }
-inline void edge_settle_removal(SparseGraph&, int, int) {}
-
-// Takes the edge {a, b} away and puts {c, e} in its place when accepted; the change of the
-// new edge is computed on the network without {a, b}. O(n/64 + degrees).
-template <typename Net>
-int move_edge(const SamplerContext<Net>& s, bool inA, int a, int b, int c, int e) {
-    Net& g = sampler_network(s, inA);
-    edge_take(g, a, b);
-    const double t1 = change_stats(s, s.change, a, b, inA, false);
-    edge_settle_removal(g, a, b);
-    const double t2 = change_stats(s, s.change2, c, e, inA, true);
-    if (!rng_accept(s.rng, std::exp(t2 - t1))) {
-        edge_add(g, a, b);
-        return 0;
-    }
-    sampler_apply_difference(s, inA);
-    edge_add(g, c, e);
-    return 1;
-}
 
 // Edges of g among the edges of `permitted`, each counted once. O(n^2 / 64).
 long long edges_within(const Graph& g, const Graph& permitted) {
@@ -102,42 +63,15 @@ int toggle_step(const SamplerContext<Net>& s) {
             ag.lists.prefetch_head(after.j);
         }
     }
-    Net& g = sampler_network(s, d.inA);
-    if (!g.has(d.i, d.j)) {
-        const double t = change_stats(s, s.change, d.i, d.j, d.inA, true);
-        if (!rng_accept(s.rng, std::exp(t))) return 0;
-        sampler_apply_change(s, d.inA, s.change, 1.0);
-        edge_add(g, d.i, d.j);
-        return 1;
-    }
-    // The shared partners keep the edge while its change is computed (adding false) and
-    // lose it only when the removal is accepted.
-    edge_take(g, d.i, d.j);
-    const double t = change_stats(s, s.change, d.i, d.j, d.inA, false);
-    if (!rng_accept(s.rng, std::exp(-t))) {
-        edge_restore(g, d.i, d.j);
-        return 0;
-    }
-    sampler_apply_change(s, d.inA, s.change, -1.0);
-    edge_settle_removal(g, d.i, d.j);
-    return 1;
-}
-
-// O(n/64 + degrees of the four actors).
-template <typename Net>
-int swap_step(const SamplerContext<Net>& s) {
-    const SamplerDyadPair d = sampler_draw_swap(s);
-    // The first dyad is the one taken away when it holds the edge, else the second.
-    if (sampler_network(s, d.inA).has(d.i, d.j)) return move_edge(s, d.inA, d.i, d.j, d.v, d.w);
-    return move_edge(s, d.inA, d.v, d.w, d.i, d.j);
+    return sampler_toggle_dyad(s, d);
 }
 
 }  // namespace
 
 int graph_toggle_step(const SamplerContext<Graph>& s) { return toggle_step(s); }
-int graph_swap_step(const SamplerContext<Graph>& s) { return swap_step(s); }
+int graph_swap_step(const SamplerContext<Graph>& s) { return sampler_swap_dyads(s); }
 int graph_toggle_step(const SamplerContext<SparseGraph>& s) { return toggle_step(s); }
-int graph_swap_step(const SamplerContext<SparseGraph>& s) { return swap_step(s); }
+int graph_swap_step(const SamplerContext<SparseGraph>& s) { return sampler_swap_dyads(s); }
 
 SamplerStep<Graph> graph_sampler_step_of(SamplerVariant variant) {
     if (variant == SamplerVariant::Swap) return graph_swap_step;
