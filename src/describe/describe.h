@@ -70,6 +70,8 @@ void digraph_triad_census(Digraph& g);
 double digraph_mean_degree(const Digraph& g);
 // O(n^2 / 64 + arcs). Reads `twoPaths`, which must be current.
 DigraphClusteringCounts digraph_clustering_counts(const Digraph& g);
+// The four coefficients from their counts (0 where a denominator is 0). O(1).
+DigraphClustering digraph_clustering_from_counts(const DigraphClusteringCounts& c);
 // "Cto", "Cti", "Ctm" and "Ccm"; each 0 when its denominator is 0.
 DigraphClustering digraph_clustering(const Digraph& g);
 

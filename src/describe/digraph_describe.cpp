@@ -71,8 +71,7 @@ DigraphClusteringCounts digraph_clustering_counts(const Digraph& g) {
     return c;
 }
 
-DigraphClustering digraph_clustering(const Digraph& g) {
-    const DigraphClusteringCounts c = digraph_clustering_counts(g);
+DigraphClustering digraph_clustering_from_counts(const DigraphClusteringCounts& c) {
     const double t = static_cast<double>(c.transitive);
     DigraphClustering k;
     if (c.out2Stars != 0) k.cto = t / static_cast<double>(c.out2Stars) * 0.5;
@@ -82,4 +81,8 @@ DigraphClustering digraph_clustering(const Digraph& g) {
         k.ccm = 3.0 * c.cyclic() / static_cast<double>(c.mixed2Stars);
     }
     return k;
+}
+
+DigraphClustering digraph_clustering(const Digraph& g) {
+    return digraph_clustering_from_counts(digraph_clustering_counts(g));
 }

@@ -226,16 +226,7 @@ DigraphClusteringCounts sparse_digraph_clustering_counts(const SparseDigraph& g)
 }
 
 DigraphClustering sparse_digraph_clustering(const SparseDigraph& g) {
-    const DigraphClusteringCounts c = sparse_digraph_clustering_counts(g);
-    const double t = static_cast<double>(c.transitive);
-    DigraphClustering k;
-    if (c.out2Stars != 0) k.cto = t / static_cast<double>(c.out2Stars) * 0.5;
-    if (c.in2Stars != 0) k.cti = t / static_cast<double>(c.in2Stars) * 0.5;
-    if (c.mixed2Stars != 0) {
-        k.ctm = t / static_cast<double>(c.mixed2Stars);
-        k.ccm = 3.0 * c.cyclic() / static_cast<double>(c.mixed2Stars);
-    }
-    return k;
+    return digraph_clustering_from_counts(sparse_digraph_clustering_counts(g));
 }
 
 namespace {
