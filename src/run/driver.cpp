@@ -8,6 +8,7 @@
 
 #include "model/model.h"
 #include "network/console.h"
+#include "network/sparse_read.h"
 #include "network/text_reader.h"
 #include "run/results.h"
 #include "run/tasks.h"
@@ -33,6 +34,20 @@ private:
 
 void read_permitted(RunState& s) {
     const RunConfig& c = s.config;
+    if (s.form == NetworkForm::Sparse) {
+        if (c.networkKind == 1) {
+            SparseGraph a = sparse_graph_read(c.permittedPathA, c.actorCount, SparseCounts::OnDemand, "permittedPathA");
+            SparseGraph b = sparse_graph_read(c.permittedPathB, c.actorCount, SparseCounts::OnDemand, "permittedPathB");
+            s.permittedSparseGraphs = NetworkPair<SparseGraph>{std::move(a), std::move(b)};
+        } else if (c.networkKind == 2) {
+            SparseDigraph a =
+                sparse_digraph_read(c.permittedPathA, c.actorCount, SparseCounts::OnDemand, "permittedPathA");
+            SparseDigraph b =
+                sparse_digraph_read(c.permittedPathB, c.actorCount, SparseCounts::OnDemand, "permittedPathB");
+            s.permittedSparseDigraphs = NetworkPair<SparseDigraph>{std::move(a), std::move(b)};
+        }
+        return;
+    }
     if (c.networkKind == 1) {
         Graph a = graph_read(c.permittedPathA, c.actorCount, 0, "permittedPathA");
         Graph b = graph_read(c.permittedPathB, c.actorCount, 0, "permittedPathB");
@@ -95,6 +110,19 @@ std::optional<std::uint32_t> run_seed_from_env() {
     return seed;
 }
 
+std::optional<NetworkForm> run_form_from_env() {
+    const char* text = std::getenv("QUELT_FORM");
+    if (text == nullptr || *text == '\0') return std::nullopt;
+    std::optional<NetworkForm> form;
+    if (!network_form_parse(text, form)) {
+        warn(strprintf("QUELT_FORM \"%s\" is not a network form (dense, sparse or auto); the form "
+                       "follows the number of actors",
+                       text));
+        return std::nullopt;
+    }
+    return form;
+}
+
 void run_start(TextReader& in, RunState& s) {
     s.configPath = in.name();
     s.config = RunConfig{};
@@ -102,6 +130,7 @@ void run_start(TextReader& in, RunState& s) {
     config_read_header(in, s.config);
     s.names = output_names_build(s.config.outputDir, s.config.runName);
     if (s.config.networkKind == 1) s.model = model_reset(NetworkKind::Undirected);
+    s.form = network_form_for(s.config.actorCount, s.forcedForm);
     if (s.config.dyadMode == 3) read_permitted(s);
 }
 
@@ -112,7 +141,9 @@ int run_driver(const std::string& path, const RunOptions& options) {
         return 2;
     }
     try {
-        RunState s(options);
+        RunOptions resolved = options;
+        if (!resolved.form && resolved.formFromEnvironment) resolved.form = run_form_from_env();
+        RunState s(resolved);
         TextReader in = TextReader::open(path, "run configuration");
         run_with_field_lines(s, [&] {
             run_start(in, s);

@@ -28,6 +28,10 @@ void run_start(TextReader& in, RunState& s);
 // no valid seed.
 std::optional<std::uint32_t> run_seed_from_env();
 
+// The form QUELT_FORM forces: "dense" or "sparse"; none when the variable is unset, empty
+// or "auto", and none with one warning when it holds anything else.
+std::optional<NetworkForm> run_form_from_env();
+
 // An estimation or goodness-of-fit configuration loaded up to its observed networks:
 // header, section (model included), attribute and covariate data, filled parameter vector
 // and networks A and B (`graphs` or `digraphs` after the network kind).

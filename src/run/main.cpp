@@ -19,7 +19,7 @@
 namespace {
 
 const char* const kUsage =
-    "usage: quelt [--seed N] [--quiet] CONFIG | quelt stats [--seed N] CONFIG | quelt --help | quelt --version\n";
+    "usage: quelt [--seed N] [--quiet] [--form F] CONFIG | quelt stats [--seed N] CONFIG | quelt --help | quelt --version\n";
 
 void print_help() {
     std::printf(
@@ -58,11 +58,17 @@ void print_help() {
         "                      repeat exactly\n"
         "  --quiet             leave out the progress lines on standard output; warnings and\n"
         "                      errors still go to standard error\n"
+        "  --form F            keep the networks in form F: dense (bit rows and n x n count\n"
+        "                      tables, fastest for small networks), sparse (sorted neighbour\n"
+        "                      lists, memory and time in proportion to the ties) or auto\n"
+        "                      (the default: dense up to 2000 actors, sparse beyond); both\n"
+        "                      forms give the same results\n"
         "  -h, --help          show this text\n"
         "  --version           print the version and stop\n"
         "\n"
         "Environment:\n"
         "  QUELT_SEED          the same as --seed when the option is not given\n"
+        "  QUELT_FORM          the same as --form when the option is not given\n"
         "\n"
         "Exit status: 0 when the run was completed, 1 when it could not be done (one line\n"
         "\"quelt: error: ...\" on standard error), 2 for a bad command line.\n",
@@ -96,6 +102,8 @@ int main(int argc, char** argv) {
         if (args[0] == "effects") return run_effects_command(rest, stdout);
     }
     std::optional<std::uint32_t> seed;
+    std::optional<NetworkForm> form;
+    bool formGiven = false;
     bool quiet = false;
     std::vector<std::string> positional;
     bool onlyPositional = false;
@@ -123,6 +131,16 @@ int main(int argc, char** argv) {
             }
             seed = parse_seed(value);
             if (!seed) return usage_error("--seed needs a whole number from 0 to 4294967295, not \"" + value + "\"");
+        } else if (a == "--form" || a.rfind("--form=", 0) == 0) {
+            std::string value;
+            if (a == "--form") {
+                if (i + 1 >= args.size()) return usage_error("--form needs a value");
+                value = args[++i];
+            } else {
+                value = a.substr(7);
+            }
+            formGiven = true;
+            if (!network_form_parse(value, form)) return usage_error("--form needs dense, sparse or auto, not \"" + value + "\"");
         } else {
             return usage_error("unknown option \"" + a + "\"");
         }
@@ -136,6 +154,10 @@ int main(int argc, char** argv) {
     RunOptions options;
     options.seed = seed ? seed : run_seed_from_env();
     options.quiet = quiet;
+    if (formGiven) {
+        options.form = form;
+        options.formFromEnvironment = false;
+    }
     int status = stats ? run_stats_command(positional[0], options, stdout)
                        : run_with_verdict(positional[0], options);
     return status == 0 ? 0 : 1;

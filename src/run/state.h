@@ -18,6 +18,7 @@
 #include "network/console.h"
 #include "network/digraph.h"
 #include "network/graph.h"
+#include "network/network_form.h"
 #include "network/progress.h"
 #include "network/rng.h"
 #include "run/config.h"
@@ -45,13 +46,19 @@ struct RunOptions {
     RunResults* results = nullptr;
     // Show the updating progress line on standard error.
     bool progress = false;
+    // The network form forced for the run (--form dense|sparse); without it the form
+    // follows the number of actors (network_form_for). While formFromEnvironment holds, an
+    // unset form is taken from QUELT_FORM (run_form_from_env) when the run starts.
+    std::optional<NetworkForm> form{};
+    bool formFromEnvironment = true;
 };
 
 struct RunState {
     explicit RunState(const RunOptions& options)
         : rng(options.seed),
           console(options.console, options.quiet),
-          progress(options.progress ? stderr : nullptr) {}
+          progress(options.progress ? stderr : nullptr),
+          forcedForm(options.form) {}
 
     std::string configPath;
     RunConfig config;
@@ -63,18 +70,26 @@ struct RunState {
     std::vector<double> cross;         // block AB of the statistics, counts.nAB() entries
     std::optional<NetworkPair<Graph>> permittedGraphs;      // dyad mode 3, undirected
     std::optional<NetworkPair<Digraph>> permittedDigraphs;  // dyad mode 3, directed
+    std::optional<NetworkPair<SparseGraph>> permittedSparseGraphs;      // the same, sparse form
+    std::optional<NetworkPair<SparseDigraph>> permittedSparseDigraphs;
     Rng rng;
     Console console;
     RunResults results;    // filled as the run goes; written to the results file at its end
     ProgressLine progress;
+    std::optional<NetworkForm> forcedForm;  // from the options
+    NetworkForm form = NetworkForm::Dense;  // the form of this run, set once actorCount is read
 
     // The permitted-dyad networks of the run's kind, or null outside dyad mode 3.
     template <typename Net>
     const NetworkPair<Net>* permitted() const {
         if constexpr (std::is_same_v<Net, Graph>) {
             return permittedGraphs ? &*permittedGraphs : nullptr;
-        } else {
+        } else if constexpr (std::is_same_v<Net, Digraph>) {
             return permittedDigraphs ? &*permittedDigraphs : nullptr;
+        } else if constexpr (std::is_same_v<Net, SparseGraph>) {
+            return permittedSparseGraphs ? &*permittedSparseGraphs : nullptr;
+        } else {
+            return permittedSparseDigraphs ? &*permittedSparseDigraphs : nullptr;
         }
     }
 };

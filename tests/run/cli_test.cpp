@@ -34,7 +34,7 @@ TEST_F(CliTest, Help) {
         SCOPED_TRACE(flag);
         Result r = run({flag});
         EXPECT_EQ(r.exitCode, 0);
-        EXPECT_EQ(r.out.rfind("usage: quelt [--seed N] [--quiet] CONFIG", 0), 0u) << r.out;
+        EXPECT_EQ(r.out.rfind("usage: quelt [--seed N] [--quiet] [--form F] CONFIG", 0), 0u) << r.out;
         for (const char* word : {"--seed N", "--quiet", "--version", "QUELT_SEED", "quelt stats CONFIG",
                                  "Exit status"}) {
             EXPECT_NE(r.out.find(word), std::string::npos) << word;

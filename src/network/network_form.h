@@ -1,0 +1,47 @@
+#pragma once
+// Which form a run keeps its networks in. The dense form (Digraph, Graph) holds bit rows and
+// n x n count matrices and is the fastest for small networks; the sparse form (SparseDigraph,
+// SparseGraph) holds sorted neighbour lists and costs memory and time in proportion to the
+// ties. Both give the same results bit for bit. A run takes the dense form up to
+// kDenseFormMaxActors actors and the sparse one beyond (where the two cross in the sampler
+// benchmarks), unless the command line (--form) or QUELT_FORM forces one of them.
+#include <optional>
+#include <string_view>
+#include <type_traits>
+
+#include "network/digraph.h"
+#include "network/graph.h"
+#include "network/sparse_network.h"
+
+enum class NetworkForm { Dense, Sparse };
+
+inline constexpr int kDenseFormMaxActors = 2000;
+
+// The form a run of n actors takes: the forced one when given, else by size.
+inline NetworkForm network_form_for(int n, std::optional<NetworkForm> forced) {
+    if (forced) return *forced;
+    return n <= kDenseFormMaxActors ? NetworkForm::Dense : NetworkForm::Sparse;
+}
+
+// "dense" or "sparse" into that form, "auto" into none (the choice by size); false, with
+// `form` untouched, for anything else.
+inline bool network_form_parse(std::string_view text, std::optional<NetworkForm>& form) {
+    if (text == "dense") {
+        form = NetworkForm::Dense;
+    } else if (text == "sparse") {
+        form = NetworkForm::Sparse;
+    } else if (text == "auto") {
+        form.reset();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+inline const char* network_form_name(NetworkForm form) { return form == NetworkForm::Dense ? "dense" : "sparse"; }
+
+// Network kind and form of the four network types, for code written once over them.
+template <typename Net>
+inline constexpr bool kDirectedNet = std::is_same_v<Net, Digraph> || std::is_same_v<Net, SparseDigraph>;
+template <typename Net>
+inline constexpr bool kSparseNet = std::is_same_v<Net, SparseDigraph> || std::is_same_v<Net, SparseGraph>;
