@@ -706,35 +706,56 @@ void stats_all(const StatContext& ctx, const G& A, std::vector<double>& statsA, 
 
 }  // namespace
 
-void digraph_structural_stats(const StatContext& ctx, Digraph& A, Digraph& B) {
+template <typename G>
+void digraph_structural_stats(const StatContext& ctx, G& A, G& B) {
     structural_one(ctx.model, A, A.stats, 0);
     structural_one(ctx.model, B, B.stats, kBlockEffects);
 }
 
-void digraph_cross_structural_stats(const StatContext& ctx, const Digraph& A, const Digraph& B,
-                                    std::vector<double>& cross) {
+template <typename G>
+void digraph_cross_structural_stats(const StatContext& ctx, const G& A, const G& B, std::vector<double>& cross) {
     cross_structural(ctx, A, B, cross);
 }
 
-void digraph_binary_attribute_stats(const StatContext& ctx, Digraph& A, Digraph& B, std::vector<double>& cross) {
+template <typename G>
+void digraph_binary_attribute_stats(const StatContext& ctx, G& A, G& B, std::vector<double>& cross) {
     binary_attribute(ctx, A, A.stats, B, B.stats, cross);
 }
 
-void digraph_continuous_attribute_stats(const StatContext& ctx, Digraph& A, Digraph& B, std::vector<double>& cross) {
+template <typename G>
+void digraph_continuous_attribute_stats(const StatContext& ctx, G& A, G& B, std::vector<double>& cross) {
     continuous_attribute(ctx, A, A.stats, B, B.stats, cross);
 }
 
-void digraph_categorical_attribute_stats(const StatContext& ctx, Digraph& A, Digraph& B, std::vector<double>& cross) {
+template <typename G>
+void digraph_categorical_attribute_stats(const StatContext& ctx, G& A, G& B, std::vector<double>& cross) {
     categorical_attribute(ctx, A, A.stats, B, B.stats, cross);
 }
 
-void digraph_covariate_stats(const StatContext& ctx, Digraph& A, Digraph& B, std::vector<double>& cross) {
+template <typename G>
+void digraph_covariate_stats(const StatContext& ctx, G& A, G& B, std::vector<double>& cross) {
     covariate(ctx, A, A.stats, B, B.stats, cross);
 }
 
-void digraph_stats_all(const StatContext& ctx, Digraph& A, Digraph& B, std::vector<double>& cross) {
+template <typename G>
+void digraph_stats_all(const StatContext& ctx, G& A, G& B, std::vector<double>& cross) {
     stats_all(ctx, A, A.stats, B, B.stats, cross);
 }
+
+template void digraph_structural_stats<Digraph>(const StatContext&, Digraph&, Digraph&);
+template void digraph_cross_structural_stats<Digraph>(const StatContext&, const Digraph&, const Digraph&, std::vector<double>&);
+template void digraph_binary_attribute_stats<Digraph>(const StatContext&, Digraph&, Digraph&, std::vector<double>&);
+template void digraph_continuous_attribute_stats<Digraph>(const StatContext&, Digraph&, Digraph&, std::vector<double>&);
+template void digraph_categorical_attribute_stats<Digraph>(const StatContext&, Digraph&, Digraph&, std::vector<double>&);
+template void digraph_covariate_stats<Digraph>(const StatContext&, Digraph&, Digraph&, std::vector<double>&);
+template void digraph_stats_all<Digraph>(const StatContext&, Digraph&, Digraph&, std::vector<double>&);
+template void digraph_structural_stats<SparseDigraph>(const StatContext&, SparseDigraph&, SparseDigraph&);
+template void digraph_cross_structural_stats<SparseDigraph>(const StatContext&, const SparseDigraph&, const SparseDigraph&, std::vector<double>&);
+template void digraph_binary_attribute_stats<SparseDigraph>(const StatContext&, SparseDigraph&, SparseDigraph&, std::vector<double>&);
+template void digraph_continuous_attribute_stats<SparseDigraph>(const StatContext&, SparseDigraph&, SparseDigraph&, std::vector<double>&);
+template void digraph_categorical_attribute_stats<SparseDigraph>(const StatContext&, SparseDigraph&, SparseDigraph&, std::vector<double>&);
+template void digraph_covariate_stats<SparseDigraph>(const StatContext&, SparseDigraph&, SparseDigraph&, std::vector<double>&);
+template void digraph_stats_all<SparseDigraph>(const StatContext&, SparseDigraph&, SparseDigraph&, std::vector<double>&);
 
 void digraph_stats_all(const StatContext& ctx, const SparseDigraph& A, const SparseDigraph& B,
                        std::vector<double>& statsA, std::vector<double>& statsB, std::vector<double>& cross) {

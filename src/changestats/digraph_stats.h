@@ -13,23 +13,29 @@
 #include "network/digraph.h"
 #include "network/sparse_network.h"
 
+// Each routine below is instantiated for the dense Digraph and the SparseDigraph, with the
+// same values bit for bit on both.
+
 // The structural effects of A into A's stats, then those of B into B's stats.
-void digraph_structural_stats(const StatContext& ctx, Digraph& A, Digraph& B);
+template <typename G>
+void digraph_structural_stats(const StatContext& ctx, G& A, G& B);
 // The structural cross-network effects into cross.
-void digraph_cross_structural_stats(const StatContext& ctx, const Digraph& A, const Digraph& B,
-                                    std::vector<double>& cross);
+template <typename G>
+void digraph_cross_structural_stats(const StatContext& ctx, const G& A, const G& B, std::vector<double>& cross);
 // Attribute and covariate effects of A, of B and of AB, each routine for its own kind.
-void digraph_binary_attribute_stats(const StatContext& ctx, Digraph& A, Digraph& B,
-                                    std::vector<double>& cross);
-void digraph_continuous_attribute_stats(const StatContext& ctx, Digraph& A, Digraph& B,
-                                        std::vector<double>& cross);
-void digraph_categorical_attribute_stats(const StatContext& ctx, Digraph& A, Digraph& B,
-                                         std::vector<double>& cross);
-void digraph_covariate_stats(const StatContext& ctx, Digraph& A, Digraph& B, std::vector<double>& cross);
+template <typename G>
+void digraph_binary_attribute_stats(const StatContext& ctx, G& A, G& B, std::vector<double>& cross);
+template <typename G>
+void digraph_continuous_attribute_stats(const StatContext& ctx, G& A, G& B, std::vector<double>& cross);
+template <typename G>
+void digraph_categorical_attribute_stats(const StatContext& ctx, G& A, G& B, std::vector<double>& cross);
+template <typename G>
+void digraph_covariate_stats(const StatContext& ctx, G& A, G& B, std::vector<double>& cross);
 
 // All of the above in order, the four attribute and covariate routines only when their kind
 // of data exists. Grows A's and B's stats and cross to their block sizes when shorter.
-void digraph_stats_all(const StatContext& ctx, Digraph& A, Digraph& B, std::vector<double>& cross);
+template <typename G>
+void digraph_stats_all(const StatContext& ctx, G& A, G& B, std::vector<double>& cross);
 // The same on the sparse form, into statsA, statsB and cross (each grown to its block
 // size), bit for bit the values of the dense form: the same sums in the same order.
 // O(n + arcs x degree) with no n x n work of its own (the continuous attribute and

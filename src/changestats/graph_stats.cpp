@@ -501,39 +501,57 @@ void stats_all(const StatContext& ctx, const G& A, std::vector<double>& statsA, 
 
 }  // namespace
 
-void graph_structural_stats(const StatContext& ctx, Graph& A, Graph& B) {
+template <typename G>
+void graph_structural_stats(const StatContext& ctx, G& A, G& B) {
     structural_block(ctx.model, A, A.stats, UEff::EdgeA);
     structural_block(ctx.model, B, B.stats, UEff::EdgeB);
 }
 
-void graph_cross_structural_stats(const StatContext& ctx, const Graph& A, const Graph& B,
-                                  std::vector<double>& cross) {
+template <typename G>
+void graph_cross_structural_stats(const StatContext& ctx, const G& A, const G& B, std::vector<double>& cross) {
     cross_structural(ctx, A, B, cross);
 }
 
-void graph_binary_attribute_stats(const StatContext& ctx, Graph& A, Graph& B,
-                                  std::vector<double>& cross, Console& console) {
+template <typename G>
+void graph_binary_attribute_stats(const StatContext& ctx, G& A, G& B, std::vector<double>& cross,
+                                  Console& console) {
     binary_attribute(ctx, A, A.stats, B, B.stats, cross, console);
 }
 
-void graph_continuous_attribute_stats(const StatContext& ctx, Graph& A, Graph& B,
-                                      std::vector<double>& cross) {
+template <typename G>
+void graph_continuous_attribute_stats(const StatContext& ctx, G& A, G& B, std::vector<double>& cross) {
     continuous_attribute(ctx, A, A.stats, B, B.stats, cross);
 }
 
-void graph_categorical_attribute_stats(const StatContext& ctx, Graph& A, Graph& B,
-                                       std::vector<double>& cross) {
+template <typename G>
+void graph_categorical_attribute_stats(const StatContext& ctx, G& A, G& B, std::vector<double>& cross) {
     categorical_attribute(ctx, A, A.stats, B, B.stats, cross);
 }
 
-void graph_covariate_stats(const StatContext& ctx, Graph& A, Graph& B, std::vector<double>& cross) {
+template <typename G>
+void graph_covariate_stats(const StatContext& ctx, G& A, G& B, std::vector<double>& cross) {
     covariate(ctx, A, A.stats, B, B.stats, cross);
 }
 
-void graph_stats_all(const StatContext& ctx, Graph& A, Graph& B, std::vector<double>& cross,
-                     Console& console) {
+template <typename G>
+void graph_stats_all(const StatContext& ctx, G& A, G& B, std::vector<double>& cross, Console& console) {
     stats_all(ctx, A, A.stats, B, B.stats, cross, console);
 }
+
+template void graph_structural_stats<Graph>(const StatContext&, Graph&, Graph&);
+template void graph_cross_structural_stats<Graph>(const StatContext&, const Graph&, const Graph&, std::vector<double>&);
+template void graph_binary_attribute_stats<Graph>(const StatContext&, Graph&, Graph&, std::vector<double>&, Console&);
+template void graph_continuous_attribute_stats<Graph>(const StatContext&, Graph&, Graph&, std::vector<double>&);
+template void graph_categorical_attribute_stats<Graph>(const StatContext&, Graph&, Graph&, std::vector<double>&);
+template void graph_covariate_stats<Graph>(const StatContext&, Graph&, Graph&, std::vector<double>&);
+template void graph_stats_all<Graph>(const StatContext&, Graph&, Graph&, std::vector<double>&, Console&);
+template void graph_structural_stats<SparseGraph>(const StatContext&, SparseGraph&, SparseGraph&);
+template void graph_cross_structural_stats<SparseGraph>(const StatContext&, const SparseGraph&, const SparseGraph&, std::vector<double>&);
+template void graph_binary_attribute_stats<SparseGraph>(const StatContext&, SparseGraph&, SparseGraph&, std::vector<double>&, Console&);
+template void graph_continuous_attribute_stats<SparseGraph>(const StatContext&, SparseGraph&, SparseGraph&, std::vector<double>&);
+template void graph_categorical_attribute_stats<SparseGraph>(const StatContext&, SparseGraph&, SparseGraph&, std::vector<double>&);
+template void graph_covariate_stats<SparseGraph>(const StatContext&, SparseGraph&, SparseGraph&, std::vector<double>&);
+template void graph_stats_all<SparseGraph>(const StatContext&, SparseGraph&, SparseGraph&, std::vector<double>&, Console&);
 
 void graph_stats_all(const StatContext& ctx, const SparseGraph& A, const SparseGraph& B,
                      std::vector<double>& statsA, std::vector<double>& statsB, std::vector<double>& cross,

@@ -18,26 +18,32 @@
 
 class Console;
 
+// Each routine below is instantiated for the dense Graph and the SparseGraph, with the
+// same values bit for bit on both; a sparse network's `stats` is sized by the caller.
+
 // Structural effects of A into A's `stats`, then those of B into B's.
-void graph_structural_stats(const StatContext& ctx, Graph& A, Graph& B);
+template <typename G>
+void graph_structural_stats(const StatContext& ctx, G& A, G& B);
 // Structural cross-network effects into `cross`.
-void graph_cross_structural_stats(const StatContext& ctx, const Graph& A, const Graph& B,
-                                  std::vector<double>& cross);
+template <typename G>
+void graph_cross_structural_stats(const StatContext& ctx, const G& A, const G& B, std::vector<double>& cross);
 // Binary-attribute families of A, of B, then the two cross-network binary families. Prints
 // B's adjacency matrix to the console before A's families, between A's and B's, between
 // B's and the cross families, and after the line "here B is again!!" at the end.
-void graph_binary_attribute_stats(const StatContext& ctx, Graph& A, Graph& B,
-                                  std::vector<double>& cross, Console& console);
-void graph_continuous_attribute_stats(const StatContext& ctx, Graph& A, Graph& B,
-                                      std::vector<double>& cross);
-void graph_categorical_attribute_stats(const StatContext& ctx, Graph& A, Graph& B,
-                                       std::vector<double>& cross);
-void graph_covariate_stats(const StatContext& ctx, Graph& A, Graph& B, std::vector<double>& cross);
+template <typename G>
+void graph_binary_attribute_stats(const StatContext& ctx, G& A, G& B, std::vector<double>& cross,
+                                  Console& console);
+template <typename G>
+void graph_continuous_attribute_stats(const StatContext& ctx, G& A, G& B, std::vector<double>& cross);
+template <typename G>
+void graph_categorical_attribute_stats(const StatContext& ctx, G& A, G& B, std::vector<double>& cross);
+template <typename G>
+void graph_covariate_stats(const StatContext& ctx, G& A, G& B, std::vector<double>& cross);
 
 // All of the above in their order; the four attribute and covariate routines only when
 // the run has at least one attribute (covariate network) of their kind.
-void graph_stats_all(const StatContext& ctx, Graph& A, Graph& B, std::vector<double>& cross,
-                     Console& console);
+template <typename G>
+void graph_stats_all(const StatContext& ctx, G& A, G& B, std::vector<double>& cross, Console& console);
 // The same on the sparse form, into statsA, statsB and cross, bit for bit the values of
 // the dense form: the same sums in the same order. O(n + edges x degree) with no n x n
 // work of its own, but for the adjacency the binary attribute families print (n x n

@@ -27,6 +27,7 @@
 #include "network/graph.h"
 #include "network/matrix.h"
 #include "network/progress.h"
+#include "network/sparse_network.h"
 #include "sampler/sampler.h"
 
 // The settings of the estimator, as the configuration gives them.
@@ -93,6 +94,9 @@ struct EstimationRun {
 // or a setting refused by the check below, throws RunError.
 bool estimation_run_graphs(const EstimationRun<Graph>& run);
 bool estimation_run_digraphs(const EstimationRun<Digraph>& run);
+// The same on the sparse form, with the same results.
+bool estimation_run_graphs(const EstimationRun<SparseGraph>& run);
+bool estimation_run_digraphs(const EstimationRun<SparseDigraph>& run);
 
 // Throws RunError when a run could not be done: a phase3Steps below 1, a subphaseCount or
 // multiplicationFactor whose iterations or proposals could not be counted in 64 bits, or
@@ -101,6 +105,8 @@ bool estimation_run_digraphs(const EstimationRun<Digraph>& run);
 // its own first line. O(n^2 / 64).
 void estimation_check_graphs(const EstimationRun<Graph>& run);
 void estimation_check_digraphs(const EstimationRun<Digraph>& run);
+void estimation_check_graphs(const EstimationRun<SparseGraph>& run);
+void estimation_check_digraphs(const EstimationRun<SparseDigraph>& run);
 
 // Proposals per step: n x n x c x d x (1 - d), a double, not rounded.
 double estimation_proposals_per_step(int n, int multiplicationFactor, double d);

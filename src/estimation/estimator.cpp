@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "estimation/estimation.h"
+#include "network/network_access.h"
 #include "sampler/digraph_sampler.h"
 #include "sampler/graph_sampler.h"
 
@@ -34,6 +35,22 @@ template <>
 struct NetKind<Digraph> {
     static double density(const Digraph& g) { return digraph_density(g); }
     static void check(const SamplerContext<Digraph>& s, int selector) {
+        digraph_sampler_check(s, digraph_sampler_variant(selector));
+    }
+};
+
+template <>
+struct NetKind<SparseGraph> {
+    static double density(const SparseGraph& g) { return network_density(g); }
+    static void check(const SamplerContext<SparseGraph>& s, int selector) {
+        graph_sampler_check(s, graph_sampler_variant(selector));
+    }
+};
+
+template <>
+struct NetKind<SparseDigraph> {
+    static double density(const SparseDigraph& g) { return network_density(g); }
+    static void check(const SamplerContext<SparseDigraph>& s, int selector) {
         digraph_sampler_check(s, digraph_sampler_variant(selector));
     }
 };
@@ -542,3 +559,11 @@ void estimation_check_digraphs(const EstimationRun<Digraph>& run) { estimation_c
 bool estimation_run_graphs(const EstimationRun<Graph>& run) { return estimation_run(run); }
 
 bool estimation_run_digraphs(const EstimationRun<Digraph>& run) { return estimation_run(run); }
+
+void estimation_check_graphs(const EstimationRun<SparseGraph>& run) { estimation_check(run); }
+
+void estimation_check_digraphs(const EstimationRun<SparseDigraph>& run) { estimation_check(run); }
+
+bool estimation_run_graphs(const EstimationRun<SparseGraph>& run) { return estimation_run(run); }
+
+bool estimation_run_digraphs(const EstimationRun<SparseDigraph>& run) { return estimation_run(run); }

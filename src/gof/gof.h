@@ -39,6 +39,7 @@
 #include "network/graph.h"
 #include "network/matrix.h"
 #include "network/progress.h"
+#include "network/sparse_network.h"
 #include "report/report.h"
 #include "sampler/sampler.h"
 
@@ -118,6 +119,11 @@ void gof_check_graphs(const GofRun<Graph>& run);
 
 void gof_run_digraphs(const GofRun<Digraph>& run);
 void gof_run_graphs(const GofRun<Graph>& run);
+// The same on the sparse form, with the same results and files.
+void gof_check_digraphs(const GofRun<SparseDigraph>& run);
+void gof_check_graphs(const GofRun<SparseGraph>& run);
+void gof_run_digraphs(const GofRun<SparseDigraph>& run);
+void gof_run_graphs(const GofRun<SparseGraph>& run);
 
 // ---- Sample of one run -----------------------------------------------------------------
 
@@ -166,6 +172,8 @@ double gof_t_ratio(double observed, double mean, double sd);
 // n), f = 0.25, 0.5, 0.75, 1. All 0 for a network without pairs.
 std::array<int, 4> gof_geodesic_quartiles(const Digraph& g);
 std::array<int, 4> gof_geodesic_quartiles(const Graph& g);
+std::array<int, 4> gof_geodesic_quartiles(const SparseDigraph& g);
+std::array<int, 4> gof_geodesic_quartiles(const SparseGraph& g);
 
 // ---- Further features --------------------------------------------------------------------
 
@@ -174,6 +182,10 @@ std::array<int, 4> gof_geodesic_quartiles(const Graph& g);
 // `localClustering` and `giantSize` (undirected). O(n^2 / 64 x levels) for the geodesics.
 void gof_refresh_digraph(Digraph& g);
 void gof_refresh_graph(Graph& g);
+// The same state of the sparse forms (sparse_describe.h): the geodesic distribution by
+// breadth-first searches; the degree distributions follow the tie changes.
+void gof_refresh_digraph(SparseDigraph& g);
+void gof_refresh_graph(SparseGraph& g);
 
 // Writes the 8 directed features of g to out[0 .. 7]: standard deviation and skew of the
 // in-degrees, of the out-degrees, then Cto, Cti, Ctm, Ccm. The degree distributions must be
@@ -183,6 +195,8 @@ void gof_features_digraph(const Digraph& g, std::span<double> out);
 // degrees, global clustering, mean and sample variance of `localClustering` over all n
 // actors. `localClustering` must be current (gof_refresh_graph).
 void gof_features_graph(const Graph& g, std::span<double> out);
+void gof_features_digraph(const SparseDigraph& g, std::span<double> out);
+void gof_features_graph(const SparseGraph& g, std::span<double> out);
 
 // ---- The report ----------------------------------------------------------------------------
 

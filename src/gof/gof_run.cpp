@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "describe/describe.h"
+#include "network/network_form.h"
 #include "gof/gof.h"
 #include "report/output_file.h"
 #include "report/report.h"
@@ -48,10 +49,20 @@ void gof_check_graphs(const GofRun<Graph>& run) {
     graph_sampler_check(run.sampler, graph_sampler_variant(run.settings.samplerVariant));
 }
 
+void gof_check_digraphs(const GofRun<SparseDigraph>& run) {
+    (void)gof_sample_count(run.settings.proposalCount, run.settings.sampleInterval);
+    digraph_sampler_check(run.sampler, digraph_sampler_variant(run.settings.samplerVariant));
+}
+
+void gof_check_graphs(const GofRun<SparseGraph>& run) {
+    (void)gof_sample_count(run.settings.proposalCount, run.settings.sampleInterval);
+    graph_sampler_check(run.sampler, graph_sampler_variant(run.settings.samplerVariant));
+}
+
 namespace {
 
 template <typename Net>
-constexpr bool kDirected = std::is_same_v<Net, Digraph>;
+constexpr bool kDirected = kDirectedNet<Net>;
 
 template <typename Net>
 void refresh(Net& g) {
@@ -316,3 +327,5 @@ void gof_run(const GofRun<Net>& run) {
 
 void gof_run_digraphs(const GofRun<Digraph>& run) { gof_run(run); }
 void gof_run_graphs(const GofRun<Graph>& run) { gof_run(run); }
+void gof_run_digraphs(const GofRun<SparseDigraph>& run) { gof_run(run); }
+void gof_run_graphs(const GofRun<SparseGraph>& run) { gof_run(run); }

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "describe/describe.h"
+#include "describe/sparse_describe.h"
 #include "gof/gof.h"
 #include "simulation/sample_geodesics.h"
 
@@ -107,9 +108,38 @@ double gof_t_ratio(double observed, double mean, double sd) {
 
 namespace {
 
-std::array<int, 4> quartiles_of(const std::vector<int>& geodesicDist) {
-    const std::vector<int> q = geodesic_quartiles(geodesicDist, 4);
+template <typename Count>
+std::array<int, 4> quartiles_of(const std::vector<Count>& geodesicDist) {
+    const std::vector<int> q = geodesic_quartiles(std::span<const Count>(geodesicDist), 4);
     return {q[0], q[1], q[2], q[3]};
+}
+
+// The directed features from the degree distributions and the clustering.
+void directed_features(const std::vector<int>& inDist, const std::vector<int>& outDist, int n,
+                       const DigraphClustering& c, std::span<double> out) {
+    const Spread in = distribution_spread(inDist, n);
+    const Spread outd = distribution_spread(outDist, n);
+    out[0] = in.sd;
+    out[1] = in.skew;
+    out[2] = outd.sd;
+    out[3] = outd.skew;
+    out[4] = c.cto;
+    out[5] = c.cti;
+    out[6] = c.ctm;
+    out[7] = c.ccm;
+}
+
+void undirected_features(const std::vector<int>& degreeDist, const std::vector<double>& localClustering, int n,
+                         double global, std::span<double> out) {
+    const Spread d = distribution_spread(degreeDist, n);
+    const std::span<const double> local(localClustering.data(),
+                                        std::min<std::size_t>(localClustering.size(),
+                                                              static_cast<std::size_t>(std::max(n, 0))));
+    out[0] = d.sd;
+    out[1] = d.skew;
+    out[2] = global;
+    out[3] = mean_double(local);
+    out[4] = sample_variance_double(local);
 }
 
 }  // namespace
@@ -131,27 +161,24 @@ void gof_refresh_graph(Graph& g) {
 }
 
 void gof_features_digraph(const Digraph& g, std::span<double> out) {
-    const Spread in = distribution_spread(g.inDegreeDist, g.n);
-    const Spread outd = distribution_spread(g.outDegreeDist, g.n);
-    const DigraphClustering c = digraph_clustering(g);
-    out[0] = in.sd;
-    out[1] = in.skew;
-    out[2] = outd.sd;
-    out[3] = outd.skew;
-    out[4] = c.cto;
-    out[5] = c.cti;
-    out[6] = c.ctm;
-    out[7] = c.ccm;
+    directed_features(g.inDegreeDist, g.outDegreeDist, g.n, digraph_clustering(g), out);
 }
 
 void gof_features_graph(const Graph& g, std::span<double> out) {
-    const Spread d = distribution_spread(g.degreeDist, g.n);
-    const std::span<const double> local(g.localClustering.data(),
-                                        std::min<std::size_t>(g.localClustering.size(),
-                                                              static_cast<std::size_t>(std::max(g.n, 0))));
-    out[0] = d.sd;
-    out[1] = d.skew;
-    out[2] = graph_global_clustering(g);
-    out[3] = mean_double(local);
-    out[4] = sample_variance_double(local);
+    undirected_features(g.degreeDist, g.localClustering, g.n, graph_global_clustering(g), out);
+}
+
+std::array<int, 4> gof_geodesic_quartiles(const SparseDigraph& g) { return quartiles_of(g.geodesicDist); }
+std::array<int, 4> gof_geodesic_quartiles(const SparseGraph& g) { return quartiles_of(g.geodesicDist); }
+
+void gof_refresh_digraph(SparseDigraph& g) { sparse_digraph_refresh(g, false); }
+
+void gof_refresh_graph(SparseGraph& g) { sparse_graph_refresh(g, true); }
+
+void gof_features_digraph(const SparseDigraph& g, std::span<double> out) {
+    directed_features(g.inDegreeDist, g.outDegreeDist, g.n, sparse_digraph_clustering(g), out);
+}
+
+void gof_features_graph(const SparseGraph& g, std::span<double> out) {
+    undirected_features(g.degreeDist, g.localClustering, g.n, sparse_graph_global_clustering(g), out);
 }

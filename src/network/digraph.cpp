@@ -281,6 +281,16 @@ Digraph digraph_random(Rng& rng, int n, float density, int statCount) {
     return g;
 }
 
+Digraph digraph_from_arc_list(int n, const std::vector<std::pair<int, int>>& arcs, int statCount) {
+    Digraph g = digraph_create(n, statCount);
+    for (const auto& [i, j] : arcs) {
+        if (i == j || g.has(i, j)) continue;
+        digraph_add_arc(g, i, j);
+        digraph_update_two_paths(g, i, j, 1);
+    }
+    return g;
+}
+
 double digraph_density(const Digraph& g) {
     if (g.n < 2) return 0.0;
     return static_cast<double>(g.arcCount) / g.n / (g.n - 1);

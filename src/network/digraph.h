@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "network/bits.h"
@@ -73,4 +74,6 @@ void network_file_read(const std::string& path, int n, bool directed, const std:
                        const std::string& field = std::string());
 // Bernoulli random digraph; reseeds rng first.
 Digraph digraph_random(Rng& rng, int n, float density, int statCount);
+// The digraph of the given arcs (i != j, each once), with its 2-path matrices.
+Digraph digraph_from_arc_list(int n, const std::vector<std::pair<int, int>>& arcs, int statCount);
 double digraph_density(const Digraph& g);

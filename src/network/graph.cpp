@@ -135,6 +135,16 @@ Graph graph_random(Rng& rng, int n, int targetEdges, int statCount) {
     return g;
 }
 
+Graph graph_from_edge_list(int n, const std::vector<std::pair<int, int>>& edges, int statCount) {
+    Graph g = graph_create(n, statCount);
+    for (const auto& [i, j] : edges) {
+        if (i == j || g.has(i, j)) continue;
+        graph_add_edge(g, i, j);
+        graph_update_shared_partners(g, i, j, 1);
+    }
+    return g;
+}
+
 double graph_density(const Graph& g) {
     if (g.n < 2) return 0.0;
     return 2.0 * g.edgeCount / (static_cast<double>(g.n - 1) * g.n);

@@ -3,6 +3,7 @@
 // shared-partner matrix kept current. Adjacency rows are symmetric, in 64-bit words.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "network/bits.h"
@@ -39,4 +40,6 @@ Graph graph_read(const std::string& path, int n, int statCount, const std::strin
 // Random graph with exactly targetEdges edges; reseeds rng first. Throws RunError when
 // targetEdges exceeds n(n-1)/2.
 Graph graph_random(Rng& rng, int n, int targetEdges, int statCount);
+// The graph of the given edges (i != j, each pair once), with its shared-partner matrix.
+Graph graph_from_edge_list(int n, const std::vector<std::pair<int, int>>& edges, int statCount);
 double graph_density(const Graph& g);

@@ -83,6 +83,21 @@ inline int edge_count(const SparseGraph& g) { return g.edgeCount; }
 inline int shared_partners(const SparseGraph& g, int x, int y) { return sparse_graph_shared_partners(g, x, y); }
 inline std::span<const int> neighbour_row(const SparseGraph& g, int i) { return sparse_graph_neighbours(g, i); }
 
+// ---- Density ---------------------------------------------------------------------------
+
+// The share of the possible ties present (0 below two actors), by the same formula on
+// either form.
+inline double network_density(const Digraph& g) { return digraph_density(g); }
+inline double network_density(const Graph& g) { return graph_density(g); }
+inline double network_density(const SparseDigraph& g) {
+    if (g.n < 2) return 0.0;
+    return static_cast<double>(g.arcCount) / g.n / (g.n - 1);
+}
+inline double network_density(const SparseGraph& g) {
+    if (g.n < 2) return 0.0;
+    return 2.0 * g.edgeCount / (static_cast<double>(g.n - 1) * g.n);
+}
+
 // ---- Scans over dense rows ------------------------------------------------------------
 
 template <typename F>

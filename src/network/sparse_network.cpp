@@ -241,3 +241,34 @@ SparseGraph sparse_graph_random(Rng& rng, int n, double density, SparseCounts co
     check_size(n);
     return sparse_graph_from_sorted_edges(n, counts, random_sparse_edges(rng, n, density));
 }
+
+SparseDigraph sparse_digraph_random_pairs(Rng& rng, int n, float density) {
+    check_size(n);
+    rng.reseed();
+    std::vector<std::pair<int, int>> arcs;
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            if (j == i) continue;
+            if (rng_accept(rng, density)) arcs.emplace_back(i, j);
+        }
+    }
+    return sparse_digraph_from_sorted_arcs(n, SparseCounts::OnDemand, arcs);
+}
+
+SparseGraph sparse_graph_random_target(Rng& rng, int n, int targetEdges) {
+    check_size(n);
+    const long long possible = n < 2 ? 0 : static_cast<long long>(n) * (n - 1) / 2;
+    if (targetEdges > possible) {
+        throw RunError(strprintf("cannot draw a random network of %d edges on %d actors: at most "
+                                 "%lld edges are possible (density above 1?)",
+                                 targetEdges, n, possible));
+    }
+    rng.reseed();
+    SparseGraph g = sparse_graph_create(n, SparseCounts::OnDemand, static_cast<std::size_t>(std::max(targetEdges, 0)));
+    while (g.edgeCount < targetEdges) {
+        const int i = rng_scaled(rng, n);
+        const int j = rng_scaled(rng, n);
+        if (i != j) sparse_graph_add_edge(g, i, j);
+    }
+    return g;
+}

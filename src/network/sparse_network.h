@@ -127,6 +127,7 @@
 // of the steps over more than 32,768 values are made of two draws (wide_draws.h), on
 // both forms; below, they are the one-draw draws as before.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -308,6 +309,11 @@ struct SparseDigraph {
     PairCounts sharedSenderCounts;     // {x, y}, x < y: w with w->x and w->y
     PairCounts sharedReceiverCounts;   // {x, y}, x < y: w with x->w and y->w
     std::vector<double> stats;         // the network's statistic vector (as the dense form's)
+    // Descriptive state, brought up to date where it is read (sparse_describe.h), never by
+    // the tie changes: entry d - 1 the ordered pairs at distance d, the last the pairs
+    // without a path (64-bit: the pairs pass 2^31 from 46,341 actors on); the triad census.
+    std::vector<std::int64_t> geodesicDist;
+    std::array<std::int64_t, 16> triadCensus{};
 
     bool has(int i, int j) const;      // the arc i->j (sparse_digraph_has_arc)
 };
@@ -329,6 +335,10 @@ SparseDigraph sparse_digraph_from_sorted_arcs(int n, SparseCounts counts,
 // Bernoulli random digraph of the given density drawn by geometric gaps between arcs
 // (random_sparse_arcs, wide_draws.h): O(n + arcs). Reseeds rng first.
 SparseDigraph sparse_digraph_random(Rng& rng, int n, double density, SparseCounts counts);
+// The network digraph_random draws (one acceptance draw per ordered pair, row by row, at
+// the float density), in the sparse form: the same network under the same seed. O(n^2)
+// draws, O(n + arcs) memory. Reseeds rng first.
+SparseDigraph sparse_digraph_random_pairs(Rng& rng, int n, float density);
 // Bytes held by the lists and tables (capacities, not sizes).
 std::size_t sparse_digraph_bytes(const SparseDigraph& g);
 
@@ -364,6 +374,12 @@ struct SparseGraph {
     std::vector<int> degreeDist;
     PairCounts sharedPartnerCounts;  // {x, y}, x < y (kept counts only)
     std::vector<double> stats;       // the network's statistic vector (as the dense form's)
+    // Descriptive state, brought up to date where it is read (sparse_describe.h): the
+    // geodesic distribution as the directed one's over unordered pairs, the local
+    // clustering of every actor and the size of the largest component.
+    std::vector<std::int64_t> geodesicDist;
+    std::vector<double> localClustering;
+    int giantSize = 0;
 
     bool has(int i, int j) const;    // the edge {i, j} (sparse_graph_has_edge)
 };
@@ -377,6 +393,10 @@ bool sparse_graph_remove_edge(SparseGraph& g, int i, int j);
 SparseGraph sparse_graph_from_sorted_edges(int n, SparseCounts counts, const std::vector<std::pair<int, int>>& edges);
 // Bernoulli random graph of the given density (random_sparse_edges): O(n + edges).
 SparseGraph sparse_graph_random(Rng& rng, int n, double density, SparseCounts counts);
+// The network graph_random draws (pairs of actors drawn until targetEdges edges), in the
+// sparse form: the same network under the same seed. Throws RunError as graph_random does
+// when targetEdges exceeds n(n-1)/2. Reseeds rng first.
+SparseGraph sparse_graph_random_target(Rng& rng, int n, int targetEdges);
 std::size_t sparse_graph_bytes(const SparseGraph& g);
 
 inline bool sparse_graph_has_edge(const SparseGraph& g, int i, int j) {

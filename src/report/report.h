@@ -15,6 +15,8 @@
 
 struct Digraph;
 struct Graph;
+struct SparseDigraph;
+struct SparseGraph;
 
 // The model and the attribute data whose names label the family entries.
 struct ReportModel {
@@ -44,6 +46,11 @@ void write_statistic_line_digraph(const std::string& path, const ReportModel& rm
 void write_statistic_line_graph(const std::string& path, const ReportModel& rm,
                                 const Graph& A, const Graph& B,
                                 const std::vector<double>& cross, std::int64_t samplePoint);
+// The same lines for networks of the sparse form.
+void write_statistic_line_digraph(const std::string& path, const ReportModel& rm, const SparseDigraph& A,
+                                  const SparseDigraph& B, const std::vector<double>& cross, double samplePoint);
+void write_statistic_line_graph(const std::string& path, const ReportModel& rm, const SparseGraph& A,
+                                const SparseGraph& B, const std::vector<double>& cross, std::int64_t samplePoint);
 
 // Truncates the syntax file and writes the whole SPSS syntax reading `dataPath` (the
 // statistic file): one variable per column, then a histogram and a scatter plot of each.

@@ -6,6 +6,7 @@
 #include "network/console.h"
 #include "network/digraph.h"
 #include "network/graph.h"
+#include "network/sparse_network.h"
 #include "report/output_file.h"
 #include "report/report.h"
 #include "report/report_entries.h"
@@ -112,18 +113,44 @@ void write_statistic_header_graph(const std::string& path, const ReportModel& rm
     write_header(path, rm);
 }
 
-void write_statistic_line_digraph(const std::string& path, const ReportModel& rm, const Digraph& A,
-                                  const Digraph& B, const std::vector<double>& cross, double samplePoint) {
+namespace {
+
+template <typename Net>
+void statistic_line_digraph(const std::string& path, const ReportModel& rm, const Net& A, const Net& B,
+                            const std::vector<double>& cross, double samplePoint) {
     report_require_kind(path, rm.model, NetworkKind::Directed);
     std::string text = strprintf("%.0lf ", samplePoint);
     append_values(text, path, rm, A.stats, B.stats, cross);
     report_write_file(path, FileMode::Append, text);
 }
 
-void write_statistic_line_graph(const std::string& path, const ReportModel& rm, const Graph& A,
-                                const Graph& B, const std::vector<double>& cross, std::int64_t samplePoint) {
+template <typename Net>
+void statistic_line_graph(const std::string& path, const ReportModel& rm, const Net& A, const Net& B,
+                          const std::vector<double>& cross, std::int64_t samplePoint) {
     report_require_kind(path, rm.model, NetworkKind::Undirected);
     std::string text = strprintf("%lld ", static_cast<long long>(samplePoint));
     append_values(text, path, rm, A.stats, B.stats, cross);
     report_write_file(path, FileMode::Append, text);
+}
+
+}  // namespace
+
+void write_statistic_line_digraph(const std::string& path, const ReportModel& rm, const Digraph& A,
+                                  const Digraph& B, const std::vector<double>& cross, double samplePoint) {
+    statistic_line_digraph(path, rm, A, B, cross, samplePoint);
+}
+
+void write_statistic_line_graph(const std::string& path, const ReportModel& rm, const Graph& A,
+                                const Graph& B, const std::vector<double>& cross, std::int64_t samplePoint) {
+    statistic_line_graph(path, rm, A, B, cross, samplePoint);
+}
+
+void write_statistic_line_digraph(const std::string& path, const ReportModel& rm, const SparseDigraph& A,
+                                  const SparseDigraph& B, const std::vector<double>& cross, double samplePoint) {
+    statistic_line_digraph(path, rm, A, B, cross, samplePoint);
+}
+
+void write_statistic_line_graph(const std::string& path, const ReportModel& rm, const SparseGraph& A,
+                                const SparseGraph& B, const std::vector<double>& cross, std::int64_t samplePoint) {
+    statistic_line_graph(path, rm, A, B, cross, samplePoint);
 }

@@ -17,6 +17,7 @@
 #include "network/console.h"
 #include "network/digraph.h"
 #include "network/graph.h"
+#include "network/sparse_network.h"
 #include "network/progress.h"
 #include "sampler/sampler.h"
 
@@ -93,6 +94,10 @@ void burn_in_digraphs(const SamplerContext<Digraph>& s, int samplerVariant, doub
                       ProgressLine* progress = nullptr);
 void burn_in_graphs(const SamplerContext<Graph>& s, int samplerVariant, double burnIn,
                     ProgressLine* progress = nullptr);
+void burn_in_digraphs(const SamplerContext<SparseDigraph>& s, int samplerVariant, double burnIn,
+                      ProgressLine* progress = nullptr);
+void burn_in_graphs(const SamplerContext<SparseGraph>& s, int samplerVariant, double burnIn,
+                    ProgressLine* progress = nullptr);
 
 // One recorded run: reseeds the generator, appends the parameter echo (P and K), starts the
 // statistic and accept files afresh, appends the header lines of the switched-on
@@ -101,6 +106,10 @@ void burn_in_graphs(const SamplerContext<Graph>& s, int samplerVariant, double b
 // the proposals up to the last sample point.
 void simulation_run_digraphs(const SimulationRun<Digraph>& run);
 void simulation_run_graphs(const SimulationRun<Graph>& run);
+// The same runs on the sparse form: the same files, the same text. The per-sample
+// geodesic distributions come from breadth-first searches (sparse_describe.h).
+void simulation_run_digraphs(const SimulationRun<SparseDigraph>& run);
+void simulation_run_graphs(const SimulationRun<SparseGraph>& run);
 
 // ---- Lines of the per-sample files -------------------------------------------------------
 // Each returns the whole text of one write, line end included where the format has one.
@@ -117,11 +126,18 @@ std::string simulation_degree_line_digraph(const Digraph& g);
 std::string simulation_degree_line_graph(const Graph& g);
 // "%d " for every entry of `geodesicDist`, "\n" (both kinds).
 std::string simulation_geodesic_line(const std::vector<int>& geodesicDist);
+std::string simulation_geodesic_line(const std::vector<std::int64_t>& geodesicDist);
 // "%3.2f %3.2f %3.2f %3.2f\n" with Cto, Cti, Ctm, Ccm; `twoPaths` must be current.
 std::string simulation_cluster_line_digraph(const Digraph& g);
 // "%3.2f %3.2f %d\n" with the mean local clustering, the global clustering and
 // `giantSize`; `localClustering` and `giantSize` must be current.
 std::string simulation_cluster_line_graph(const Graph& g);
+// The same lines of the sparse forms; a SparseGraph's localClustering and giantSize must be
+// current (sparse_graph_refresh).
+std::string simulation_degree_line_digraph(const SparseDigraph& g);
+std::string simulation_degree_line_graph(const SparseGraph& g);
+std::string simulation_cluster_line_digraph(const SparseDigraph& g);
+std::string simulation_cluster_line_graph(const SparseGraph& g);
 // "%8.0f " with the sample point, then "%8.4f\n" with accepted / K.
 std::string simulation_accept_line_digraph(double samplePoint, double accepted, double interval);
 // The sample point as a whole number ("%d " for every value an int holds), then

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "describe/describe.h"
+#include "describe/sparse_describe.h"
 #include "network/console.h"
 #include "simulation/simulation.h"
 
@@ -14,7 +15,8 @@ void append_numbered(std::string& text, const char* stem, int n) {
     }
 }
 
-void append_counts(std::string& text, const std::vector<int>& counts) {
+template <typename Count>
+void append_counts(std::string& text, const std::vector<Count>& counts) {
     for (int c : counts) {
         text += std::to_string(c);
         text += ' ';
@@ -88,4 +90,36 @@ std::string simulation_accept_line_digraph(double samplePoint, double accepted, 
 
 std::string simulation_accept_line_graph(std::int64_t samplePoint, double accepted, int interval) {
     return strprintf("%lld %8.4f\n", static_cast<long long>(samplePoint), accepted / interval);
+}
+
+std::string simulation_geodesic_line(const std::vector<std::int64_t>& geodesicDist) {
+    std::string text;
+    append_counts(text, geodesicDist);
+    text += '\n';
+    return text;
+}
+
+std::string simulation_degree_line_digraph(const SparseDigraph& g) {
+    std::string text;
+    append_counts(text, g.inDegreeDist);
+    append_counts(text, g.outDegreeDist);
+    text += '\n';
+    return text;
+}
+
+std::string simulation_degree_line_graph(const SparseGraph& g) {
+    std::string text;
+    append_counts(text, g.degreeDist);
+    text += '\n';
+    return text;
+}
+
+std::string simulation_cluster_line_digraph(const SparseDigraph& g) {
+    const DigraphClustering c = sparse_digraph_clustering(g);
+    return strprintf("%3.2f %3.2f %3.2f %3.2f\n", c.cto, c.cti, c.ctm, c.ccm);
+}
+
+std::string simulation_cluster_line_graph(const SparseGraph& g) {
+    return strprintf("%3.2f %3.2f %d\n", sparse_graph_mean_local_clustering(g), sparse_graph_global_clustering(g),
+                     g.giantSize);
 }

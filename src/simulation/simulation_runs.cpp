@@ -7,6 +7,8 @@
 #include <type_traits>
 
 #include "describe/describe.h"
+#include "describe/sparse_describe.h"
+#include "network/network_form.h"
 #include "report/output_file.h"
 #include "report/report.h"
 #include "sampler/digraph_sampler.h"
@@ -17,7 +19,7 @@
 namespace {
 
 template <typename Net>
-constexpr bool kDirected = std::is_same_v<Net, Digraph>;
+constexpr bool kDirected = kDirectedNet<Net>;
 
 template <typename Net>
 void write_headers(const SimulationRun<Net>& run) {
@@ -48,7 +50,13 @@ void write_headers(const SimulationRun<Net>& run) {
 // kept current by the edge operations.
 template <typename Net>
 std::string degree_line(Net& g) {
-    if constexpr (kDirected<Net>) {
+    if constexpr (kSparseNet<Net>) {
+        if constexpr (kDirected<Net>) {
+            return simulation_degree_line_digraph(g);
+        } else {
+            return simulation_degree_line_graph(g);
+        }
+    } else if constexpr (kDirected<Net>) {
         digraph_degree_distributions(g);
         return simulation_degree_line_digraph(g);
     } else {
@@ -59,13 +67,21 @@ std::string degree_line(Net& g) {
 // The geodesic line of g, from geodesics computed afresh.
 template <typename Net>
 std::string geodesic_line(Net& g) {
-    simulation_geodesics(g.n, g.rowWords, g.adj.data(), g.geodesic);
-    if constexpr (kDirected<Net>) {
-        digraph_geodesic_distribution(g);
+    if constexpr (std::is_same_v<Net, SparseDigraph>) {
+        sparse_digraph_refresh(g, false);
+        return simulation_geodesic_line(g.geodesicDist);
+    } else if constexpr (std::is_same_v<Net, SparseGraph>) {
+        g.geodesicDist = sparse_graph_geodesic_distribution(g);
+        return simulation_geodesic_line(g.geodesicDist);
     } else {
-        graph_geodesic_distribution(g);
+        simulation_geodesics(g.n, g.rowWords, g.adj.data(), g.geodesic);
+        if constexpr (kDirected<Net>) {
+            digraph_geodesic_distribution(g);
+        } else {
+            graph_geodesic_distribution(g);
+        }
+        return simulation_geodesic_line(g.geodesicDist);
     }
-    return simulation_geodesic_line(g.geodesicDist);
 }
 
 // The clustering line of g. A digraph's comes from its current 2-path matrices. A graph's
@@ -73,7 +89,11 @@ std::string geodesic_line(Net& g) {
 // which are computed here unless the geodesic line of this sample did so.
 template <typename Net>
 std::string cluster_line(Net& g, bool geodesicsCurrent) {
-    if constexpr (kDirected<Net>) {
+    if constexpr (std::is_same_v<Net, SparseGraph>) {
+        // The giant component comes from one search over the lists, not from the geodesics.
+        sparse_graph_refresh(g, false);
+        return simulation_cluster_line_graph(g);
+    } else if constexpr (kDirected<Net>) {
         return simulation_cluster_line_digraph(g);
     } else {
         if (!geodesicsCurrent) simulation_geodesics(g.n, g.rowWords, g.adj.data(), g.geodesic);
@@ -261,3 +281,17 @@ void burn_in_graphs(const SamplerContext<Graph>& s, int samplerVariant, double b
 void simulation_run_digraphs(const SimulationRun<Digraph>& run) { simulation_run(run); }
 
 void simulation_run_graphs(const SimulationRun<Graph>& run) { simulation_run(run); }
+
+void burn_in_digraphs(const SamplerContext<SparseDigraph>& s, int samplerVariant, double burnIn,
+                      ProgressLine* progress) {
+    burn_in(s, samplerVariant, burnIn, progress);
+}
+
+void burn_in_graphs(const SamplerContext<SparseGraph>& s, int samplerVariant, double burnIn,
+                    ProgressLine* progress) {
+    burn_in(s, samplerVariant, burnIn, progress);
+}
+
+void simulation_run_digraphs(const SimulationRun<SparseDigraph>& run) { simulation_run(run); }
+
+void simulation_run_graphs(const SimulationRun<SparseGraph>& run) { simulation_run(run); }

@@ -267,7 +267,8 @@ TEST(SimulationLines, HeadersAndAcceptLines) {
     EXPECT_EQ(simulation_degree_header_graph(3), "d0 d1 d2 \n");
     EXPECT_EQ(simulation_geodesic_header(2), "geo0 geo1 \n");
     EXPECT_EQ(simulation_degree_header_graph(0), "\n");
-    EXPECT_EQ(simulation_geodesic_line({3, 0, 12}), "3 0 12 \n");
+    EXPECT_EQ(simulation_geodesic_line(std::vector<int>{3, 0, 12}), "3 0 12 \n");
+    EXPECT_EQ(simulation_geodesic_line(std::vector<std::int64_t>{3, 0, 3000000000}), "3 0 3000000000 \n");
 
     struct Case {
         std::int64_t point;
