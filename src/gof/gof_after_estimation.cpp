@@ -9,6 +9,9 @@
 #include "describe/describe.h"
 #include "gof/gof.h"
 #include "model/model.h"
+#include "network/network_access.h"
+#include "network/network_form.h"
+#include "network/network_read.h"
 #include "report/report.h"
 
 GofAssessmentSettings gof_assessment_settings(int n, double density, int multiplicationFactor) {
@@ -25,7 +28,7 @@ GofAssessmentSettings gof_assessment_settings(int n, double density, int multipl
 namespace {
 
 template <typename Net>
-constexpr bool kDirected = std::is_same_v<Net, Digraph>;
+constexpr bool kDirected = kDirectedNet<Net>;
 
 template <typename Net>
 void gof_after_estimation(RunState& s, const std::string& observedPathA,
@@ -46,28 +49,26 @@ void gof_after_estimation(RunState& s, const std::string& observedPathA,
     // 4. The observed networks again, with the new block sizes, and their statistics.
     const int n = s.config.actorCount;
     const StatContext ctx{s.model, s.data, s.params};
-    Net a, b;
+    Net a = network_read<Net>(observedPathA, n, c.nA(), "observedPathA");
+    Net b = network_read<Net>(observedPathB, n, c.nB(), "observedPathB");
+    // The run refreshes the description it reads; the dense networks are described here as
+    // well, as ever.
     if constexpr (kDirected<Net>) {
-        a = digraph_read(observedPathA, n, c.nA(), "observedPathA");
-        b = digraph_read(observedPathB, n, c.nB(), "observedPathB");
-        digraph_describe(a);
-        digraph_describe(b);
+        if constexpr (!kSparseNet<Net>) {
+            digraph_describe(a);
+            digraph_describe(b);
+        }
         digraph_stats_all(ctx, a, b, s.cross);
     } else {
-        a = graph_read(observedPathA, n, c.nA(), "observedPathA");
-        b = graph_read(observedPathB, n, c.nB(), "observedPathB");
-        graph_describe(a);
-        graph_describe(b);
+        if constexpr (!kSparseNet<Net>) {
+            graph_describe(a);
+            graph_describe(b);
+        }
         graph_stats_all(ctx, a, b, s.cross, s.console);
     }
 
     // 5. The settings, from the size and density of A.
-    double density = 0.0;
-    if constexpr (kDirected<Net>) {
-        density = digraph_density(a);
-    } else {
-        density = graph_density(a);
-    }
+    const double density = network_density(a);
     const GofAssessmentSettings g = gof_assessment_settings(a.n, density, multiplicationFactor);
 
     // 6. The run, checked before the syntax file or any result file is written.
@@ -96,10 +97,18 @@ void gof_after_estimation(RunState& s, const std::string& observedPathA,
 
 void gof_after_estimation_graphs(RunState& s, const std::string& observedPathA,
                                  const std::string& observedPathB, int multiplicationFactor) {
-    gof_after_estimation<Graph>(s, observedPathA, observedPathB, multiplicationFactor);
+    if (s.form == NetworkForm::Sparse) {
+        gof_after_estimation<SparseGraph>(s, observedPathA, observedPathB, multiplicationFactor);
+    } else {
+        gof_after_estimation<Graph>(s, observedPathA, observedPathB, multiplicationFactor);
+    }
 }
 
 void gof_after_estimation_digraphs(RunState& s, const std::string& observedPathA,
                                    const std::string& observedPathB, int multiplicationFactor) {
-    gof_after_estimation<Digraph>(s, observedPathA, observedPathB, multiplicationFactor);
+    if (s.form == NetworkForm::Sparse) {
+        gof_after_estimation<SparseDigraph>(s, observedPathA, observedPathB, multiplicationFactor);
+    } else {
+        gof_after_estimation<Digraph>(s, observedPathA, observedPathB, multiplicationFactor);
+    }
 }

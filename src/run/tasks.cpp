@@ -11,6 +11,7 @@
 #include "changestats/graph_stats.h"
 #include "describe/describe.h"
 #include "describe/describe_report.h"
+#include "describe/sparse_describe.h"
 #include "estimation/estimation.h"
 #include "gof/gof.h"
 #include "gof/gof_after_estimation.h"
@@ -18,6 +19,9 @@
 #include "model/update_files.h"
 #include "network/attributes.h"
 #include "network/console.h"
+#include "network/network_access.h"
+#include "network/network_read.h"
+#include "network/wide_draws.h"
 #include "network/text_reader.h"
 #include "report/output_file.h"
 #include "report/report.h"
@@ -59,6 +63,14 @@ int random_edge_target(const RunState& s) {
                                  static_cast<double>(s.config.density)));
     }
     return static_cast<int>(target);
+}
+
+// A sparse network with a statistic vector of statCount entries, as the dense networks
+// are created with theirs.
+template <typename Net>
+Net sized(Net g, int statCount) {
+    g.stats.assign(static_cast<std::size_t>(std::max(statCount, 0)), 0.0);
+    return g;
 }
 
 }  // namespace
@@ -110,32 +122,57 @@ void task_allocate_vectors(RunState& s) {
     s.cross.assign(static_cast<std::size_t>(c.nAB()), 0.0);
 }
 
+// The largest network whose dyads one draw of the generator reaches row by row: beyond it
+// the random starting networks are drawn tie by tie (random_sparse_arcs, random_sparse_edges).
+constexpr int kPairDrawActors = 32768;
+
 template <typename Net>
 NetworkPair<Net> task_networks(RunState& s) {
     const RunConfig& config = s.config;
     const ModelCounts& c = s.model.counts;
     const int n = config.actorCount;
     if (config.task_kind() == TaskKind::Simulation) {
-        if constexpr (std::is_same_v<Net, Graph>) {
-            int target = random_edge_target(s);
-            Graph a = graph_random(s.rng, n, target, c.nA());
-            Graph b = graph_random(s.rng, n, target, c.nB());
-            return {std::move(a), std::move(b)};
-        } else {
-            Digraph a = digraph_random(s.rng, n, config.density, c.nA());
-            Digraph b = digraph_random(s.rng, n, config.density, c.nB());
-            return {std::move(a), std::move(b)};
-        }
-    }
-    if constexpr (std::is_same_v<Net, Graph>) {
-        Graph a = graph_read(config.observedPathA, n, c.nA(), "observedPathA");
-        Graph b = graph_read(config.observedPathB, n, c.nB(), "observedPathB");
+        auto draw = [&](int statCount) -> Net {
+            if constexpr (kDirectedNet<Net>) {
+                if (n > kPairDrawActors) {
+                    const std::vector<std::pair<int, int>> arcs =
+                        random_sparse_arcs(s.rng, n, static_cast<double>(config.density));
+                    if constexpr (kSparseNet<Net>) {
+                        return sized(sparse_digraph_from_sorted_arcs(n, SparseCounts::OnDemand, arcs), statCount);
+                    } else {
+                        return digraph_from_arc_list(n, arcs, statCount);
+                    }
+                }
+                if constexpr (kSparseNet<Net>) {
+                    return sized(sparse_digraph_random_pairs(s.rng, n, config.density), statCount);
+                } else {
+                    return digraph_random(s.rng, n, config.density, statCount);
+                }
+            } else {
+                if (n > kPairDrawActors) {
+                    const std::vector<std::pair<int, int>> edges =
+                        random_sparse_edges(s.rng, n, static_cast<double>(config.density));
+                    if constexpr (kSparseNet<Net>) {
+                        return sized(sparse_graph_from_sorted_edges(n, SparseCounts::OnDemand, edges), statCount);
+                    } else {
+                        return graph_from_edge_list(n, edges, statCount);
+                    }
+                }
+                const int target = random_edge_target(s);
+                if constexpr (kSparseNet<Net>) {
+                    return sized(sparse_graph_random_target(s.rng, n, target), statCount);
+                } else {
+                    return graph_random(s.rng, n, target, statCount);
+                }
+            }
+        };
+        Net a = draw(c.nA());
+        Net b = draw(c.nB());
         return {std::move(a), std::move(b)};
-    } else {
-        Digraph a = digraph_read(config.observedPathA, n, c.nA(), "observedPathA");
-        Digraph b = digraph_read(config.observedPathB, n, c.nB(), "observedPathB");
-        return {std::move(a), std::move(b)};
     }
+    Net a = network_read<Net>(config.observedPathA, n, c.nA(), "observedPathA");
+    Net b = network_read<Net>(config.observedPathB, n, c.nB(), "observedPathB");
+    return {std::move(a), std::move(b)};
 }
 
 template <typename Net>
@@ -161,8 +198,12 @@ SimulationFiles task_simulation_files(const OutputNames& n) {
 
 template NetworkPair<Graph> task_networks<Graph>(RunState&);
 template NetworkPair<Digraph> task_networks<Digraph>(RunState&);
+template NetworkPair<SparseGraph> task_networks<SparseGraph>(RunState&);
+template NetworkPair<SparseDigraph> task_networks<SparseDigraph>(RunState&);
 template NetworkPair<Graph> task_prepare<Graph>(TextReader&, RunState&);
 template NetworkPair<Digraph> task_prepare<Digraph>(TextReader&, RunState&);
+template NetworkPair<SparseGraph> task_prepare<SparseGraph>(TextReader&, RunState&);
+template NetworkPair<SparseDigraph> task_prepare<SparseDigraph>(TextReader&, RunState&);
 
 namespace {
 
@@ -176,13 +217,24 @@ SimulationSettings simulation_settings(const RunConfig& c) {
 bool simulation_samples(const RunConfig& c) { return c.burnIn > 0.0 || c.proposalCount > 0.0; }
 
 // The undirected statistics of A and B; the first pass prints the structural summary of
-// both networks right after their structural statistics.
-void graph_task_stats(RunState& s, const StatContext& ctx, NetworkPair<Graph>& nets, bool summary) {
+// both networks right after their structural statistics. The dense networks are described
+// as well; nothing of a task reads that description, and the sparse form computes its own
+// where a sample or the goodness of fit reads it.
+template <typename Net>
+void graph_task_stats(RunState& s, const StatContext& ctx, NetworkPair<Net>& nets, bool summary) {
     const ModelCounts& c = s.model.counts;
-    graph_describe(nets.A);
-    graph_describe(nets.B);
+    if constexpr (!kSparseNet<Net>) {
+        graph_describe(nets.A);
+        graph_describe(nets.B);
+    }
     graph_structural_stats(ctx, nets.A, nets.B);
-    if (summary) print_graph_summary(nets.A, nets.B, s.model, s.console);
+    if (summary) {
+        if constexpr (kSparseNet<Net>) {
+            print_graph_summary(nets.A, nets.A.stats, nets.B.stats, s.model, s.console);
+        } else {
+            print_graph_summary(nets.A, nets.B, s.model, s.console);
+        }
+    }
     graph_cross_structural_stats(ctx, nets.A, nets.B, s.cross);
     if (c.binaryAttributes > 0) graph_binary_attribute_stats(ctx, nets.A, nets.B, s.cross, s.console);
     if (c.continuousAttributes > 0) graph_continuous_attribute_stats(ctx, nets.A, nets.B, s.cross);
@@ -190,17 +242,34 @@ void graph_task_stats(RunState& s, const StatContext& ctx, NetworkPair<Graph>& n
     if (c.covariateNetworks > 0) graph_covariate_stats(ctx, nets.A, nets.B, s.cross);
 }
 
-}  // namespace
+// The description, statistics and start-statistics reports of two directed networks.
+template <typename Net>
+void digraph_task_start(RunState& s, const StatContext& ctx, NetworkPair<Net>& nets) {
+    if constexpr (kSparseNet<Net>) {
+        digraph_stats_all(ctx, nets.A, nets.B, s.cross);
+        write_digraph_report(nets.A, nets.A.stats, sparse_digraph_describe(nets.A), s.names.startStatisticsA,
+                             Block::A, s.model);
+        write_digraph_report(nets.B, nets.B.stats, sparse_digraph_describe(nets.B), s.names.startStatisticsB,
+                             Block::B, s.model);
+    } else {
+        digraph_describe(nets.A);
+        digraph_describe(nets.B);
+        digraph_stats_all(ctx, nets.A, nets.B, s.cross);
+        write_digraph_report(nets.A, s.names.startStatisticsA, Block::A, s.model);
+        write_digraph_report(nets.B, s.names.startStatisticsB, Block::B, s.model);
+    }
+}
 
 // Both simulations check, before any file is written, that the sampler can find a dyad to
 // change, so that a configuration on which a step would loop forever ends with an error.
 
-void simulation_task_graphs(TextReader& in, RunState& s) {
-    NetworkPair<Graph> nets = task_prepare<Graph>(in, s);
+template <typename Net>
+void simulation_task_undirected(TextReader& in, RunState& s) {
+    NetworkPair<Net> nets = task_prepare<Net>(in, s);
     run_check_outputs(s);
     const RunConfig& c = s.config;
     const StatContext ctx{s.model, s.data, s.params};
-    const SamplerContext<Graph> sampler = run_sampler_context(s, nets.A, nets.B, ctx);
+    const SamplerContext<Net> sampler = run_sampler_context(s, nets.A, nets.B, ctx);
     if (simulation_samples(c)) graph_sampler_check(sampler, graph_sampler_variant(c.samplerVariant));
 
     const ReportModel rm{s.model, s.data};
@@ -215,26 +284,25 @@ void simulation_task_graphs(TextReader& in, RunState& s) {
                            &s.progress});
 }
 
-void simulation_task_digraphs(TextReader& in, RunState& s) {
-    NetworkPair<Digraph> nets = task_prepare<Digraph>(in, s);
+template <typename Net>
+void simulation_task_directed(TextReader& in, RunState& s) {
+    NetworkPair<Net> nets = task_prepare<Net>(in, s);
     run_check_outputs(s);
     const RunConfig& c = s.config;
     const StatContext ctx{s.model, s.data, s.params};
-    const SamplerContext<Digraph> sampler = run_sampler_context(s, nets.A, nets.B, ctx);
+    const SamplerContext<Net> sampler = run_sampler_context(s, nets.A, nets.B, ctx);
     if (simulation_samples(c)) digraph_sampler_check(sampler, digraph_sampler_variant(c.samplerVariant));
 
     const ReportModel rm{s.model, s.data};
     write_spss_syntax_digraph(s.names.simulationSyntax, s.names.simulation, rm);
     write_parameter_echo_digraph(s.names.parameter, rm, s.params, 1.0, 1.0);
-    digraph_describe(nets.A);
-    digraph_describe(nets.B);
-    digraph_stats_all(ctx, nets.A, nets.B, s.cross);
-    write_digraph_report(nets.A, s.names.startStatisticsA, Block::A, s.model);
-    write_digraph_report(nets.B, s.names.startStatisticsB, Block::B, s.model);
+    digraph_task_start(s, ctx, nets);
 
     burn_in_digraphs(sampler, c.samplerVariant, c.burnIn, &s.progress);
-    digraph_describe(nets.A);
-    digraph_describe(nets.B);
+    if constexpr (!kSparseNet<Net>) {
+        digraph_describe(nets.A);
+        digraph_describe(nets.B);
+    }
     digraph_structural_stats(ctx, nets.A, nets.B);
     digraph_cross_structural_stats(ctx, nets.A, nets.B, s.cross);
 
@@ -242,6 +310,24 @@ void simulation_task_digraphs(TextReader& in, RunState& s) {
     s.results.model = results_model_entries(s.model, s.data, s.params);
     simulation_run_digraphs({sampler, simulation_settings(c), files, s.console, &s.results.simulation.emplace(),
                              &s.progress});
+}
+
+}  // namespace
+
+void simulation_task_graphs(TextReader& in, RunState& s) {
+    if (s.form == NetworkForm::Sparse) {
+        simulation_task_undirected<SparseGraph>(in, s);
+    } else {
+        simulation_task_undirected<Graph>(in, s);
+    }
+}
+
+void simulation_task_digraphs(TextReader& in, RunState& s) {
+    if (s.form == NetworkForm::Sparse) {
+        simulation_task_directed<SparseDigraph>(in, s);
+    } else {
+        simulation_task_directed<Digraph>(in, s);
+    }
 }
 
 namespace {
@@ -320,34 +406,51 @@ private:
     std::FILE* file_;
 };
 
+// src into dst: the dense networks by their copy routines (everything but the triad census,
+// the first statCount statistics), the sparse ones whole.
+template <typename Net>
+void save_network(const Net& src, Net& dst, int statCount) {
+    if constexpr (std::is_same_v<Net, Digraph>) {
+        digraph_copy(src, dst, statCount);
+    } else if constexpr (std::is_same_v<Net, Graph>) {
+        graph_copy(src, dst, statCount);
+    } else {
+        dst = src;
+    }
+}
+
 // The estimation of either kind, from the observed networks to the update files; true when
 // the last run converged. The saved copies of A and B, and of the cross-network vector,
 // give every run the observed networks and statistics to start from.
 template <typename Net>
 bool estimation_task_runs(RunState& s, NetworkPair<Net>& nets) {
-    constexpr bool directed = std::is_same_v<Net, Digraph>;
+    constexpr bool directed = kDirectedNet<Net>;
     const RunConfig& c = s.config;
     const ModelCounts& counts = s.model.counts;
     const StatContext ctx{s.model, s.data, s.params};
     const SamplerContext<Net> sampler = run_sampler_context(s, nets.A, nets.B, ctx);
     const EstimationRun<Net> run{sampler, s.params, estimation_settings(c), s.names.estimation, s.console};
 
+    // The saved copies: dense ones created here and filled in place (digraph_copy,
+    // graph_copy); sparse ones assigned whole, their lists in one pool each.
     Net savedA;
     Net savedB;
-    double densityA = 0.0, densityB = 0.0;
+    if constexpr (!kSparseNet<Net>) {
+        if constexpr (directed) {
+            savedA = digraph_create(nets.A.n, counts.nA());
+            savedB = digraph_create(nets.B.n, counts.nB());
+        } else {
+            savedA = graph_create(nets.A.n, counts.nA());
+            savedB = graph_create(nets.B.n, counts.nB());
+        }
+    }
+    const double densityA = network_density(nets.A);
+    const double densityB = network_density(nets.B);
     int tieA = -1, tieB = -1;
     if constexpr (directed) {
-        savedA = digraph_create(nets.A.n, counts.nA());
-        savedB = digraph_create(nets.B.n, counts.nB());
-        densityA = digraph_density(nets.A);
-        densityB = digraph_density(nets.B);
         tieA = s.model[DEff::ArcA].slot;
         tieB = s.model[DEff::ArcB].slot;
     } else {
-        savedA = graph_create(nets.A.n, counts.nA());
-        savedB = graph_create(nets.B.n, counts.nB());
-        densityA = graph_density(nets.A);
-        densityB = graph_density(nets.B);
         tieA = s.model[UEff::EdgeA].slot;
         tieB = s.model[UEff::EdgeB].slot;
     }
@@ -373,18 +476,12 @@ bool estimation_task_runs(RunState& s, NetworkPair<Net>& nets) {
                       estimation_header(c.runName, run.settings, c.estimationRuns));
 
     if constexpr (directed) {
-        digraph_describe(nets.A);
-        digraph_describe(nets.B);
-        digraph_stats_all(ctx, nets.A, nets.B, s.cross);
-        write_digraph_report(nets.A, s.names.startStatisticsA, Block::A, s.model);
-        write_digraph_report(nets.B, s.names.startStatisticsB, Block::B, s.model);
-        digraph_copy(nets.A, savedA, counts.nA());
-        digraph_copy(nets.B, savedB, counts.nB());
+        digraph_task_start(s, ctx, nets);
     } else {
         graph_task_stats(s, ctx, nets, false);
-        graph_copy(nets.A, savedA, counts.nA());
-        graph_copy(nets.B, savedB, counts.nB());
     }
+    save_network(nets.A, savedA, counts.nA());
+    save_network(nets.B, savedB, counts.nB());
     const std::vector<double> savedCross = s.cross;
 
     // The results of the estimation, and its trace: rewritten by every estimation, one row
@@ -412,8 +509,8 @@ bool estimation_task_runs(RunState& s, NetworkPair<Net>& nets) {
         results.runsDone = r;
         if constexpr (directed) {
             converged = estimation_run_digraphs(thisRun);
-            digraph_copy(savedA, nets.A, counts.nA());
-            digraph_copy(savedB, nets.B, counts.nB());
+            save_network(savedA, nets.A, counts.nA());
+            save_network(savedB, nets.B, counts.nB());
             digraph_cross_structural_stats(ctx, nets.A, nets.B, s.cross);
             if (counts.binaryAttributes > 0) digraph_binary_attribute_stats(ctx, nets.A, nets.B, s.cross);
             if (counts.continuousAttributes > 0) {
@@ -425,8 +522,8 @@ bool estimation_task_runs(RunState& s, NetworkPair<Net>& nets) {
             if (counts.covariateNetworks > 0) digraph_covariate_stats(ctx, nets.A, nets.B, s.cross);
         } else {
             converged = estimation_run_graphs(thisRun);
-            graph_copy(savedA, nets.A, counts.nA());
-            graph_copy(savedB, nets.B, counts.nB());
+            save_network(savedA, nets.A, counts.nA());
+            save_network(savedB, nets.B, counts.nB());
             // The attribute and covariate entries of the cross-network vector come back from
             // the saved copy as well, or the next run would start from the statistics of the
             // last sampled pair.
@@ -467,13 +564,17 @@ bool estimation_wants_gof(const RunConfig& c, bool converged) {
 // Both estimations check, before any file is written, that phase 3 has a step and that the
 // sampler can find a dyad to change. The update files go to the working directory.
 
+template <typename Net>
+bool estimation_task_form(TextReader& in, RunState& s) {
+    NetworkPair<Net> nets = task_prepare<Net>(in, s);
+    run_check_outputs(s);
+    return estimation_task_runs(s, nets);
+}
+
 void estimation_task_graphs(TextReader& in, RunState& s) {
-    bool converged = false;
-    {
-        NetworkPair<Graph> nets = task_prepare<Graph>(in, s);
-        run_check_outputs(s);
-        converged = estimation_task_runs(s, nets);
-    }
+    // The networks of the estimation are released before the goodness of fit reads its own.
+    const bool converged = s.form == NetworkForm::Sparse ? estimation_task_form<SparseGraph>(in, s)
+                                                         : estimation_task_form<Graph>(in, s);
     const RunConfig& c = s.config;
     if (estimation_wants_gof(c, converged)) {
         gof_after_estimation_graphs(s, c.observedPathA, c.observedPathB, c.multiplicationFactor);
@@ -481,12 +582,8 @@ void estimation_task_graphs(TextReader& in, RunState& s) {
 }
 
 void estimation_task_digraphs(TextReader& in, RunState& s) {
-    bool converged = false;
-    {
-        NetworkPair<Digraph> nets = task_prepare<Digraph>(in, s);
-        run_check_outputs(s);
-        converged = estimation_task_runs(s, nets);
-    }
+    const bool converged = s.form == NetworkForm::Sparse ? estimation_task_form<SparseDigraph>(in, s)
+                                                         : estimation_task_form<Digraph>(in, s);
     const RunConfig& c = s.config;
     if (estimation_wants_gof(c, converged)) {
         gof_after_estimation_digraphs(s, c.observedPathA, c.observedPathB, c.multiplicationFactor);
@@ -522,13 +619,14 @@ void gof_check_samples(const RunState& s) {
 // Both goodness-of-fit tasks check the sample count and the sampler's dyad draws before
 // any file is written; the run then starts from the observed networks and their statistics.
 
-void gof_task_graphs(TextReader& in, RunState& s) {
-    NetworkPair<Graph> nets = task_prepare<Graph>(in, s);
+template <typename Net>
+void gof_task_undirected(TextReader& in, RunState& s) {
+    NetworkPair<Net> nets = task_prepare<Net>(in, s);
     run_check_outputs(s);
     const StatContext ctx{s.model, s.data, s.params};
-    const SamplerContext<Graph> sampler = run_sampler_context(s, nets.A, nets.B, ctx);
+    const SamplerContext<Net> sampler = run_sampler_context(s, nets.A, nets.B, ctx);
     const GofFiles files = gof_files(s.names);
-    const GofRun<Graph> run{sampler, gof_settings(s.config), files, s.console, &s.results.gof.emplace(), &s.progress};
+    const GofRun<Net> run{sampler, gof_settings(s.config), files, s.console, &s.results.gof.emplace(), &s.progress};
     gof_check_samples(s);
     gof_check_graphs(run);
 
@@ -539,26 +637,39 @@ void gof_task_graphs(TextReader& in, RunState& s) {
     gof_run_graphs(run);
 }
 
-void gof_task_digraphs(TextReader& in, RunState& s) {
-    NetworkPair<Digraph> nets = task_prepare<Digraph>(in, s);
+template <typename Net>
+void gof_task_directed(TextReader& in, RunState& s) {
+    NetworkPair<Net> nets = task_prepare<Net>(in, s);
     run_check_outputs(s);
     const StatContext ctx{s.model, s.data, s.params};
-    const SamplerContext<Digraph> sampler = run_sampler_context(s, nets.A, nets.B, ctx);
+    const SamplerContext<Net> sampler = run_sampler_context(s, nets.A, nets.B, ctx);
     const GofFiles files = gof_files(s.names);
-    const GofRun<Digraph> run{sampler, gof_settings(s.config), files, s.console, &s.results.gof.emplace(),
+    const GofRun<Net> run{sampler, gof_settings(s.config), files, s.console, &s.results.gof.emplace(),
                               &s.progress};
     gof_check_samples(s);
     gof_check_digraphs(run);
 
     const ReportModel rm{s.model, s.data};
     write_spss_syntax_digraph(s.names.simulationSyntax, s.names.simulation, rm);
-    digraph_describe(nets.A);
-    digraph_describe(nets.B);
-    digraph_stats_all(ctx, nets.A, nets.B, s.cross);
-    write_digraph_report(nets.A, s.names.startStatisticsA, Block::A, s.model);
-    write_digraph_report(nets.B, s.names.startStatisticsB, Block::B, s.model);
+    digraph_task_start(s, ctx, nets);
     s.results.model = results_model_entries(s.model, s.data, s.params);
     gof_run_digraphs(run);
+}
+
+void gof_task_graphs(TextReader& in, RunState& s) {
+    if (s.form == NetworkForm::Sparse) {
+        gof_task_undirected<SparseGraph>(in, s);
+    } else {
+        gof_task_undirected<Graph>(in, s);
+    }
+}
+
+void gof_task_digraphs(TextReader& in, RunState& s) {
+    if (s.form == NetworkForm::Sparse) {
+        gof_task_directed<SparseDigraph>(in, s);
+    } else {
+        gof_task_directed<Digraph>(in, s);
+    }
 }
 
 void task_check_gof_samples(const RunState& s) { gof_check_samples(s); }

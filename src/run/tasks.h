@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // The six task procedures and the steps they share.
 //
 // Every procedure follows one skeleton: read the rest of its configuration section (the
@@ -10,6 +11,7 @@
 // output file touched.
 #include "network/digraph.h"
 #include "network/graph.h"
+#include "network/sparse_network.h"
 #include "run/state.h"
 #include "simulation/simulation.h"
 
@@ -31,6 +33,7 @@ void task_allocate_vectors(RunState& s);
 template <typename Net>
 NetworkPair<Net> task_networks(RunState& s);
 
+
 // The shared skeleton: section, attributes, vectors, param_vector_fill, networks.
 template <typename Net>
 NetworkPair<Net> task_prepare(TextReader& in, RunState& s);
@@ -46,6 +49,10 @@ extern template NetworkPair<Graph> task_networks<Graph>(RunState&);
 extern template NetworkPair<Digraph> task_networks<Digraph>(RunState&);
 extern template NetworkPair<Graph> task_prepare<Graph>(TextReader&, RunState&);
 extern template NetworkPair<Digraph> task_prepare<Digraph>(TextReader&, RunState&);
+extern template NetworkPair<SparseGraph> task_networks<SparseGraph>(RunState&);
+extern template NetworkPair<SparseDigraph> task_networks<SparseDigraph>(RunState&);
+extern template NetworkPair<SparseGraph> task_prepare<SparseGraph>(TextReader&, RunState&);
+extern template NetworkPair<SparseDigraph> task_prepare<SparseDigraph>(TextReader&, RunState&);
 
 // The task procedures, called by the driver with the configuration positioned after the
 // header. A simulation checks that its sampler can find a dyad to change before it writes
@@ -57,3 +64,4 @@ void estimation_task_graphs(TextReader& in, RunState& s);
 void estimation_task_digraphs(TextReader& in, RunState& s);
 void gof_task_graphs(TextReader& in, RunState& s);
 void gof_task_digraphs(TextReader& in, RunState& s);
+

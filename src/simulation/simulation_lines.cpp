@@ -17,7 +17,7 @@ void append_numbered(std::string& text, const char* stem, int n) {
 
 template <typename Count>
 void append_counts(std::string& text, const std::vector<Count>& counts) {
-    for (int c : counts) {
+    for (const Count c : counts) {
         text += std::to_string(c);
         text += ' ';
     }
