@@ -1,0 +1,163 @@
+// The network form of a run: the choice by size, --form and QUELT_FORM, and the same files
+// from either form for networks above the size where the choice changes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "network/network_form.h"
+#include "run/run_test_util.h"
+
+namespace {
+
+TEST(NetworkForm, ChoiceBySizeUnlessForced) {
+    struct Case {
+        int n;
+        std::optional<NetworkForm> forced;
+        NetworkForm expected;
+    };
+    const Case cases[] = {
+        {2, std::nullopt, NetworkForm::Dense},
+        {kDenseFormMaxActors, std::nullopt, NetworkForm::Dense},
+        {kDenseFormMaxActors + 1, std::nullopt, NetworkForm::Sparse},
+        {100000, std::nullopt, NetworkForm::Sparse},
+        {100000, NetworkForm::Dense, NetworkForm::Dense},
+        {10, NetworkForm::Sparse, NetworkForm::Sparse},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        EXPECT_EQ(network_form_for(c.n, c.forced), c.expected);
+    }
+}
+
+TEST(NetworkForm, Names) {
+    struct Case {
+        const char* text;
+        bool valid;
+        std::optional<NetworkForm> form;
+    };
+    const Case cases[] = {
+        {"dense", true, NetworkForm::Dense}, {"sparse", true, NetworkForm::Sparse}, {"auto", true, std::nullopt},
+        {"Dense", false, std::nullopt},      {"", false, std::nullopt},             {"sparse ", false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::optional<NetworkForm> form = NetworkForm::Dense;
+        if (!c.valid) form = NetworkForm::Sparse;
+        const std::optional<NetworkForm> before = form;
+        EXPECT_EQ(network_form_parse(c.text, form), c.valid);
+        EXPECT_EQ(form, c.valid ? c.form : before);
+    }
+}
+
+class NetworkFormRun : public TempDirTest {
+protected:
+    CliResult run(const std::vector<std::string>& args) const { return run_cli(dir(), args, "11"); }
+
+    // A configuration written by `quelt init` with the given options and an output
+    // directory of its own.
+    std::string config(const std::string& name, std::vector<std::string> options) const {
+        const std::string out = (dir() / (name + "-out")).string();
+        std::filesystem::create_directories(out);
+        options.insert(options.begin(), "init");
+        for (const std::string& o : {std::string("--output-dir"), out, std::string("--run-name"), std::string("r"),
+                                     std::string("-o"), (dir() / (name + ".txt")).string()}) {
+            options.push_back(o);
+        }
+        const CliResult r = run(options);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return (dir() / (name + ".txt")).string();
+    }
+
+    std::map<std::string, std::string> files_of(const std::string& name) const {
+        std::map<std::string, std::string> files;
+        for (const auto& e : std::filesystem::directory_iterator(dir() / (name + "-out"))) {
+            std::string text = read_file(e.path());
+            files[e.path().filename().string()] = testsupport::replace_all(text, (dir() / name).string(), "@RUN@");
+        }
+        return files;
+    }
+};
+
+// Above the size where the forms change over, a simulation of each kind with every
+// per-sample output switched on writes the same files and console in the dense form, in
+// the sparse form and by the choice by size, under one seed.
+TEST_F(NetworkFormRun, BothFormsWriteTheSameFiles) {
+    const int n = kDenseFormMaxActors + 100;
+    struct Kind {
+        const char* kind;
+        std::vector<std::string> effects;
+    };
+    const Kind kinds[] = {
+        {"directed", {"ArcA=-5.5", "ReciprocityA=2", "AT-T-A=0.3", "ArcB=-6", "ArcAB=1.5"}},
+        {"undirected", {"EdgeA=-5.5", "AT-A=0.4", "EdgeB=-6", "EdgeAB=1.5"}},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        std::map<std::string, std::string> first;
+        std::string firstConsole;
+        for (const char* form : {"dense", "sparse", "auto"}) {
+            SCOPED_TRACE(form);
+            const std::string name = std::string(k.kind) + "-" + form;
+            std::vector<std::string> options = {"--task",    "simulation", "--kind",  k.kind,      "--actors",
+                                                std::to_string(n), "--density", "0.002", "--burn-in", "20000",
+                                                "--proposals", "40000",   "--samples", "4",
+                                                "--degree-distributions", "1", "--geodesic-distributions", "1",
+                                                "--clustering", "1"};
+            for (const std::string& e : k.effects) {
+                options.push_back("--effect");
+                options.push_back(e);
+            }
+            const std::string cfg = config(name, options);
+            const CliResult r = run({"--quiet", "--form", form, cfg});
+            ASSERT_EQ(r.exitCode, 0) << r.err;
+            std::map<std::string, std::string> files = files_of(name);
+            std::string console = testsupport::replace_all(r.out, (dir() / name).string(), "@RUN@");
+            EXPECT_GE(files.size(), 8u);
+            if (first.empty()) {
+                first = files;
+                firstConsole = console;
+                continue;
+            }
+            EXPECT_EQ(console, firstConsole);
+            ASSERT_EQ(files.size(), first.size());
+            for (const auto& [file, text] : first) {
+                if (file.rfind("results-", 0) == 0) continue;  // holds the run's own paths and times
+                EXPECT_EQ(files[file], text) << file;
+            }
+        }
+    }
+}
+
+TEST_F(NetworkFormRun, BadFormsAreRefusedOrWarned) {
+    const CliResult bad = run({"--form", "tiny", "x.txt"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.err.find("--form needs dense, sparse or auto, not \"tiny\""), std::string::npos) << bad.err;
+    const CliResult missing = run({"x.txt", "--form"});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_NE(missing.err.find("--form needs a value"), std::string::npos) << missing.err;
+
+    // A run with an unknown QUELT_FORM warns once and goes on with the choice by size.
+    const std::string cfg =
+        write("task4.txt", "RunName t\nOutputDirectory " + out_dir().string() + "\nSampler 0\nTask 4 2\nActors 10\nDyadMode 0\n")
+            .string();
+    const char* saved = std::getenv("QUELT_FORM");
+    const std::string savedText = saved != nullptr ? saved : "";
+    ::setenv("QUELT_FORM", "tiny", 1);
+    const CliResult warned = run({cfg});
+    if (saved != nullptr) {
+        ::setenv("QUELT_FORM", savedText.c_str(), 1);
+    } else {
+        ::unsetenv("QUELT_FORM");
+    }
+    EXPECT_EQ(warned.exitCode, 0) << warned.err;
+    EXPECT_NE(warned.err.find("quelt: warning: QUELT_FORM \"tiny\" is not a network form (dense, sparse or auto); "
+                              "the form follows the number of actors"),
+              std::string::npos)
+        << warned.err;
+}
+
+}  // namespace
