@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "estimation/estimation.h"
+#include "network/network_access.h"
 #include "gof/gof.h"
 #include "model/model.h"
 #include "network/console.h"
@@ -153,14 +154,9 @@ void Checker::load_networks() {
     const RunConfig& c = s_.config;
     const StatContext ctx{s_.model, s_.data, s_.params};
     const SamplerContext<Net> sampler = run_sampler_context(s_, nets.A, nets.B, ctx);
-    constexpr bool directed = std::is_same_v<Net, Digraph>;
-    if constexpr (directed) {
-        densityA_ = digraph_density(nets.A);
-        densityB_ = digraph_density(nets.B);
-    } else {
-        densityA_ = graph_density(nets.A);
-        densityB_ = graph_density(nets.B);
-    }
+    constexpr bool directed = kDirectedNet<Net>;
+    densityA_ = network_density(nets.A);
+    densityB_ = network_density(nets.B);
     // The checks each task makes before it writes its first file.
     switch (c.task_kind()) {
         case TaskKind::Simulation:
@@ -208,10 +204,12 @@ void Checker::load_data() {
         task_load_attributes(s_);
         task_allocate_vectors(s_);
         param_vector_fill(s_.model, s_.params);
+        // In the form the run takes, so that a large network is read as the run reads it.
+        const bool sparse = s_.form == NetworkForm::Sparse;
         if (s_.config.directed()) {
-            load_networks<Digraph>();
+            sparse ? load_networks<SparseDigraph>() : load_networks<Digraph>();
         } else {
-            load_networks<Graph>();
+            sparse ? load_networks<SparseGraph>() : load_networks<Graph>();
         }
         dataLoaded_ = true;
     } catch (const std::exception& e) {

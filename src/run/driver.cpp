@@ -165,7 +165,9 @@ int run_driver(const std::string& path, const RunOptions& options) {
 }
 
 LoadedRun run_load_observed(const std::string& path, const RunOptions& options) {
-    LoadedRun run{RunState(options), std::nullopt, std::nullopt};
+    RunOptions resolved = options;
+    if (!resolved.form && resolved.formFromEnvironment) resolved.form = run_form_from_env();
+    LoadedRun run{RunState(resolved), std::nullopt, std::nullopt, std::nullopt, std::nullopt};
     TextReader in = TextReader::open(path, "run configuration");
     run_with_field_lines(run.state, [&] {
         run_start(in, run.state);
@@ -175,10 +177,19 @@ LoadedRun run_load_observed(const std::string& path, const RunOptions& options) 
                                      "(an estimation or goodness-of-fit configuration is needed)",
                                      config_where(path, c, "task").c_str(), c.task, c.networkKind));
         }
+        const bool sparse = run.state.form == NetworkForm::Sparse;
         if (c.directed()) {
-            run.digraphs = task_prepare<Digraph>(in, run.state);
+            if (sparse) {
+                run.sparseDigraphs = task_prepare<SparseDigraph>(in, run.state);
+            } else {
+                run.digraphs = task_prepare<Digraph>(in, run.state);
+            }
         } else {
-            run.graphs = task_prepare<Graph>(in, run.state);
+            if (sparse) {
+                run.sparseGraphs = task_prepare<SparseGraph>(in, run.state);
+            } else {
+                run.graphs = task_prepare<Graph>(in, run.state);
+            }
         }
     });
     return run;

@@ -34,11 +34,15 @@ std::optional<NetworkForm> run_form_from_env();
 
 // An estimation or goodness-of-fit configuration loaded up to its observed networks:
 // header, section (model included), attribute and covariate data, filled parameter vector
-// and networks A and B (`graphs` or `digraphs` after the network kind).
+// and networks A and B (`graphs` or `digraphs` after the network kind, `sparseGraphs` or
+// `sparseDigraphs` in the sparse form).
 struct LoadedRun {
     RunState state;
     std::optional<NetworkPair<Graph>> graphs;
     std::optional<NetworkPair<Digraph>> digraphs;
+    // The same in the sparse form, when the run takes it (state.form).
+    std::optional<NetworkPair<SparseGraph>> sparseGraphs;
+    std::optional<NetworkPair<SparseDigraph>> sparseDigraphs;
 };
 
 // Throws RunError when the configuration cannot be read or is not of task 2 or 3.

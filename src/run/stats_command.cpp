@@ -44,6 +44,12 @@ int run_stats_command(const std::string& path, const RunOptions& options, std::F
         if (run.digraphs) {
             digraph_stats_all(ctx, run.digraphs->A, run.digraphs->B, s.cross);
             values = parameter_order(s.model.counts, *run.digraphs, s.cross);
+        } else if (run.sparseDigraphs) {
+            digraph_stats_all(ctx, run.sparseDigraphs->A, run.sparseDigraphs->B, s.cross);
+            values = parameter_order(s.model.counts, *run.sparseDigraphs, s.cross);
+        } else if (run.sparseGraphs) {
+            graph_stats_all(ctx, run.sparseGraphs->A, run.sparseGraphs->B, s.cross, s.console);
+            values = parameter_order(s.model.counts, *run.sparseGraphs, s.cross);
         } else {
             graph_stats_all(ctx, run.graphs->A, run.graphs->B, s.cross, s.console);
             values = parameter_order(s.model.counts, *run.graphs, s.cross);
