@@ -281,6 +281,7 @@ std::string results_json_text(const RunState& s) {
     j["task"] = task_name(c);
     j["networkKind"] = c.directed() ? "directed" : "undirected";
     j["actorCount"] = c.actorCount;
+    j["networkForm"] = network_form_name(s.form);
     const std::optional<std::uint32_t> seed = results_seed(s);
     j["seed"] = seed ? Json(*seed) : Json(nullptr);
     j["settings"] = settings_json(c);

@@ -113,6 +113,9 @@ void expect_common_keys(const Json& j, const std::string& task, const std::strin
     EXPECT_EQ(j.at("task"), task);
     EXPECT_EQ(j.at("networkKind"), kind);
     EXPECT_EQ(j.at("seed"), 20240611u);
+    // These small runs take the dense form unless the tests run with the sparse one forced.
+    const char* forced = std::getenv("QUELT_FORM");
+    EXPECT_EQ(j.at("networkForm"), forced != nullptr && std::string(forced) == "sparse" ? "sparse" : "dense");
     for (const char* key : {"runName", "outputDir", "samplerVariant", "task", "networkKind", "actorCount", "dyadMode",
                             "density", "observedPathA", "burnIn", "proposalCount", "sampleCount", "sampleInterval",
                             "subphaseCount", "initialGain", "multiplicationFactor", "phase3Steps", "estimationRuns",
