@@ -165,9 +165,7 @@ int run_driver(const std::string& path, const RunOptions& options) {
 }
 
 LoadedRun run_load_observed(const std::string& path, const RunOptions& options) {
-    RunOptions resolved = options;
-    if (!resolved.form && resolved.formFromEnvironment) resolved.form = run_form_from_env();
-    LoadedRun run{RunState(resolved), std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    LoadedRun run{RunState(options), std::nullopt, std::nullopt, std::nullopt, std::nullopt};
     TextReader in = TextReader::open(path, "run configuration");
     run_with_field_lines(run.state, [&] {
         run_start(in, run.state);

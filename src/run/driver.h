@@ -45,7 +45,8 @@ struct LoadedRun {
     std::optional<NetworkPair<SparseDigraph>> sparseDigraphs;
 };
 
-// Throws RunError when the configuration cannot be read or is not of task 2 or 3.
+// The networks take the form of options.form, else the form by size (QUELT_FORM is not
+// read here). Throws RunError when the configuration cannot be read or is not of task 2 or 3.
 LoadedRun run_load_observed(const std::string& path, const RunOptions& options = {});
 
 // Runs `body` on a run being read; an error about a configuration field (FieldError) comes

@@ -37,6 +37,7 @@ int run_stats_command(const std::string& path, const RunOptions& options, std::F
     try {
         RunOptions quiet = options;
         quiet.console = stderr;
+        if (!quiet.form && quiet.formFromEnvironment) quiet.form = run_form_from_env();
         LoadedRun run = run_load_observed(path, quiet);
         RunState& s = run.state;
         StatContext ctx{s.model, s.data, s.params};
