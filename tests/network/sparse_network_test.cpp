@@ -430,6 +430,37 @@ TEST(SparseNetwork, RandomNetworksAreTheTieListsOfTheirSeed) {
     EXPECT_NEAR(2.0 * big.edgeCount / 40000, 10.0, 0.1);
 }
 
+TEST(SparseNetwork, RandomStartsDrawTheDenseNetworksOfTheirSeed) {
+    // The random starting networks of a simulation up to 32,768 actors: the same ties as
+    // the dense draws from the same seed, for several sizes, densities and seeds.
+    struct Case {
+        int n;
+        float density;
+        std::uint32_t seed;
+    };
+    const Case cases[] = {{2, 0.5f, 1}, {9, 0.3f, 2}, {40, 0.1f, 3}, {120, 0.02f, 4}, {64, 0.0f, 5}, {30, 1.0f, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        Rng denseRng(std::optional<std::uint32_t>{c.seed}), sparseRng(std::optional<std::uint32_t>{c.seed});
+        const Digraph dense = digraph_random(denseRng, c.n, c.density, 0);
+        const SparseDigraph sparse = sparse_digraph_random_pairs(sparseRng, c.n, c.density);
+        ASSERT_EQ(sparse.arcCount, dense.arcCount);
+        for (int i = 0; i < c.n; ++i)
+            for (int j = 0; j < c.n; ++j) ASSERT_EQ(sparse_digraph_has_arc(sparse, i, j), dense.has(i, j)) << i << " " << j;
+        expect_sparse_digraph_consistent(sparse);
+
+        const int target = static_cast<int>(c.n * (c.n - 1) / 2 * c.density);
+        const Graph denseGraph = graph_random(denseRng, c.n, target, 0);
+        const SparseGraph sparseGraph = sparse_graph_random_target(sparseRng, c.n, target);
+        ASSERT_EQ(sparseGraph.edgeCount, denseGraph.edgeCount);
+        for (int i = 0; i < c.n; ++i)
+            for (int j = 0; j < c.n; ++j) ASSERT_EQ(sparse_graph_has_edge(sparseGraph, i, j), denseGraph.has(i, j));
+        expect_sparse_graph_consistent(sparseGraph);
+    }
+    Rng rng(std::optional<std::uint32_t>{1u});
+    EXPECT_THROW(sparse_graph_random_target(rng, 5, 11), RunError);
+}
+
 TEST(SparseNetwork, RefusesANegativeOrTooLargeActorCount) {
     EXPECT_THROW(sparse_digraph_create(-1, SparseCounts::OnDemand), RunError);
     EXPECT_THROW(sparse_graph_create(PairCounts::kMaxActors + 1, SparseCounts::OnDemand), RunError);
