@@ -1,10 +1,13 @@
 #include "run/driver.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <new>
+
+#include <unistd.h>
 
 #include "model/model.h"
 #include "network/console.h"
@@ -57,6 +60,37 @@ void read_permitted(RunState& s) {
         Digraph b = digraph_read(c.permittedPathB, c.actorCount, 0, "permittedPathB");
         s.permittedDigraphs = NetworkPair<Digraph>{std::move(a), std::move(b)};
     }
+}
+
+// Bytes the dense networks of a run hold: bit rows (twice for a digraph, which keeps its
+// transpose), the 16-bit 2-path or shared-partner matrices and the geodesic matrix, for the
+// pair A, B, the estimator's saved pair and the permitted pair of dyad mode 3.
+double dense_run_bytes(const RunConfig& c) {
+    const double n = c.actorCount;
+    const double rowBytes = std::ceil(n / 64.0) * 8.0 * n;
+    const double perNetwork = c.directed() ? 2.0 * rowBytes + 3.0 * 2.0 * n * n + 4.0 * n * n
+                                           : rowBytes + 2.0 * n * n + 4.0 * n * n;
+    double networks = 2.0;
+    if (c.has_task() && c.task_kind() == TaskKind::Estimation) networks += 2.0;
+    if (c.dyadMode == 3) networks += 2.0;
+    return networks * perNetwork;
+}
+
+// A dense run forced on more actors than the machine's memory holds would be ended by the
+// system part way through, with no message: it is refused before anything is read.
+void check_dense_fits(const RunState& s) {
+    if (s.form != NetworkForm::Dense || !s.config.has_task()) return;
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || pageSize <= 0) return;
+    const double memory = static_cast<double>(pages) * static_cast<double>(pageSize);
+    const double needed = dense_run_bytes(s.config);
+    if (needed <= memory) return;
+    throw RunError(strprintf("%s: actorCount %d needs about %.1f GB in the dense network form, more than the "
+                             "%.1f GB of memory of this machine (use the sparse form: --form sparse or "
+                             "QUELT_FORM=sparse, or leave the choice to the size)",
+                             config_where(s.configPath, s.config, "actorCount").c_str(), s.config.actorCount,
+                             needed / 1e9, memory / 1e9));
 }
 
 void run_dispatch(TextReader& in, RunState& s) {
@@ -131,6 +165,7 @@ void run_start(TextReader& in, RunState& s) {
     s.names = output_names_build(s.config.outputDir, s.config.runName);
     if (s.config.networkKind == 1) s.model = model_reset(NetworkKind::Undirected);
     s.form = network_form_for(s.config.actorCount, s.forcedForm);
+    check_dense_fits(s);
     if (s.config.dyadMode == 3) read_permitted(s);
 }
 

@@ -140,6 +140,21 @@ TEST_F(NetworkFormRun, BadFormsAreRefusedOrWarned) {
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.err.find("--form needs a value"), std::string::npos) << missing.err;
 
+    // The dense form forced on a network no machine's memory holds ends the run before
+    // anything is read or written.
+    const std::string huge = config("huge", {"--task", "simulation", "--kind", "directed", "--actors", "1000000",
+                                             "--density", "0.000001", "--burn-in", "0", "--proposals", "0",
+                                             "--effect", "ArcA=-5"});
+    const CliResult dense = run({"--form", "dense", huge});
+    EXPECT_EQ(dense.exitCode, 1);
+    EXPECT_EQ(dense.err.rfind("quelt: error: run configuration \"" + huge +
+                                  "\" line 5: actorCount 1000000 needs about ",
+                              0),
+              0u)
+        << dense.err;
+    EXPECT_NE(dense.err.find("GB in the dense network form, more than the "), std::string::npos) << dense.err;
+    EXPECT_TRUE(std::filesystem::is_empty(dir() / "huge-out"));
+
     // A run with an unknown QUELT_FORM warns once and goes on with the choice by size.
     const std::string cfg =
         write("task4.txt", "RunName t\nOutputDirectory " + out_dir().string() + "\nSampler 0\nTask 4 2\nActors 10\nDyadMode 0\n")
