@@ -126,6 +126,22 @@
 // and 1.08 undirected, and 4.0 and 3.5 times at 500, below the crossing. The index draws
 // of the steps over more than 32,768 values are made of two draws (wide_draws.h), on
 // both forms; below, they are the one-draw draws as before.
+//
+// Runs. Every task is written once over the four network types (run/tasks.cpp and the
+// simulation, estimation and goodness-of-fit loops); a run takes the dense form up to
+// 2,000 actors and the sparse one beyond (network_form.h), or the form --form or
+// QUELT_FORM forces. The sparse form reads its networks with the same readers, draws its
+// random starting networks with the dense draws up to 32,768 actors (the same networks
+// under one seed) and by geometric gaps beyond (both forms), computes its descriptive
+// state (geodesic distribution, triad census, clustering, giant component) from the lists
+// where a report, a sample line or the goodness of fit reads it, and keeps the estimator's
+// saved copies as whole values. Every test program that runs tasks runs again with the
+// sparse form forced, on the same golden files. Measured end to end (15 cores, one run
+// each): a directed simulation of 100,000 actors at mean degree 10 (ArcA, ReciprocityA,
+// AT-T-A, ArcB, ArcAB; 11 M proposals) in 12.2 s and 234 MB, its setup alone in 8.0 s
+// (16.3 s on 2 cores, 83 MB); the undirected one in 3.8 s and 37 MB; a directed estimation
+// of ArcA, ReciprocityA and AT-T-A at 50,000 actors (one run, multiplication factor 1,
+// 8.7 x 10^8 proposals) in 278 s and 132 MB.
 #include <algorithm>
 #include <array>
 #include <cstddef>
