@@ -32,9 +32,6 @@ AttributeData one_attribute(Rng& rng, int n) {
         a.continuous[0] = rng_mod(rng, 10) == 0 ? kMissingValue : static_cast<float>(rng_uniform(rng) * 40.0 - 10.0);
     }
     data.table.continuousNames = {"x"};
-    data.sum = continuous_sum_matrices(data.table, n);
-    data.difference = continuous_difference_matrices(data.table, n);
-    data.product = continuous_product_matrices(data.table, n);
     return data;
 }
 

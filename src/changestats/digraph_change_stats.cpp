@@ -343,14 +343,14 @@ inline void attribute_section(Call& call, const Net& G, bool inA, int pos, int i
                 const float xi = ai.continuous[a], xj = aj.continuous[a];
                 double v = 0.0;
                 switch (f) {
-                    case 0: v = xi == kMissingValue ? 0.0 : xi; break;           // Sender
-                    case 1: v = xj == kMissingValue ? 0.0 : xj; break;           // Receiver
-                    case 2: v = data.sum[a][i][j]; break;                        // Single Sum
-                    case 3: v = data.difference[a][i][j]; break;                 // Single Difference
-                    case 4: v = data.product[a][i][j]; break;                    // Single Product
-                    case 5: v = xji ? data.sum[a][i][j] : 0.0f; break;           // Mutual Sum
-                    case 6: v = xji ? data.difference[a][i][j] : 0.0f; break;    // Mutual Difference
-                    case 7: v = xji ? data.product[a][i][j] : 0.0f; break;       // Mutual Product
+                    case 0: v = xi == kMissingValue ? 0.0 : xi; break;              // Sender
+                    case 1: v = xj == kMissingValue ? 0.0 : xj; break;              // Receiver
+                    case 2: v = continuous_sum(xi, xj); break;                      // Single Sum
+                    case 3: v = continuous_difference(xi, xj); break;               // Single Difference
+                    case 4: v = continuous_product(xi, xj); break;                  // Single Product
+                    case 5: v = xji ? continuous_sum(xi, xj) : 0.0f; break;         // Mutual Sum
+                    case 6: v = xji ? continuous_difference(xi, xj) : 0.0f; break;  // Mutual Difference
+                    case 7: v = xji ? continuous_product(xi, xj) : 0.0f; break;     // Mutual Product
                 }
                 call.put(pos++, v);
             }
@@ -540,8 +540,8 @@ void cross_attribute_section(Call& call, const Net& H, bool inA, int pos, int i,
                 switch (f) {
                     case 0: v = (hij && zi == 1) ? 1.0 : 0.0; break;                     // Sender-AB
                     case 1: v = (hij && zj == 1) ? 1.0 : 0.0; break;                     // Receiver-AB
-                    case 2: v = hji ? (inA ? zi : zj) : 0; break;                        // Exchange-AB
-                    case 3: v = hji ? (inA ? zj : zi) : 0; break;                        // Exchange-BA
+                    case 2: v = hji ? (inA ? zi : zj) : 0; break;                     // Exchange-AB
+                    case 3: v = hji ? (inA ? zj : zi) : 0; break;                     // Exchange-BA
                     case 4: v = (hij && zi == 1 && zj == 1) ? 1.0 : 0.0; break;          // mrb
                     case 5: v = (hji && zi == 1 && zj == 1) ? 1.0 : 0.0; break;          // mrbm
                 }
@@ -557,18 +557,19 @@ void cross_attribute_section(Call& call, const Net& H, bool inA, int pos, int i,
                 if (!family.in(a)) continue;
                 // The missing value contributes nothing to the sender, receiver and exchange
                 // terms, as in the single-network sender and receiver effects.
-                const float xi = ai.continuous[a] == kMissingValue ? 0.0f : ai.continuous[a];
-                const float xj = aj.continuous[a] == kMissingValue ? 0.0f : aj.continuous[a];
+                const float ri = ai.continuous[a], rj = aj.continuous[a];
+                const float xi = ri == kMissingValue ? 0.0f : ri;
+                const float xj = rj == kMissingValue ? 0.0f : rj;
                 double v = 0.0;
                 switch (f) {
                     case 0: v = hij ? xi : 0.0f; break;                               // msender
                     case 1: v = hij ? xj : 0.0f; break;                               // mreceiver
-                    case 2: v = hij ? data.sum[a][i][j] : 0.0f; break;                // msum
-                    case 3: v = hij ? data.difference[a][i][j] : 0.0f; break;         // mdiff
+                    case 2: v = hij ? continuous_sum(ri, rj) : 0.0f; break;           // msum
+                    case 3: v = hij ? continuous_difference(ri, rj) : 0.0f; break;    // mdiff
                     case 4: v = hji ? (inA ? xi : xj) : 0.0f; break;                  // mExchangeAB
                     case 5: v = hji ? (inA ? xj : xi) : 0.0f; break;                  // mExchangeBA
-                    case 6: v = hji ? data.sum[a][i][j] : 0.0f; break;                // msumm
-                    case 7: v = hji ? data.difference[a][i][j] : 0.0f; break;         // mdiffm
+                    case 6: v = hji ? continuous_sum(ri, rj) : 0.0f; break;           // msumm
+                    case 7: v = hji ? continuous_difference(ri, rj) : 0.0f; break;    // mdiffm
                 }
                 call.put(pos++, v);
             }

@@ -568,24 +568,22 @@ void continuous_attribute(const StatContext& ctx, const G& A, std::vector<double
         for_each_included(model, firstFamily, firstFamily + 7, count, pos, [&](int family, int a, int p) {
             double& s = stats[p];
             s = 0.0;
-            const Matrix<float>& S = data.sum[a];
-            const Matrix<float>& D = data.difference[a];
-            const Matrix<float>& P = data.product[a];
             if (family < 5) {
                 for_each_arc(g, [&](int u, int v) {
                     switch (family) {
-                        case 0: add_single(s, present(u, a)); break;  // Sender
-                        case 1: add_single(s, present(v, a)); break;  // Receiver
-                        case 2: add_single(s, S[u][v]); break;        // Single Sum
-                        case 3: add_single(s, D[u][v]); break;        // Single Difference
-                        case 4: add_single(s, P[u][v]); break;        // Single Product
+                        case 0: add_single(s, present(u, a)); break;                         // Sender
+                        case 1: add_single(s, present(v, a)); break;                         // Receiver
+                        case 2: add_single(s, continuous_sum(data, a, u, v)); break;         // Single Sum
+                        case 3: add_single(s, continuous_difference(data, a, u, v)); break;  // Single Difference
+                        case 4: add_single(s, continuous_product(data, a, u, v)); break;     // Single Product
                     }
                 });
             } else {
                 for_each_arc(g, [&](int u, int v) {
                     if (u > v || !has_arc(g, v, u)) return;
-                    const Matrix<float>& M = family == 5 ? S : family == 6 ? D : P;
-                    add_single(s, M[u][v]);
+                    add_single(s, family == 5   ? continuous_sum(data, a, u, v)
+                                  : family == 6 ? continuous_difference(data, a, u, v)
+                                                : continuous_product(data, a, u, v));
                 });
             }
         });
@@ -597,21 +595,19 @@ void continuous_attribute(const StatContext& ctx, const G& A, std::vector<double
     for_each_included(model, idx(DFam::MsenderAB), idx(DFam::MdiffmAB), count, pos, [&](int family, int a, int p) {
         double& s = cross[p];
         s = 0.0;
-        const Matrix<float>& S = data.sum[a];
-        const Matrix<float>& D = data.difference[a];
         const int kind = family < 4 ? 0 : family == 5 ? 2 : 1;
         for_each_dyad_of(A, B, kind, [&](int u, int v) {
             switch (family) {
                 // The sender, receiver and exchange terms skip the missing value as the
                 // single-network sender and receiver terms do.
-                case 0: add_single(s, present(u, a)); break;  // msender
-                case 1: add_single(s, present(v, a)); break;  // mreceiver
-                case 2: add_single(s, S[u][v]); break;        // msum
-                case 3: add_single(s, D[u][v]); break;        // mdiff
-                case 4: add_single(s, present(u, a)); break;  // mExchangeAB
-                case 5: add_single(s, present(u, a)); break;  // mExchangeBA
-                case 6: add_single(s, S[u][v]); break;        // msumm
-                case 7: add_single(s, D[u][v]); break;        // mdiffm
+                case 0: add_single(s, present(u, a)); break;                         // msender
+                case 1: add_single(s, present(v, a)); break;                         // mreceiver
+                case 2: add_single(s, continuous_sum(data, a, u, v)); break;         // msum
+                case 3: add_single(s, continuous_difference(data, a, u, v)); break;  // mdiff
+                case 4: add_single(s, present(u, a)); break;                         // mExchangeAB
+                case 5: add_single(s, present(u, a)); break;                         // mExchangeBA
+                case 6: add_single(s, continuous_sum(data, a, u, v)); break;         // msumm
+                case 7: add_single(s, continuous_difference(data, a, u, v)); break;  // mdiffm
             }
         });
     });

@@ -38,10 +38,11 @@ template <typename G>
 void digraph_stats_all(const StatContext& ctx, G& A, G& B, std::vector<double>& cross);
 // The same on the sparse form, into statsA, statsB and cross (each grown to its block
 // size), bit for bit the values of the dense form: the same sums in the same order.
-// O(n + arcs x degree) with no n x n work of its own (the continuous attribute and
-// covariate families read the n x n tables of the attribute data); the counts behind the
-// alternating and triangle effects are taken on all cores (parallel_rows_in_order) and
-// summed in row order, so the values do not depend on the number of threads.
+// O(n + arcs x degree) with no n x n work of its own (the continuous dyad values are
+// computed per arc; the covariate families read the n x n covariate networks); the counts
+// behind the alternating and triangle effects are taken on all cores
+// (parallel_rows_in_order) and summed in row order, so the values do not depend on the
+// number of threads.
 void digraph_stats_all(const StatContext& ctx, const SparseDigraph& A, const SparseDigraph& B,
                        std::vector<double>& statsA, std::vector<double>& statsB, std::vector<double>& cross);
 

@@ -249,6 +249,14 @@ double binary_change(Term term, const Net& g, const AttributeTable& t, int a, in
 // O(1).
 inline float dyad_value(const Matrix<float>& x, int i, int j) { return i < j ? x[i][j] : x[j][i]; }
 
+// Continuous family f (0 sum, 1 difference, 2 product) of attribute a at {i, j}; the values
+// are symmetric, so the order of i and j does not matter. O(1).
+inline float continuous_dyad(const AttributeData& d, int f, int a, int i, int j) {
+    const float xi = d.table.actors[i].continuous[a];
+    const float xj = d.table.actors[j].continuous[a];
+    return f == 0 ? continuous_sum(xi, xj) : f == 1 ? continuous_difference(xi, xj) : continuous_product(xi, xj);
+}
+
 // Family by family, attribute by attribute, from position `start`. O(families x
 // attributes) tests plus the cost of `value` for each pair in the model.
 template <std::size_t N, typename Value>
@@ -287,10 +295,7 @@ template <typename Net>
     }
     if (bc.c > 0) {
         put_families(out, m, fam.continuous, counts.continuousAttributes, offset + starts.continuous,
-                     [&](int f, int a) {
-                         const Matrix<float>& x = f == 0 ? d.sum[a] : f == 1 ? d.difference[a] : d.product[a];
-                         return static_cast<double>(dyad_value(x, i, j));
-                     });
+                     [&](int f, int a) { return static_cast<double>(continuous_dyad(d, f, a, i, j)); });
     }
     if (bc.k > 0) {
         put_families(out, m, fam.categorical, counts.categoricalAttributes, offset + starts.categorical,
@@ -438,7 +443,7 @@ void cross_changes(ChangeWriter& out, const StatContext& ctx, const Net& A, cons
         constexpr std::array<UFam, 2> families = {UFam::MsumnAB, UFam::MdiffnAB};
         put_families(out, m, families, counts.continuousAttributes, offset + starts.continuous, [&](int f, int a) {
             if (!yY) return 0.0;
-            return static_cast<double>(dyad_value(f == 0 ? d.sum[a] : d.difference[a], i, j));
+            return static_cast<double>(continuous_dyad(d, f, a, i, j));
         });
     }
     if (bc.k > 0) {

@@ -323,11 +323,12 @@ void print_adjacency(const G& g, Console& console) {
     }
 }
 
-// Single-precision dyad values summed into a double, pair by pair in increasing order.
-template <typename Pairs>
-double dyad_sum(const Matrix<float>& x, Pairs&& pairs) {
+// Single-precision dyad values value(u, v) summed into a double, pair by pair in
+// increasing order.
+template <typename Value, typename Pairs>
+double dyad_sum(Value&& value, Pairs&& pairs) {
     double sum = 0.0;
-    pairs([&](int u, int v) { sum += x[u][v]; });
+    pairs([&](int u, int v) { sum += static_cast<float>(value(u, v)); });
     return sum;
 }
 
@@ -422,19 +423,23 @@ void continuous_attribute(const StatContext& ctx, const G& A, std::vector<double
     const AttributeData& d = ctx.data;
     const ModelCounts& c = ctx.counts();
     const int count = c.continuousAttributes;
-    // Family f of a block reads the sum (0), difference (1) or product (2) matrices.
-    auto matrix = [&](int f, int a) -> const Matrix<float>& {
-        return f == 0 ? d.sum[a] : f == 1 ? d.difference[a] : d.product[a];
+    // Family f of a block sums x_u + x_v (0), |x_u - x_v| (1) or x_u x_v (2).
+    auto dyad = [&](int f, int a) {
+        return [&d, f, a](int u, int v) {
+            return f == 0   ? continuous_sum(d, a, u, v)
+                   : f == 1 ? continuous_difference(d, a, u, v)
+                            : continuous_product(d, a, u, v);
+        };
     };
     fill_families(m, kGraphContinuousA, count, statsA, graph_group_starts(c.A).continuous, [&](int f, int a) {
-        return dyad_sum(matrix(f, a), [&](auto&& g) { for_each_edge(A, g); });
+        return dyad_sum(dyad(f, a), [&](auto&& g) { for_each_edge(A, g); });
     });
     fill_families(m, kGraphContinuousB, count, statsB, graph_group_starts(c.B).continuous, [&](int f, int a) {
-        return dyad_sum(matrix(f, a), [&](auto&& g) { for_each_edge(B, g); });
+        return dyad_sum(dyad(f, a), [&](auto&& g) { for_each_edge(B, g); });
     });
     constexpr std::array<UFam, 2> cross_families = {UFam::MsumnAB, UFam::MdiffnAB};
     fill_families(m, cross_families, count, cross, graph_group_starts(c.AB).continuous, [&](int f, int a) {
-        return dyad_sum(matrix(f, a), [&](auto&& g) { for_each_multiplex(A, B, g); });
+        return dyad_sum(dyad(f, a), [&](auto&& g) { for_each_multiplex(A, B, g); });
     });
 }
 
@@ -475,14 +480,17 @@ void covariate(const StatContext& ctx, const G& A, std::vector<double>& statsA, 
     constexpr std::array<UFam, 1> familyA = {UFam::CovariateEdgeA};
     constexpr std::array<UFam, 1> familyB = {UFam::CovariateEdgeB};
     constexpr std::array<UFam, 1> familyAB = {UFam::CovariateEdgeAB};
+    auto entry = [&](int a) {
+        return [&values = x[a].values](int u, int v) { return values[u][v]; };
+    };
     fill_families(m, familyA, count, statsA, graph_group_starts(c.A).covariate, [&](int, int a) {
-        return dyad_sum(x[a].values, [&](auto&& g) { for_each_edge(A, g); });
+        return dyad_sum(entry(a), [&](auto&& g) { for_each_edge(A, g); });
     });
     fill_families(m, familyB, count, statsB, graph_group_starts(c.B).covariate, [&](int, int a) {
-        return dyad_sum(x[a].values, [&](auto&& g) { for_each_edge(B, g); });
+        return dyad_sum(entry(a), [&](auto&& g) { for_each_edge(B, g); });
     });
     fill_families(m, familyAB, count, cross, graph_group_starts(c.AB).covariate, [&](int, int a) {
-        return dyad_sum(x[a].values, [&](auto&& g) { for_each_multiplex(A, B, g); });
+        return dyad_sum(entry(a), [&](auto&& g) { for_each_multiplex(A, B, g); });
     });
 }
 

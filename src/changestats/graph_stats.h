@@ -47,7 +47,7 @@ void graph_stats_all(const StatContext& ctx, G& A, G& B, std::vector<double>& cr
 // The same on the sparse form, into statsA, statsB and cross, bit for bit the values of
 // the dense form: the same sums in the same order. O(n + edges x degree) with no n x n
 // work of its own, but for the adjacency the binary attribute families print (n x n
-// entries) and the n x n tables of the continuous attribute and covariate families. The
+// entries) and the n x n covariate networks the covariate families read. The
 // shared-partner counts are taken on all cores and summed in order, as for the directed
 // statistics. The vectors are sized by the caller, as the dense networks' stats are.
 void graph_stats_all(const StatContext& ctx, const SparseGraph& A, const SparseGraph& B,

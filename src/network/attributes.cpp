@@ -146,38 +146,6 @@ void read_attribute_file(AttributeTable& table, int n, int count, const std::str
     }
 }
 
-int continuous_count(const AttributeTable& table) {
-    return table.actors.empty() ? 0 : table.actors[0].continuousCount;
-}
-
-// One n x n matrix per continuous attribute, entry f(x_i, x_j), or 0 when either value
-// is the missing code.
-template <typename F>
-std::vector<Matrix<float>> continuous_matrices(const AttributeTable& table, int n, F f) {
-    n = std::min(std::max(n, 0), static_cast<int>(table.actors.size()));
-    const int count = continuous_count(table);
-    std::vector<Matrix<float>> out;
-    out.reserve(count);
-    for (int k = 0; k < count; ++k) {
-        Matrix<float> m = matrix_alloc_float(n, n, 0.0f);
-        for (int i = 0; i < n; ++i) {
-            const ActorAttributes& ai = table.actors[i];
-            if (k >= static_cast<int>(ai.continuous.size())) continue;
-            const float xi = ai.continuous[k];
-            if (xi == kMissingValue) continue;
-            for (int j = 0; j < n; ++j) {
-                const ActorAttributes& aj = table.actors[j];
-                if (k >= static_cast<int>(aj.continuous.size())) continue;
-                const float xj = aj.continuous[k];
-                if (xj == kMissingValue) continue;
-                m[i][j] = f(xi, xj);
-            }
-        }
-        out.push_back(std::move(m));
-    }
-    return out;
-}
-
 }  // namespace
 
 AttributeTable attribute_table_create(int n, int binaryCount, int continuousCount, int categoricalCount) {
@@ -209,21 +177,6 @@ void attributes_read_continuous(AttributeTable& table, int n, int count, const s
 
 void attributes_read_categorical(AttributeTable& table, int n, int count, const std::string& path, Console& console) {
     read_attribute_file(table, n, count, path, console, Kind::Categorical);
-}
-
-std::vector<Matrix<float>> continuous_sum_matrices(const AttributeTable& table, int n) {
-    return continuous_matrices(table, n, [](float a, float b) { return a + b; });
-}
-
-// The difference is taken in double precision and stored in single precision.
-std::vector<Matrix<float>> continuous_difference_matrices(const AttributeTable& table, int n) {
-    return continuous_matrices(table, n, [](float a, float b) {
-        return static_cast<float>(std::fabs(static_cast<double>(a) - static_cast<double>(b)));
-    });
-}
-
-std::vector<Matrix<float>> continuous_product_matrices(const AttributeTable& table, int n) {
-    return continuous_matrices(table, n, [](float a, float b) { return a * b; });
 }
 
 std::vector<CovariateNetwork> covariates_read(int n, int count, const std::string& path, Console& console) {

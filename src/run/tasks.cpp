@@ -102,9 +102,6 @@ void task_load_attributes(RunState& s) {
     }
     if (c.continuousAttributes > 0) {
         attributes_read_continuous(d.table, n, c.continuousAttributes, p.continuous, s.console);
-        d.sum = continuous_sum_matrices(d.table, n);
-        d.difference = continuous_difference_matrices(d.table, n);
-        d.product = continuous_product_matrices(d.table, n);
     }
     if (c.categoricalAttributes > 0) {
         attributes_read_categorical(d.table, n, c.categoricalAttributes, p.categorical, s.console);

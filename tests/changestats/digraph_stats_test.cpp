@@ -46,9 +46,6 @@ struct Small {
             data.table.actors[v].continuous[0] = v < static_cast<int>(x.size()) ? x[v] : 0.0f;
             data.table.actors[v].categorical[0] = v < static_cast<int>(cat.size()) ? cat[v] : 0;
         }
-        data.sum = continuous_sum_matrices(data.table, n);
-        data.difference = continuous_difference_matrices(data.table, n);
-        data.product = continuous_product_matrices(data.table, n);
         data.covariates.push_back({"cov", Matrix<float>(n, n, 1.5f)});
         A = digraph_create(n, model.counts.nA());
         B = digraph_create(n, model.counts.nB());

@@ -110,9 +110,6 @@ inline AttributeData random_attributes(Rng& rng, int n, const ModelOptions& o) {
             a.continuous[k] = rng_uniform(rng) < 0.15 ? kMissingValue : static_cast<float>(draw(rng, 33) - 16) / 4.0f;
         for (int k = 0; k < o.categorical; ++k) a.categorical[k] = draw(rng, 3);
     }
-    data.sum = continuous_sum_matrices(data.table, n);
-    data.difference = continuous_difference_matrices(data.table, n);
-    data.product = continuous_product_matrices(data.table, n);
     for (int c = 0; c < o.covariates; ++c) {
         CovariateNetwork cov;
         cov.name = "cov" + std::to_string(c);

@@ -79,9 +79,6 @@ inline AttributeData random_attributes(Rng& rng, int n, const AttributeShape& sh
     for (int k = 0; k < shape.binary; ++k) d.table.binaryNames.push_back("bin" + std::to_string(k));
     for (int k = 0; k < shape.continuous; ++k) d.table.continuousNames.push_back("cont" + std::to_string(k));
     for (int k = 0; k < shape.categorical; ++k) d.table.categoricalNames.push_back("cat" + std::to_string(k));
-    d.sum = continuous_sum_matrices(d.table, n);
-    d.difference = continuous_difference_matrices(d.table, n);
-    d.product = continuous_product_matrices(d.table, n);
     for (int k = 0; k < shape.covariates; ++k) {
         CovariateNetwork net{"cov" + std::to_string(k), matrix_alloc_float(n, n, 0.0f)};
         for (int i = 0; i < n; ++i) {
@@ -204,9 +201,6 @@ struct SmallWorld {
                int maxAltOrder = kDefaultMaxAltOrder) {
         const Catalogue& cat = catalogue(NetworkKind::Undirected);
         data.table = attribute_table_create(n, 1, 1, 1);
-        data.sum = continuous_sum_matrices(data.table, n);
-        data.difference = continuous_difference_matrices(data.table, n);
-        data.product = continuous_product_matrices(data.table, n);
         data.covariates.push_back({"x", matrix_alloc_float(n, n, 0.0f)});
         model.maxAltOrder = maxAltOrder;
         model.counts.binaryAttributes = 1;
@@ -241,9 +235,6 @@ struct SmallWorld {
     }
     void set_continuous(std::vector<float> values) {
         for (std::size_t v = 0; v < values.size(); ++v) data.table.actors[v].continuous[0] = values[v];
-        data.sum = continuous_sum_matrices(data.table, A.n);
-        data.difference = continuous_difference_matrices(data.table, A.n);
-        data.product = continuous_product_matrices(data.table, A.n);
     }
 
     StatContext ctx() const { return StatContext{model, data, params}; }

@@ -36,13 +36,10 @@ SparseGraph sparse_copy(const Graph& g, SparseCounts counts) {
 }
 
 // Values with many significant bits, so that the order of single-precision sums shows.
-void roughen(Rng& rng, AttributeData& data, int n) {
+void roughen(Rng& rng, AttributeData& data) {
     for (ActorAttributes& a : data.table.actors)
         for (float& v : a.continuous)
             if (v != kMissingValue) v = static_cast<float>(rng_uniform(rng) * 7.3 - 2.1);
-    data.sum = continuous_sum_matrices(data.table, n);
-    data.difference = continuous_difference_matrices(data.table, n);
-    data.product = continuous_product_matrices(data.table, n);
     for (CovariateNetwork& c : data.covariates)
         for (float& v : c.values.data()) v = static_cast<float>(rng_uniform(rng) * 3.7 - 1.3);
 }
@@ -68,7 +65,7 @@ TEST(SparseStats, DirectedEqualTheDenseFormBitForBit) {
         const double dB = digraph_test::draw_real(rng, 0.0, 0.3);
         digraph_test::World w = digraph_test::random_world(rng, n, dA, dB, o);
         SCOPED_TRACE("trial " + std::to_string(trial) + ", n " + std::to_string(n));
-        roughen(rng, w.data, n);
+        roughen(rng, w.data);
         w.recount();
         for (SparseCounts counts : {SparseCounts::OnDemand, SparseCounts::Kept}) {
             SCOPED_TRACE(counts == SparseCounts::Kept ? "kept counts" : "counts on demand");
@@ -92,7 +89,7 @@ TEST(SparseStats, UndirectedEqualTheDenseFormBitForBit) {
         Model model = graph_test::random_model(rng, shape, o);
         const ParamVector params = graph_test::model_params(model);
         AttributeData data = graph_test::random_attributes(rng, n, shape);
-        roughen(rng, data, n);
+        roughen(rng, data);
         Graph A = graph_test::random_graph(rng, n, graph_test::uniform(rng, 0.0, trial % 4 == 0 ? 0.7 : 0.2), 0);
         Graph B = graph_test::random_graph(rng, n, graph_test::uniform(rng, 0.0, 0.3), 0);
         SCOPED_TRACE("trial " + std::to_string(trial) + ", n " + std::to_string(n));

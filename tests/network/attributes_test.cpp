@@ -1,13 +1,18 @@
-// Actor attribute files, the continuous sum / difference / product matrices and the
+// Actor attribute files, the continuous sum / difference / product dyad values and the
 // covariate network file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "network/attributes.h"
 #include "network/console.h"
+#include "network/rng.h"
 #include "test_util.h"
 
 using testsupport::MemoryConsole;
@@ -147,7 +152,7 @@ TEST(AttributeRead, CountBeyondTableGrowsRecords) {
     EXPECT_EQ(t.actors[1].continuousCount, 2);
 }
 
-// ---- Continuous dyadic matrices --------------------------------------------------------
+// ---- Continuous dyad values -------------------------------------------------------------
 
 AttributeTable continuous_table(const std::vector<std::vector<float>>& byAttribute) {
     const int count = static_cast<int>(byAttribute.size());
@@ -158,59 +163,122 @@ AttributeTable continuous_table(const std::vector<std::vector<float>>& byAttribu
     return t;
 }
 
-TEST(ContinuousMatrices, EntriesPerAttribute) {
+AttributeData continuous_data(const std::vector<std::vector<float>>& byAttribute) {
+    AttributeData d;
+    d.table = continuous_table(byAttribute);
+    return d;
+}
+
+std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+
+TEST(ContinuousDyadValues, EntriesPerAttribute) {
     const std::vector<std::vector<float>> x = {{1.5f, -2.0f, 4.0f, 0.0f}, {10.0f, 3.0f, 0.5f, 7.0f}};
-    AttributeTable t = continuous_table(x);
-    auto S = continuous_sum_matrices(t, 4);
-    auto D = continuous_difference_matrices(t, 4);
-    auto P = continuous_product_matrices(t, 4);
-    ASSERT_EQ(S.size(), 2u);
-    ASSERT_EQ(D.size(), 2u);
-    ASSERT_EQ(P.size(), 2u);
+    const AttributeData d = continuous_data(x);
     for (int k = 0; k < 2; ++k) {
-        ASSERT_EQ(S[k].rows(), 4);
-        ASSERT_EQ(S[k].cols(), 4);
         for (int i = 0; i < 4; ++i) {
             for (int j = 0; j < 4; ++j) {
                 SCOPED_TRACE("k=" + std::to_string(k) + " i=" + std::to_string(i) + " j=" + std::to_string(j));
-                EXPECT_EQ(S[k][i][j], x[k][i] + x[k][j]);
-                EXPECT_EQ(D[k][i][j], std::fabs(x[k][i] - x[k][j]));
-                EXPECT_EQ(P[k][i][j], x[k][i] * x[k][j]);
+                EXPECT_EQ(continuous_sum(d, k, i, j), x[k][i] + x[k][j]);
+                EXPECT_EQ(continuous_difference(d, k, i, j), std::fabs(x[k][i] - x[k][j]));
+                EXPECT_EQ(continuous_product(d, k, i, j), x[k][i] * x[k][j]);
             }
         }
         for (int i = 0; i < 4; ++i) {
-            EXPECT_EQ(S[k][i][i], 2 * x[k][i]);
-            EXPECT_EQ(P[k][i][i], x[k][i] * x[k][i]);
-            EXPECT_EQ(D[k][i][i], 0.0f);
+            EXPECT_EQ(continuous_sum(d, k, i, i), 2 * x[k][i]);
+            EXPECT_EQ(continuous_product(d, k, i, i), x[k][i] * x[k][i]);
+            EXPECT_EQ(continuous_difference(d, k, i, i), 0.0f);
         }
     }
 }
 
-TEST(ContinuousMatrices, MissingValueZeroesRowAndColumn) {
-    AttributeTable t = continuous_table({{2.0f, 3.0f, 9999.0f, 5.0f}, {1.0f, 1.0f, 1.0f, 9999.0f}});
-    auto S = continuous_sum_matrices(t, 4);
-    auto D = continuous_difference_matrices(t, 4);
-    auto P = continuous_product_matrices(t, 4);
-    for (const auto* family : {&S, &D, &P}) {
+TEST(ContinuousDyadValues, MissingValueZeroesRowAndColumn) {
+    const AttributeData d = continuous_data({{2.0f, 3.0f, 9999.0f, 5.0f}, {1.0f, 1.0f, 1.0f, 9999.0f}});
+    using Value = float (*)(const AttributeData&, int, int, int);
+    for (Value value : {Value{continuous_sum}, Value{continuous_difference}, Value{continuous_product}}) {
         for (int j = 0; j < 4; ++j) {
-            EXPECT_EQ((*family)[0][2][j], 0.0f);
-            EXPECT_EQ((*family)[0][j][2], 0.0f);
-            EXPECT_EQ((*family)[1][3][j], 0.0f);
-            EXPECT_EQ((*family)[1][j][3], 0.0f);
+            // +0, as the value of a pair with a missing value always was.
+            EXPECT_EQ(bits(value(d, 0, 2, j)), bits(0.0f));
+            EXPECT_EQ(bits(value(d, 0, j, 2)), bits(0.0f));
+            EXPECT_EQ(bits(value(d, 1, 3, j)), bits(0.0f));
+            EXPECT_EQ(bits(value(d, 1, j, 3)), bits(0.0f));
         }
     }
     // Other entries are untouched by another attribute's missing value.
-    EXPECT_EQ(S[1][2][0], 2.0f);
-    EXPECT_EQ(S[0][3][1], 8.0f);
-    EXPECT_EQ(D[0][3][0], 3.0f);
-    EXPECT_EQ(P[0][1][3], 15.0f);
+    EXPECT_EQ(continuous_sum(d, 1, 2, 0), 2.0f);
+    EXPECT_EQ(continuous_sum(d, 0, 3, 1), 8.0f);
+    EXPECT_EQ(continuous_difference(d, 0, 3, 0), 3.0f);
+    EXPECT_EQ(continuous_product(d, 0, 1, 3), 15.0f);
+    // Only the code itself is missing: its negative and its neighbours are values.
+    const float near = std::nextafter(kMissingValue, 0.0f);
+    EXPECT_EQ(continuous_sum(-kMissingValue, 1.0f), -9998.0f);
+    EXPECT_EQ(continuous_sum(near, 0.0f), near);
 }
 
-TEST(ContinuousMatrices, NoContinuousAttributesGiveNoMatrices) {
-    AttributeTable t = attribute_table_create(3, 1, 0, 1);
-    EXPECT_TRUE(continuous_sum_matrices(t, 3).empty());
-    EXPECT_TRUE(continuous_difference_matrices(t, 3).empty());
-    EXPECT_TRUE(continuous_product_matrices(t, 3).empty());
+// A float with a random sign, exponent and 23-bit mantissa (subnormal when the exponent
+// field is 0), or now and then a value that puts the formulas at their edges: the missing
+// code, its neighbours and negative, zeros of both signs, the largest finite value.
+float random_float(Rng& rng, int exponentSpread) {
+    switch (rng_mod(rng, 16)) {
+        case 0: return kMissingValue;
+        case 1: return rng_mod(rng, 2) ? 0.0f : -0.0f;
+        case 2: return rng_mod(rng, 2) ? std::nextafter(kMissingValue, 0.0f) : std::nextafter(kMissingValue, 1e30f);
+        case 3: return -kMissingValue;
+        case 4: return rng_mod(rng, 2) ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
+        default: break;
+    }
+    const std::uint32_t mantissa = (static_cast<std::uint32_t>(rng.next()) << 8 ^ static_cast<std::uint32_t>(rng.next())) & 0x7FFFFFu;
+    const int centre = 127;
+    int exponent = centre - exponentSpread + rng_mod(rng, 2 * exponentSpread + 1);
+    exponent = std::clamp(exponent, 0, 254);
+    const std::uint32_t sign = rng_mod(rng, 2) ? 0x80000000u : 0u;
+    return std::bit_cast<float>(sign | static_cast<std::uint32_t>(exponent) << 23 | mantissa);
+}
+
+// Over many random tables (narrow and wide ranges of magnitude, many attributes) the
+// values equal, bit for bit, the formulas the n x n tables were filled with, and
+// independent ways of writing them: the sum and product rounded once from double
+// precision, the difference in single precision. Every value is symmetric in i and j.
+TEST(ContinuousDyadValues, EqualTheFormulasBitForBitOverRandomTables) {
+    Rng rng(std::uint32_t{20261223});
+    for (int trial = 0; trial < 200; ++trial) {
+        const int n = 1 + rng_mod(rng, 24);
+        const int count = 1 + rng_mod(rng, 4);
+        const int spread = trial % 4 == 0 ? 127 : trial % 4 == 1 ? 30 : trial % 4 == 2 ? 3 : 0;
+        std::vector<std::vector<float>> x(count, std::vector<float>(n));
+        for (auto& column : x)
+            for (float& v : column) v = random_float(rng, spread);
+        // Now and then equal values at two actors.
+        if (n > 1 && trial % 3 == 0) x[0][n - 1] = x[0][0];
+        const AttributeData d = continuous_data(x);
+        for (int k = 0; k < count; ++k) {
+            for (int i = 0; i < n; ++i) {
+                for (int j = 0; j < n; ++j) {
+                    const float a = x[k][i], b = x[k][j];
+                    const bool missing = a == kMissingValue || b == kMissingValue;
+                    // The formulas the tables were filled with.
+                    const float sum = missing ? 0.0f : a + b;
+                    const float difference =
+                        missing ? 0.0f : static_cast<float>(std::fabs(static_cast<double>(a) - static_cast<double>(b)));
+                    const float product = missing ? 0.0f : a * b;
+                    SCOPED_TRACE("trial " + std::to_string(trial) + " k=" + std::to_string(k) + " i=" +
+                                 std::to_string(i) + " j=" + std::to_string(j));
+                    EXPECT_EQ(bits(continuous_sum(d, k, i, j)), bits(sum));
+                    EXPECT_EQ(bits(continuous_difference(d, k, i, j)), bits(difference));
+                    EXPECT_EQ(bits(continuous_product(d, k, i, j)), bits(product));
+                    EXPECT_EQ(bits(continuous_sum(d, k, j, i)), bits(sum));
+                    EXPECT_EQ(bits(continuous_difference(d, k, j, i)), bits(difference));
+                    EXPECT_EQ(bits(continuous_product(d, k, j, i)), bits(product));
+                    EXPECT_EQ(bits(continuous_sum(a, b)), bits(sum));
+                    if (!missing) {
+                        EXPECT_EQ(bits(sum), bits(static_cast<float>(static_cast<double>(a) + b)));
+                        EXPECT_EQ(bits(product), bits(static_cast<float>(static_cast<double>(a) * b)));
+                        EXPECT_EQ(bits(difference), bits(std::fabs(a - b)));
+                    }
+                    if (testing::Test::HasFailure()) return;
+                }
+            }
+        }
+    }
 }
 
 // ---- Covariate networks ----------------------------------------------------------------
