@@ -311,9 +311,14 @@ void fill_families(const Model& m, std::span<const UFam> families, int count, st
 }
 
 // Row by row: "%2d:" with the row number, " %2d" for each entry, a line feed. An entry is
-// 0 or 1, so " %2d" always reads "  0" or "  1".
+// 0 or 1, so " %2d" always reads "  0" or "  1". Above matrixActors actors, one line in
+// place of the matrix.
 template <typename G>
-void print_adjacency(const G& g, Console& console) {
+void print_adjacency(const G& g, Console& console, int matrixActors = kAdjacencyPrintActors) {
+    if (g.n > matrixActors) {
+        console.print("more than %d actors: the adjacency matrix of the %d actors is left out\n", matrixActors, g.n);
+        return;
+    }
     std::string line;
     for (int r = 0; r < g.n; ++r) {
         line = strprintf("%2d:", r);
@@ -508,6 +513,14 @@ void stats_all(const StatContext& ctx, const G& A, std::vector<double>& statsA, 
 }
 
 }  // namespace
+
+void graph_print_adjacency(const Graph& g, Console& console, int matrixActors) {
+    print_adjacency(g, console, matrixActors);
+}
+
+void graph_print_adjacency(const SparseGraph& g, Console& console, int matrixActors) {
+    print_adjacency(g, console, matrixActors);
+}
 
 template <typename G>
 void graph_structural_stats(const StatContext& ctx, G& A, G& B) {

@@ -10,6 +10,8 @@
 
 #include "changestats/graph_stats.h"
 #include "changestats/graph_test_support.h"
+#include "changestats/graph_terms.h"
+#include "network/sparse_network.h"
 
 namespace {
 
@@ -172,6 +174,73 @@ TEST(GraphWholeStats, BinaryRowNumbersWidenPastNine) {
     const std::string first = out.substr(0, out.find('\n') + 1);
     EXPECT_EQ(first, " 0:  0  0  0  0  0  0  0  0  0  0  1\n");
     EXPECT_NE(out.find("\n10:  1  0  0  0  0  0  0  0  0  0  0\n"), std::string::npos);
+}
+
+// The matrix up to the limit and one line above it, on both forms: the edge {0, 2} of a
+// 3- or 4-actor network against limits of 2 to 4.
+struct PrintCase {
+    int n;
+    int limit;
+    const char* expected;
+};
+
+TEST(GraphWholeStats, AdjacencyPrintsUpToTheLimitAndOneLineAbove) {
+    const PrintCase cases[] = {
+        {3, 3, " 0:  0  0  1\n 1:  0  0  0\n 2:  1  0  0\n"},
+        {3, 4, " 0:  0  0  1\n 1:  0  0  0\n 2:  1  0  0\n"},
+        {3, 2, "more than 2 actors: the adjacency matrix of the 3 actors is left out\n"},
+        {4, 4, " 0:  0  0  1  0\n 1:  0  0  0  0\n 2:  1  0  0  0\n 3:  0  0  0  0\n"},
+        {4, 3, "more than 3 actors: the adjacency matrix of the 4 actors is left out\n"},
+    };
+    for (const PrintCase& c : cases) {
+        SCOPED_TRACE("n " + std::to_string(c.n) + ", limit " + std::to_string(c.limit));
+        const Graph dense = graph_from_edges(c.n, {{0, 2}});
+        const SparseGraph sparse = sparse_graph_from_sorted_edges(c.n, SparseCounts::OnDemand, {{0, 2}});
+        EXPECT_EQ(captured([&](Console& out) { graph_print_adjacency(dense, out, c.limit); }), c.expected);
+        EXPECT_EQ(captured([&](Console& out) { graph_print_adjacency(sparse, out, c.limit); }), c.expected);
+    }
+}
+
+// One actor past the limit of the runs: each of the four matrices of the binary routine is
+// one line, the other lines stay, and the statistics are still counted; on both forms.
+TEST(GraphWholeStats, BinaryRoutineLeavesOutTheMatrixPastFiveThousandActors) {
+    ASSERT_EQ(kAdjacencyPrintActors, 5000);
+    const int n = kAdjacencyPrintActors + 1;
+    AttributeData data;
+    data.table = attribute_table_create(n, 1, 0, 0);
+    data.table.binaryNames = {"b"};
+    for (int v = 0; v < n; v += 2) data.table.actors[v].binary[0] = 1;
+    Model model = model_reset(NetworkKind::Undirected);
+    model.counts.binaryAttributes = 1;
+    const Catalogue& cat = catalogue(NetworkKind::Undirected);
+    for (int f = 0; f < static_cast<int>(cat.families.size()); ++f) {
+        const bool binary = cat.families[f].kind == AttrKind::Binary;
+        model.families[f].include.assign(binary ? 1 : 0, 1);
+        model.families[f].value.assign(binary ? 1 : 0, 1.0);
+        if (binary) ++model.counts.block(cat.families[f].block).b;
+    }
+    const ParamVector params = model_params(model);
+    const StatContext ctx{model, data, params};
+    const ModelCounts& c = model.counts;
+    // A: the edges {0, 2} (both 1) and {0, 1}; B: {0, 2}, so {0, 2} is multiplex.
+    const Edges edgesA = {{0, 1}, {0, 2}}, edgesB = {{0, 2}};
+    const std::string line = "more than 5000 actors: the adjacency matrix of the 5001 actors is left out\n";
+    const std::string expected = line + line + line + "here B is again!!\n" + line;
+
+    std::vector<double> denseCross(c.nAB(), 0.0);
+    Graph A = graph_from_edges(n, edgesA, c.nA()), B = graph_from_edges(n, edgesB, c.nB());
+    EXPECT_EQ(captured([&](Console& out) { graph_stats_all(ctx, A, B, denseCross, out); }), expected);
+
+    const SparseGraph sA = sparse_graph_from_sorted_edges(n, SparseCounts::OnDemand, edgesA);
+    const SparseGraph sB = sparse_graph_from_sorted_edges(n, SparseCounts::OnDemand, edgesB);
+    std::vector<double> statsA(c.nA(), 0.0), statsB(c.nB(), 0.0), cross(c.nAB(), 0.0);
+    EXPECT_EQ(captured([&](Console& out) { graph_stats_all(ctx, sA, sB, statsA, statsB, cross, out); }), expected);
+    EXPECT_EQ(statsA, A.stats);
+    EXPECT_EQ(statsB, B.stats);
+    EXPECT_EQ(cross, denseCross);
+    // InteractionAB counts the multiplex dyads with both values 1: {0, 2}.
+    const int interaction = graph_group_starts(c.AB).binary;
+    EXPECT_EQ(cross[interaction], 1.0);
 }
 
 // Without attributes of a kind, its routine does not run: nothing printed, nothing written.
