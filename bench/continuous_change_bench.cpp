@@ -4,13 +4,17 @@
 //   directed     the 8 continuous families of A and the 8 of AB, one attribute
 //   undirected   the 3 continuous families of A and the 2 of AB, one attribute
 //
-// at n = 500, 2000 and 4000. One iteration is one change-statistic call at a random dyad
+// on the dense forms at n = 500, 2000 and 4000 and on the sparse forms (counts on demand)
+// at n = 4000 and 100,000. One iteration is one change-statistic call at a random dyad
 // (the network is not changed), so the figure is the cost of the reads alone; B holds A's
-// ties so that the cross families are not skipped.
+// ties so that the cross families are not skipped. A drawn dyad that holds a tie (about 1
+// in 400 at n = 4000) is read as a removal, which these families do not tell apart.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "changestats/digraph_change_stats.h"
@@ -21,6 +25,7 @@
 #include "network/digraph.h"
 #include "network/graph.h"
 #include "network/rng.h"
+#include "network/sparse_network.h"
 
 namespace {
 
@@ -54,84 +59,108 @@ Model continuous_model(NetworkKind kind, const std::vector<Fam>& families) {
     return m;
 }
 
-struct DirectedWorld {
+// Directed: the 8 continuous families of A and the 8 of AB.
+Model directed_model() {
+    std::vector<DFam> families;
+    for (int f = idx(DFam::SenderContA); f <= idx(DFam::MutualProductA); ++f) families.push_back(static_cast<DFam>(f));
+    for (int f = idx(DFam::MsenderAB); f <= idx(DFam::MdiffmAB); ++f) families.push_back(static_cast<DFam>(f));
+    return continuous_model(NetworkKind::Directed, families);
+}
+
+// Undirected: the 3 continuous families of A and the 2 of AB.
+Model undirected_model() {
+    return continuous_model(NetworkKind::Undirected, std::vector<UFam>{UFam::SumA, UFam::DifferenceA, UFam::ProductA,
+                                                                        UFam::MsumnAB, UFam::MdiffnAB});
+}
+
+// A random network of mean degree ~10 as A, and B a copy of it, on each form.
+void make_networks(Rng& rng, int n, const ModelCounts& c, Digraph& A, Digraph& B) {
+    A = digraph_random(rng, n, static_cast<float>(10.0 / (n - 1)), c.nA());
+    digraph_copy(A, B, c.nB());
+}
+void make_networks(Rng& rng, int n, const ModelCounts& c, Graph& A, Graph& B) {
+    A = graph_random(rng, n, 5 * n, c.nA());
+    graph_copy(A, B, c.nB());
+}
+void make_networks(Rng& rng, int n, const ModelCounts&, SparseDigraph& A, SparseDigraph& B) {
+    A = sparse_digraph_random(rng, n, 10.0 / (n - 1), SparseCounts::OnDemand);
+    std::vector<std::pair<int, int>> arcs;
+    for (int i = 0; i < n; ++i)
+        for (int j : sparse_digraph_out(A, i)) arcs.emplace_back(i, j);
+    B = sparse_digraph_from_sorted_arcs(n, SparseCounts::OnDemand, arcs);
+}
+void make_networks(Rng& rng, int n, const ModelCounts&, SparseGraph& A, SparseGraph& B) {
+    A = sparse_graph_random(rng, n, 10.0 / (n - 1), SparseCounts::OnDemand);
+    std::vector<std::pair<int, int>> edges;
+    for (int i = 0; i < n; ++i)
+        for (int j : sparse_graph_neighbours(A, i))
+            if (i < j) edges.emplace_back(i, j);
+    B = sparse_graph_from_sorted_edges(n, SparseCounts::OnDemand, edges);
+}
+
+constexpr bool directed(const Digraph*) { return true; }
+constexpr bool directed(const SparseDigraph*) { return true; }
+constexpr bool directed(const Graph*) { return false; }
+constexpr bool directed(const SparseGraph*) { return false; }
+
+template <typename Net>
+struct World {
     Rng rng{std::uint32_t{20261223}};
     AttributeData data;
     Model model;
     ParamVector params;
-    Digraph A, B;
+    Net A, B;
     StatVector change;
 
-    explicit DirectedWorld(int n) {
+    explicit World(int n) {
         data = one_attribute(rng, n);
-        std::vector<DFam> families;
-        for (int f = idx(DFam::SenderContA); f <= idx(DFam::MutualProductA); ++f) families.push_back(static_cast<DFam>(f));
-        for (int f = idx(DFam::MsenderAB); f <= idx(DFam::MdiffmAB); ++f) families.push_back(static_cast<DFam>(f));
-        model = continuous_model(NetworkKind::Directed, families);
+        model = directed(static_cast<const Net*>(nullptr)) ? directed_model() : undirected_model();
         params.assign(static_cast<std::size_t>(model.counts.total()), 0.0);
         param_vector_fill(model, params);
-        const float density = static_cast<float>(10.0 / (n - 1));
-        A = digraph_random(rng, n, density, model.counts.nA());
-        digraph_copy(A, B, model.counts.nB());
+        make_networks(rng, n, model.counts, A, B);
         change.assign(static_cast<std::size_t>(model.counts.total()), 0.0);
     }
 };
 
-struct UndirectedWorld {
-    Rng rng{std::uint32_t{20261224}};
-    AttributeData data;
-    Model model;
-    ParamVector params;
-    Graph A, B;
-    StatVector change;
-
-    explicit UndirectedWorld(int n) {
-        data = one_attribute(rng, n);
-        model = continuous_model(NetworkKind::Undirected,
-                                 std::vector<UFam>{UFam::SumA, UFam::DifferenceA, UFam::ProductA, UFam::MsumnAB,
-                                                   UFam::MdiffnAB});
-        params.assign(static_cast<std::size_t>(model.counts.total()), 0.0);
-        param_vector_fill(model, params);
-        const int edges = 5 * n;
-        A = graph_random(rng, n, edges, model.counts.nA());
-        graph_copy(A, B, model.counts.nB());
-        change.assign(static_cast<std::size_t>(model.counts.total()), 0.0);
-    }
-};
-
-template <typename World>
-World& world_for(int n) {
-    static std::map<int, std::unique_ptr<World>> worlds;
-    std::unique_ptr<World>& w = worlds[n];
-    if (!w) w = std::make_unique<World>(n);
+template <typename Net>
+World<Net>& world_for(int n) {
+    static std::map<int, std::unique_ptr<World<Net>>> worlds;
+    std::unique_ptr<World<Net>>& w = worlds[n];
+    if (!w) w = std::make_unique<World<Net>>(n);
     return *w;
 }
 
-void BM_DirectedContinuousChange(benchmark::State& state) {
-    DirectedWorld& w = world_for<DirectedWorld>(static_cast<int>(state.range(0)));
-    const StatContext ctx{w.model, w.data, w.params};
-    const int n = w.A.n;
-    double total = 0.0;
-    for (auto _ : state) {
-        const int i = rng_mod(w.rng, n);
-        int j = rng_mod(w.rng, n - 1);
-        if (j >= i) ++j;
-        total += digraph_change_stats(ctx, w.A, w.B, w.change, DigraphToggle{i, j, true, !w.A.has(i, j)});
-    }
-    benchmark::DoNotOptimize(total);
-    state.SetItemsProcessed(state.iterations());
+// An actor from two draws, so that every actor of a large network can be drawn.
+int any_actor(Rng& rng, int n) {
+    const auto high = static_cast<std::uint32_t>(rng.next()), low = static_cast<std::uint32_t>(rng.next());
+    return static_cast<int>((high << 15 | low) % static_cast<std::uint32_t>(n));
 }
 
-void BM_UndirectedContinuousChange(benchmark::State& state) {
-    UndirectedWorld& w = world_for<UndirectedWorld>(static_cast<int>(state.range(0)));
+double change_at(const StatContext& ctx, const Digraph& A, const Digraph& B, StatVector& change, int i, int j) {
+    return digraph_change_stats(ctx, A, B, change, DigraphToggle{i, j, true, !A.has(i, j)});
+}
+double change_at(const StatContext& ctx, const SparseDigraph& A, const SparseDigraph& B, StatVector& change, int i,
+                 int j) {
+    return digraph_change_stats(ctx, A, B, change, DigraphToggle{i, j, true, !A.has(i, j)});
+}
+double change_at(const StatContext& ctx, const Graph& A, const Graph& B, StatVector& change, int i, int j) {
+    return graph_change_stats(ctx, A, B, change, GraphToggle{i, j, true, !A.has(i, j)});
+}
+double change_at(const StatContext& ctx, const SparseGraph& A, const SparseGraph& B, StatVector& change, int i,
+                 int j) {
+    return graph_change_stats(ctx, A, B, change, GraphToggle{i, j, true, !A.has(i, j)});
+}
+
+template <typename Net>
+void BM_ContinuousChange(benchmark::State& state) {
+    World<Net>& w = world_for<Net>(static_cast<int>(state.range(0)));
     const StatContext ctx{w.model, w.data, w.params};
     const int n = w.A.n;
     double total = 0.0;
     for (auto _ : state) {
-        const int i = rng_mod(w.rng, n);
-        int j = rng_mod(w.rng, n - 1);
-        if (j >= i) ++j;
-        total += graph_change_stats(ctx, w.A, w.B, w.change, GraphToggle{i, j, true, !w.A.has(i, j)});
+        const int i = any_actor(w.rng, n);
+        const int j = (i + 1 + any_actor(w.rng, n - 1)) % n;
+        total += change_at(ctx, w.A, w.B, w.change, i, j);
     }
     benchmark::DoNotOptimize(total);
     state.SetItemsProcessed(state.iterations());
@@ -139,6 +168,8 @@ void BM_UndirectedContinuousChange(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_DirectedContinuousChange)->Arg(500)->Arg(2000)->Arg(4000);
-BENCHMARK(BM_UndirectedContinuousChange)->Arg(500)->Arg(2000)->Arg(4000);
+BENCHMARK(BM_ContinuousChange<Digraph>)->Name("BM_DirectedContinuousChange")->Arg(500)->Arg(2000)->Arg(4000);
+BENCHMARK(BM_ContinuousChange<Graph>)->Name("BM_UndirectedContinuousChange")->Arg(500)->Arg(2000)->Arg(4000);
+BENCHMARK(BM_ContinuousChange<SparseDigraph>)->Name("BM_SparseDirectedContinuousChange")->Arg(4000)->Arg(100000);
+BENCHMARK(BM_ContinuousChange<SparseGraph>)->Name("BM_SparseUndirectedContinuousChange")->Arg(4000)->Arg(100000);
 BENCHMARK_MAIN();

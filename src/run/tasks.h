@@ -21,8 +21,8 @@ class TextReader;
 // tail, or the observed paths and the estimation or goodness-of-fit tail. The undirected
 // simulation prints its count line right after the structural block.
 void task_read_section(TextReader& in, RunState& s);
-// Attribute table, the files of every kind with a count above 0, the continuous sum,
-// difference and product matrices, and the covariate networks.
+// Attribute table, the files of every kind with a count above 0, and the covariate
+// networks (the continuous dyad values are computed when read: no n x n table).
 void task_load_attributes(RunState& s);
 // Parameter vector and the three work arrays (total size) and the cross-network vector
 // (nAB entries), all zero.

@@ -278,7 +278,7 @@ TEST(DigraphStatsRepairs, MissingValueAddsNothingAcrossNetworks) {
     EXPECT_EQ(s.stat(DFam::MExchangeAB), 2.5);
     EXPECT_EQ(s.stat(DFam::MExchangeBA), 2.5);
     EXPECT_EQ(s.stat(DFam::SenderContA), 2.5);
-    EXPECT_EQ(s.stat(DFam::MsumAB), 0.0);  // the sum matrix holds 0 for a missing value
+    EXPECT_EQ(s.stat(DFam::MsumAB), 0.0);  // the sum is 0 for a missing value
 }
 
 // The alternating in-out star stays finite for λ just above 1 and still equals the sum of
