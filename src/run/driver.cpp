@@ -7,10 +7,9 @@
 #include <exception>
 #include <new>
 
-#include <unistd.h>
-
 #include "model/model.h"
 #include "network/console.h"
+#include "network/memory.h"
 #include "network/sparse_read.h"
 #include "network/text_reader.h"
 #include "run/results.h"
@@ -80,10 +79,8 @@ double dense_run_bytes(const RunConfig& c) {
 // system part way through, with no message: it is refused before anything is read.
 void check_dense_fits(const RunState& s) {
     if (s.form != NetworkForm::Dense || !s.config.has_task()) return;
-    const long pages = ::sysconf(_SC_PHYS_PAGES);
-    const long pageSize = ::sysconf(_SC_PAGE_SIZE);
-    if (pages <= 0 || pageSize <= 0) return;
-    const double memory = static_cast<double>(pages) * static_cast<double>(pageSize);
+    const double memory = physical_memory_bytes();
+    if (memory <= 0.0) return;
     const double needed = dense_run_bytes(s.config);
     if (needed <= memory) return;
     throw RunError(strprintf("%s: actorCount %d needs about %.1f GB in the dense network form, more than the "

@@ -19,6 +19,7 @@
 #include "model/update_files.h"
 #include "network/attributes.h"
 #include "network/console.h"
+#include "network/memory.h"
 #include "network/network_access.h"
 #include "network/network_read.h"
 #include "network/wide_draws.h"
@@ -107,6 +108,16 @@ void task_load_attributes(RunState& s) {
         attributes_read_categorical(d.table, n, c.categoricalAttributes, p.categorical, s.console);
     }
     if (c.covariateNetworks > 0) {
+        // Covariate networks are n x n tables of values, as their file is: one that cannot
+        // fit in memory is refused before it is read.
+        const double needed = 4.0 * static_cast<double>(n) * n * c.covariateNetworks;
+        const double memory = physical_memory_bytes();
+        if (memory > 0.0 && needed > memory) {
+            throw RunError(strprintf("covariate file \"%s\": %d covariate network%s of %d actors need%s about %.1f "
+                                     "GB as n x n tables, more than the %.1f GB of memory of this machine",
+                                     p.covariate.c_str(), c.covariateNetworks, c.covariateNetworks == 1 ? "" : "s",
+                                     n, c.covariateNetworks == 1 ? "s" : "", needed / 1e9, memory / 1e9));
+        }
         d.covariates = covariates_read(n, c.covariateNetworks, p.covariate, s.console);
     }
 }

@@ -155,6 +155,24 @@ TEST_F(NetworkFormRun, BadFormsAreRefusedOrWarned) {
     EXPECT_NE(dense.err.find("GB in the dense network form, more than the "), std::string::npos) << dense.err;
     EXPECT_TRUE(std::filesystem::is_empty(dir() / "huge-out"));
 
+    // So are covariate tables that cannot fit: their file is read into n x n values.
+    std::string matrix = "dist\n";
+    for (int i = 0; i < 4; ++i) matrix += i == 0 ? "0 1 0 0\n" : "1 0 0 0\n";
+    const std::string covariates = write("cov.txt", matrix).string();
+    std::string covConfig = read_file(config("cov", {"--task", "simulation", "--kind", "directed", "--actors", "4",
+                                                     "--covariate", covariates, "--effect", "ArcA=-2", "--effect",
+                                                     "Covariate ArcA-dist=0.5", "--burn-in", "0", "--proposals", "0"}));
+    covConfig = testsupport::replace_all(covConfig, "NumberOfActors 4\n", "NumberOfActors 1000000\n");
+    const CliResult cov = run({write("cov.txt.cfg", covConfig).string()});
+    EXPECT_EQ(cov.exitCode, 1);
+    EXPECT_EQ(cov.err.rfind("quelt: error: covariate file \"" + covariates +
+                                "\": 1 covariate network of 1000000 actors needs about 4000.0 GB as n x n tables, "
+                                "more than the ",
+                            0),
+              0u)
+        << cov.err;
+    EXPECT_TRUE(std::filesystem::is_empty(dir() / "cov-out"));
+
     // A run with an unknown QUELT_FORM warns once and goes on with the choice by size.
     const std::string cfg =
         write("task4.txt", "RunName t\nOutputDirectory " + out_dir().string() + "\nSampler 0\nTask 4 2\nActors 10\nDyadMode 0\n")
