@@ -27,9 +27,11 @@
 //   peak_MB          peak resident memory of the run (MiB)
 //   proposals_per_s  the 9 P / 10 proposals between the first and the last sample point
 //                    over the seconds between them
-//   setup_s          the seconds before the first proposal: the time of the first sample
-//                    point less P / 10 proposals at that rate (random start, statistics,
-//                    descriptions, start reports and the statistics after the burn-in)
+//   setup_s          the seconds before the first proposal (random start, statistics,
+//                    descriptions, start reports and the statistics after the burn-in):
+//                    the time of the first sample point less the time between the first
+//                    and the second (the first P / 10 proposals), 0 when that is below 0;
+//                    resolves some 0.1 s when the rate wanders while the chain settles
 //   mean_degree      of A over the samples, acceptance (from the results file)
 // The estimation reports wall_s, peak_MB, proposals (N1 x steps of all phases),
 // proposals_per_s over the seconds of its phases, and setup_s = wall_s - those seconds.
@@ -231,12 +233,12 @@ fs::path case_dir(const std::string& name) {
     return dir;
 }
 
-// The times at which the accept file of a simulation reached 1 and all kSamples lines: the
-// first and the last sample point.
+// The times at which the accept file of a simulation reached 1, 2 and all kSamples lines:
+// the first, second and last sample point.
 struct SampleClock {
     fs::path path;
     std::uintmax_t size = 0;
-    double first = -1.0, last = -1.0;
+    double first = -1.0, second = -1.0, last = -1.0;
     void operator()(double now) {
         std::error_code ec;
         const std::uintmax_t s = fs::file_size(path, ec);
@@ -246,6 +248,7 @@ struct SampleClock {
         int lines = 0;
         for (std::string line; std::getline(in, line);) ++lines;
         if (lines >= 1 && first < 0.0) first = now;
+        if (lines >= 2 && second < 0.0) second = now;
         if (lines >= kSamples && last < 0.0) last = now;
     }
 };
@@ -267,7 +270,9 @@ void BM_Simulation(benchmark::State& state, const std::string& name, bool direct
         if (clock.first >= 0.0 && clock.last > clock.first) {
             const double rate = proposals * (kSamples - 1) / kSamples / (clock.last - clock.first);
             state.counters["proposals_per_s"] = rate;
-            state.counters["setup_s"] = std::max(0.0, clock.first - proposals / kSamples / rate);
+            // The first interval of P / 10 proposals took about as long as the second.
+            if (clock.second > clock.first)
+                state.counters["setup_s"] = std::max(0.0, 2.0 * clock.first - clock.second);
         }
         const nlohmann::json results = read_results(dir / "out");
         if (results.is_object() && results.contains("simulation")) {

@@ -37,6 +37,7 @@ public:
     void prefetch_head(int a) const { __builtin_prefetch(&heads_[a]); }
     void prefetch_lists(int a) const {
         const Head& h = heads_[a];
+        if (h.room == 0) return;  // no stretch yet (the pool may hold nothing at all)
         const int* p = pool_.data() + h.start;
         __builtin_prefetch(p);
         __builtin_prefetch(p + h.room - 1);
