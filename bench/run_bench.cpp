@@ -9,8 +9,11 @@
 //         undirected: EdgeA, 2-StarA -0.02, TriangleA 0.1, AT-A 0.2 (λ = 2)
 //       The tie parameter is the one that keeps A near mean degree 10 at 500 actors
 //       (ArcA -3.65, EdgeA -3.64), moved by the log-odds gap between the densities.
-//   LargeRun/Simulation/...           the same at the sizes that take minutes or gigabytes:
-//       sparse 50,000 and 100,000, dense 10,000.
+//   Run/Setup/<kind>/<n>/<form>       the same simulation with no proposals: the setup
+//       alone (random start, statistics, descriptions, start reports, and the statistics
+//       after the burn-in); counters wall_s and peak_MB.
+//   LargeRun/Simulation/..., LargeRun/Setup/...  the same at the sizes that take minutes
+//       or gigabytes: sparse 50,000 and 100,000, dense 10,000.
 //   LargeRun/Estimation/directed/50000/sparse  an estimation of ArcA, ReciprocityA and
 //       AT-T-A (dyad mode 2, multiplication factor 1, 1 subphase, 20 phase-3 steps, 1 run)
 //       on a 50,000-actor network A read from a Pajek arc file: each actor sends 6 arcs
@@ -285,6 +288,23 @@ void BM_Simulation(benchmark::State& state, const std::string& name, bool direct
     fs::remove_all(dir);
 }
 
+// The same simulation without proposals: everything before the first proposal, alone.
+void BM_Setup(benchmark::State& state, const std::string& name, bool directed, int n, NetworkForm form) {
+    const fs::path dir = case_dir(name);
+    write_config(simulation_options(directed, n, 0.0, dir / "out"), dir / "setup.txt");
+    for (auto _ : state) {
+        const ChildRun run = run_in_child(dir / "setup.txt", form);
+        if (!run.ok) {
+            state.SkipWithError(("run: " + run.error).c_str());
+            break;
+        }
+        state.SetIterationTime(run.seconds);
+        state.counters["wall_s"] = run.seconds;
+        state.counters["peak_MB"] = run.peakMB;
+    }
+    fs::remove_all(dir);
+}
+
 // ---- The estimation ------------------------------------------------------------------------
 
 void write_pajek_arcs(const fs::path& path, int n, std::vector<std::pair<int, int>> arcs) {
@@ -416,10 +436,15 @@ void register_all() {
             for (const auto& [form, formName] : forms) {
                 if (form == NetworkForm::Dense && n > 10000) continue;
                 const bool large = n > 10000 || (form == NetworkForm::Dense && n == 10000);
-                const std::string name = std::string(large ? "LargeRun" : "Run") + "/Simulation/" +
-                                         (directed ? "directed/" : "undirected/") + std::to_string(n) + "/" +
-                                         formName;
-                benchmark::RegisterBenchmark(name.c_str(), BM_Simulation, name, directed, n, form)
+                const std::string tail = std::string(directed ? "directed/" : "undirected/") + std::to_string(n) +
+                                         "/" + formName;
+                const std::string group = large ? "LargeRun/" : "Run/";
+                const std::string setup = group + "Setup/" + tail, simulation = group + "Simulation/" + tail;
+                benchmark::RegisterBenchmark(setup.c_str(), BM_Setup, setup, directed, n, form)
+                    ->Iterations(1)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kSecond);
+                benchmark::RegisterBenchmark(simulation.c_str(), BM_Simulation, simulation, directed, n, form)
                     ->Iterations(1)
                     ->UseManualTime()
                     ->Unit(benchmark::kSecond);
