@@ -1,7 +1,8 @@
 // Whole runs end to end at mean degree 10, each in a child process of its own so that the
 // child's peak resident memory (ru_maxrss of wait4) is the run's:
 //
-//   Run/Simulation/<kind>/<n>/<form>  a simulation of model (b) of the sampler benchmarks,
+//   Run/Simulation/<kind>/<n>/<form>  n = 500, 2,000 (where the run picks the form by
+//       default), 4,000 and 10,000: a simulation of model (b) of the sampler benchmarks,
 //       dyad mode 2 (A changes, B keeps its random start), random starting networks of
 //       density 10 / (n - 1), burn-in 0, P proposals (QUELT_BENCH_PROPOSALS, default
 //       20,000,000) and 10 samples, every output switch off.
@@ -432,7 +433,7 @@ void BM_Estimation(benchmark::State& state, const std::string& name, int n) {
 void register_all() {
     const std::pair<NetworkForm, const char*> forms[] = {{NetworkForm::Sparse, "sparse"}, {NetworkForm::Dense, "dense"}};
     for (bool directed : {true, false}) {
-        for (int n : {500, 4000, 10000, 50000, 100000}) {
+        for (int n : {500, 2000, 4000, 10000, 50000, 100000}) {
             for (const auto& [form, formName] : forms) {
                 if (form == NetworkForm::Dense && n > 10000) continue;
                 const bool large = n > 10000 || (form == NetworkForm::Dense && n == 10000);
