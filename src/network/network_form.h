@@ -3,8 +3,12 @@
 // n x n count matrices and is the fastest for small networks; the sparse form (SparseDigraph,
 // SparseGraph) holds sorted neighbour lists and costs memory and time in proportion to the
 // ties. Both give the same results bit for bit. A run takes the dense form up to
-// kDenseFormMaxActors actors and the sparse one beyond (where the two cross in the sampler
-// benchmarks), unless the command line (--form) or QUELT_FORM forces one of them.
+// kDenseDigraphMaxActors actors (directed) or kDenseGraphMaxActors (undirected) and the
+// sparse one beyond, unless the command line (--form) or QUELT_FORM forces one of them.
+// The limits are where the whole-run benchmarks (bench/run_bench.cpp) found the sparse
+// form within 1.5 times the dense one's time per proposal, as fast with the setup
+// counted, and beyond them faster: directed 1.3 times at 2,000 actors, undirected 1.7
+// times at 2,000 and 1.4 at 3,000, both 1.2 at 4,000.
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -15,12 +19,14 @@
 
 enum class NetworkForm { Dense, Sparse };
 
-inline constexpr int kDenseFormMaxActors = 2000;
+inline constexpr int kDenseDigraphMaxActors = 2000;
+inline constexpr int kDenseGraphMaxActors = 3000;
 
-// The form a run of n actors takes: the forced one when given, else by size.
-inline NetworkForm network_form_for(int n, std::optional<NetworkForm> forced) {
+// The form a run of n actors of the kind takes: the forced one when given, else by size.
+inline NetworkForm network_form_for(int n, bool directed, std::optional<NetworkForm> forced) {
     if (forced) return *forced;
-    return n <= kDenseFormMaxActors ? NetworkForm::Dense : NetworkForm::Sparse;
+    return n <= (directed ? kDenseDigraphMaxActors : kDenseGraphMaxActors) ? NetworkForm::Dense
+                                                                            : NetworkForm::Sparse;
 }
 
 // "dense" or "sparse" into that form, "auto" into none (the choice by size); false, with

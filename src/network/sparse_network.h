@@ -129,7 +129,8 @@
 //
 // Runs. Every task is written once over the four network types (run/tasks.cpp and the
 // simulation, estimation and goodness-of-fit loops); a run takes the dense form up to
-// 2,000 actors and the sparse one beyond (network_form.h), or the form --form or
+// 2,000 actors directed and 3,000 undirected, the sparse one beyond (network_form.h, with
+// the whole-run figures behind the limits), or the form --form or
 // QUELT_FORM forces. The sparse form reads its networks with the same readers, draws its
 // random starting networks with the dense draws up to 32,768 actors (the same networks
 // under one seed) and by geometric gaps beyond (both forms), computes its descriptive

@@ -161,7 +161,7 @@ void run_start(TextReader& in, RunState& s) {
     config_read_header(in, s.config);
     s.names = output_names_build(s.config.outputDir, s.config.runName);
     if (s.config.networkKind == 1) s.model = model_reset(NetworkKind::Undirected);
-    s.form = network_form_for(s.config.actorCount, s.forcedForm);
+    s.form = network_form_for(s.config.actorCount, s.config.directed(), s.forcedForm);
     check_dense_fits(s);
     if (s.config.dyadMode == 3) read_permitted(s);
 }

@@ -16,20 +16,24 @@ namespace {
 TEST(NetworkForm, ChoiceBySizeUnlessForced) {
     struct Case {
         int n;
+        bool directed;
         std::optional<NetworkForm> forced;
         NetworkForm expected;
     };
     const Case cases[] = {
-        {2, std::nullopt, NetworkForm::Dense},
-        {kDenseFormMaxActors, std::nullopt, NetworkForm::Dense},
-        {kDenseFormMaxActors + 1, std::nullopt, NetworkForm::Sparse},
-        {100000, std::nullopt, NetworkForm::Sparse},
-        {100000, NetworkForm::Dense, NetworkForm::Dense},
-        {10, NetworkForm::Sparse, NetworkForm::Sparse},
+        {2, true, std::nullopt, NetworkForm::Dense},
+        {2000, true, std::nullopt, NetworkForm::Dense},
+        {2001, true, std::nullopt, NetworkForm::Sparse},
+        {2001, false, std::nullopt, NetworkForm::Dense},
+        {3000, false, std::nullopt, NetworkForm::Dense},
+        {3001, false, std::nullopt, NetworkForm::Sparse},
+        {100000, true, std::nullopt, NetworkForm::Sparse},
+        {100000, true, NetworkForm::Dense, NetworkForm::Dense},
+        {10, false, NetworkForm::Sparse, NetworkForm::Sparse},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);
-        EXPECT_EQ(network_form_for(c.n, c.forced), c.expected);
+        EXPECT_EQ(network_form_for(c.n, c.directed, c.forced), c.expected);
     }
 }
 
@@ -86,17 +90,18 @@ protected:
 // per-sample output switched on writes the same files and console in the dense form, in
 // the sparse form and by the choice by size, under one seed.
 TEST_F(NetworkFormRun, BothFormsWriteTheSameFiles) {
-    const int n = kDenseFormMaxActors + 100;
     struct Kind {
         const char* kind;
+        int n;
         std::vector<std::string> effects;
     };
     const Kind kinds[] = {
-        {"directed", {"ArcA=-5.5", "ReciprocityA=2", "AT-T-A=0.3", "ArcB=-6", "ArcAB=1.5"}},
-        {"undirected", {"EdgeA=-5.5", "AT-A=0.4", "EdgeB=-6", "EdgeAB=1.5"}},
+        {"directed", kDenseDigraphMaxActors + 100, {"ArcA=-5.5", "ReciprocityA=2", "AT-T-A=0.3", "ArcB=-6", "ArcAB=1.5"}},
+        {"undirected", kDenseGraphMaxActors + 100, {"EdgeA=-5.5", "AT-A=0.4", "EdgeB=-6", "EdgeAB=1.5"}},
     };
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.kind);
+        const int n = k.n;
         std::map<std::string, std::string> first;
         std::string firstConsole;
         for (const char* form : {"dense", "sparse", "auto"}) {
