@@ -10,10 +10,13 @@
 // passes half the room in use (and 1024 entries). Both allocate (amortised over the tie changes that filled the
 // stretch); every other change moves only the tail of one short list.
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstring>
 #include <span>
 #include <vector>
+
+#include "network/console.h"
 
 class ListPool {
 public:
@@ -99,6 +102,7 @@ public:
         const std::size_t n = heads_.size();
         std::size_t total = 0;
         for (std::size_t a = 0; a < n; ++a) total += room_for(firstSizes[a] + (secondSizes.empty() ? 0 : secondSizes[a]));
+        check_entries(total);
         pool_.assign(total, 0);
         std::size_t start = 0;
         for (std::size_t a = 0; a < n; ++a) {
@@ -124,6 +128,16 @@ private:
         int second = 0;  // size of the second list, at the back
     };
 
+    // The stretches are placed by int offsets: a pool of more entries than an int counts
+    // (about a billion ties of a directed network, each in two lists) ends the run rather
+    // than wrapping an offset.
+    static void check_entries(std::size_t total) {
+        if (total > static_cast<std::size_t>(INT_MAX)) {
+            throw RunError(strprintf("a sparse network would hold more than %d list entries (about a billion "
+                                     "ties); the network is too dense for its number of actors",
+                                     INT_MAX));
+        }
+    }
     static std::size_t room_for(int entries) {
         // A quarter more, at least 4, so that a few changes fit before a move.
         const std::size_t e = static_cast<std::size_t>(entries);
@@ -142,6 +156,7 @@ private:
             return;
         }
         const std::size_t start = pool_.size();
+        check_entries(start + room);
         pool_.resize(start + room);
         move_to(a, start, room, pool_.data());
     }
@@ -159,6 +174,7 @@ private:
         std::size_t total = 0;
         for (std::size_t a = 0; a < heads_.size(); ++a)
             total += static_cast<int>(a) == grown ? room : room_for(heads_[a].first + heads_[a].second);
+        check_entries(total);
         std::vector<int> next(total, 0);
         std::size_t start = 0;
         for (std::size_t a = 0; a < heads_.size(); ++a) {

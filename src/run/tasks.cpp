@@ -1,5 +1,6 @@
 #include "run/tasks.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -134,12 +135,29 @@ void task_allocate_vectors(RunState& s) {
 // the random starting networks are drawn tie by tie (random_sparse_arcs, random_sparse_edges).
 constexpr int kPairDrawActors = 32768;
 
+// Ties of a random start in the sparse form, at most: each tie takes two entries of the
+// network's list pool, whose offsets are ints, and the pool keeps some room to grow.
+constexpr double kMostRandomTies = 8.0e8;
+
 template <typename Net>
 NetworkPair<Net> task_networks(RunState& s) {
     const RunConfig& config = s.config;
     const ModelCounts& c = s.model.counts;
     const int n = config.actorCount;
     if (config.task_kind() == TaskKind::Simulation) {
+        // A sparse network, and the tie list a large random start is built from, hold
+        // every tie: a density that asks for more ties than a list pool can place is
+        // refused before any is drawn.
+        if (kSparseNet<Net> || n > kPairDrawActors) {
+            const double pairs = static_cast<double>(n) * (n - 1) / (kDirectedNet<Net> ? 1.0 : 2.0);
+            const double expected = pairs * std::clamp(static_cast<double>(config.density), 0.0, 1.0);
+            if (expected > kMostRandomTies) {
+                throw RunError(strprintf("%s: density %g on %d actors asks for about %.3g random ties, more than "
+                                         "the %.3g a sparse network can hold",
+                                         config_where(s.configPath, config, "density").c_str(),
+                                         static_cast<double>(config.density), n, expected, kMostRandomTies));
+            }
+        }
         auto draw = [&](int statCount) -> Net {
             if constexpr (kDirectedNet<Net>) {
                 if (n > kPairDrawActors) {

@@ -430,6 +430,16 @@ TEST(SparseNetwork, RandomNetworksAreTheTieListsOfTheirSeed) {
     EXPECT_NEAR(2.0 * big.edgeCount / 40000, 10.0, 0.1);
 }
 
+TEST(ListPool, MoreEntriesThanAnIntCountsAreRefusedBeforeAnyIsAllocated) {
+    // Three actors whose lists would need more than 2^31 - 1 entries in all.
+    ListPool pool(3);
+    const std::vector<int> sizes = {700000000, 700000000, 700000000};
+    EXPECT_THROW(pool.layout(sizes, {}), RunError);
+    EXPECT_LT(pool.bytes(), 1000u);  // nothing of the pool was allocated
+    ListPool fits(3);
+    EXPECT_NO_THROW(fits.layout({1, 2, 3}, {0, 1, 0}));
+}
+
 TEST(SparseNetwork, RandomStartsDrawTheDenseNetworksOfTheirSeed) {
     // The random starting networks of a simulation up to 32,768 actors: the same ties as
     // the dense draws from the same seed, for several sizes, densities and seeds.

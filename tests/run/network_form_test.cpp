@@ -160,6 +160,17 @@ TEST_F(NetworkFormRun, BadFormsAreRefusedOrWarned) {
     EXPECT_NE(dense.err.find("GB in the dense network form, more than the "), std::string::npos) << dense.err;
     EXPECT_TRUE(std::filesystem::is_empty(dir() / "huge-out"));
 
+    // So is a random start that asks for more ties than a sparse network can hold.
+    const std::string thick = config("thick", {"--task", "simulation", "--kind", "undirected", "--actors", "100000",
+                                               "--density", "0.5", "--burn-in", "0", "--proposals", "0",
+                                               "--effect", "EdgeA=-1"});
+    const CliResult ties = run({thick});
+    EXPECT_EQ(ties.exitCode, 1);
+    EXPECT_EQ(ties.err, "quelt: error: run configuration \"" + thick +
+                            "\" line 7: density 0.5 on 100000 actors asks for about 2.5e+09 random ties, more than "
+                            "the 8e+08 a sparse network can hold\n");
+    EXPECT_TRUE(std::filesystem::is_empty(dir() / "thick-out"));
+
     // So are covariate tables that cannot fit: their file is read into n x n values.
     std::string matrix = "dist\n";
     for (int i = 0; i < 4; ++i) matrix += i == 0 ? "0 1 0 0\n" : "1 0 0 0\n";
