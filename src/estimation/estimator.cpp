@@ -14,46 +14,11 @@
 #include "network/network_access.h"
 #include "sampler/digraph_sampler.h"
 #include "sampler/graph_sampler.h"
+#include "sampler/sampler_check.h"
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-// What differs between the kinds: the density and the dead-draw check.
-template <typename Net>
-struct NetKind;
-
-template <>
-struct NetKind<Graph> {
-    static double density(const Graph& g) { return graph_density(g); }
-    static void check(const SamplerContext<Graph>& s, int selector) {
-        graph_sampler_check(s, graph_sampler_variant(selector));
-    }
-};
-
-template <>
-struct NetKind<Digraph> {
-    static double density(const Digraph& g) { return digraph_density(g); }
-    static void check(const SamplerContext<Digraph>& s, int selector) {
-        digraph_sampler_check(s, digraph_sampler_variant(selector));
-    }
-};
-
-template <>
-struct NetKind<SparseGraph> {
-    static double density(const SparseGraph& g) { return network_density(g); }
-    static void check(const SamplerContext<SparseGraph>& s, int selector) {
-        graph_sampler_check(s, graph_sampler_variant(selector));
-    }
-};
-
-template <>
-struct NetKind<SparseDigraph> {
-    static double density(const SparseDigraph& g) { return network_density(g); }
-    static void check(const SamplerContext<SparseDigraph>& s, int selector) {
-        digraph_sampler_check(s, digraph_sampler_variant(selector));
-    }
-};
 
 // The report of one run: lines to the console ("C"), to the `estimation` file ("F") or to
 // both, the console first. The file is opened for appending when a phase starts and closed
@@ -206,8 +171,8 @@ constexpr double kInverseTolerance = 1e-3;
 template <typename Net>
 double step_proposals(const EstimationRun<Net>& run) {
     const SamplerContext<Net>& s = run.sampler;
-    const double dA = NetKind<Net>::density(s.A);
-    const double dB = NetKind<Net>::density(s.B);
+    const double dA = network_density(s.A);
+    const double dB = network_density(s.B);
     const double d = dB < dA ? dA : dB;
     return estimation_proposals_per_step(s.A.n, run.settings.multiplicationFactor, d);
 }
@@ -238,7 +203,7 @@ void estimation_check(const EstimationRun<Net>& run) {
                                  "would make %g proposals, more than a run can count",
                                  settings.multiplicationFactor, run.sampler.A.n, proposals));
     }
-    if (proposals > 0.0) NetKind<Net>::check(run.sampler, settings.samplerVariant);
+    if (proposals > 0.0) sampler_check_selector(run.sampler, settings.samplerVariant);
 }
 
 template <typename Net>

@@ -16,6 +16,7 @@
 #include "report/report.h"
 #include "sampler/digraph_sampler.h"
 #include "sampler/graph_sampler.h"
+#include "sampler/sampler_check.h"
 #include "simulation/simulation.h"
 
 int gof_sample_count(double proposalCount, double sampleInterval) {
@@ -39,25 +40,20 @@ int gof_sample_count(double proposalCount, double sampleInterval) {
     return static_cast<int>(m);
 }
 
-void gof_check_digraphs(const GofRun<Digraph>& run) {
+namespace {
+
+template <typename Net>
+void gof_check(const GofRun<Net>& run) {
     (void)gof_sample_count(run.settings.proposalCount, run.settings.sampleInterval);
-    digraph_sampler_check(run.sampler, digraph_sampler_variant(run.settings.samplerVariant));
+    sampler_check_selector(run.sampler, run.settings.samplerVariant);
 }
 
-void gof_check_graphs(const GofRun<Graph>& run) {
-    (void)gof_sample_count(run.settings.proposalCount, run.settings.sampleInterval);
-    graph_sampler_check(run.sampler, graph_sampler_variant(run.settings.samplerVariant));
-}
+}  // namespace
 
-void gof_check_digraphs(const GofRun<SparseDigraph>& run) {
-    (void)gof_sample_count(run.settings.proposalCount, run.settings.sampleInterval);
-    digraph_sampler_check(run.sampler, digraph_sampler_variant(run.settings.samplerVariant));
-}
-
-void gof_check_graphs(const GofRun<SparseGraph>& run) {
-    (void)gof_sample_count(run.settings.proposalCount, run.settings.sampleInterval);
-    graph_sampler_check(run.sampler, graph_sampler_variant(run.settings.samplerVariant));
-}
+void gof_check_digraphs(const GofRun<Digraph>& run) { gof_check(run); }
+void gof_check_graphs(const GofRun<Graph>& run) { gof_check(run); }
+void gof_check_digraphs(const GofRun<SparseDigraph>& run) { gof_check(run); }
+void gof_check_graphs(const GofRun<SparseGraph>& run) { gof_check(run); }
 
 namespace {
 

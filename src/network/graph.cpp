@@ -115,13 +115,17 @@ Graph graph_read(const std::string& path, int n, int statCount, const std::strin
     return g;
 }
 
-Graph graph_random(Rng& rng, int n, int targetEdges, int statCount) {
+void graph_random_check_target(int n, int targetEdges) {
     const long long possible = n < 2 ? 0 : static_cast<long long>(n) * (n - 1) / 2;
     if (targetEdges > possible) {
         throw RunError(strprintf("cannot draw a random network of %d edges on %d actors: at most "
                                  "%lld edges are possible (density above 1?)",
                                  targetEdges, n, possible));
     }
+}
+
+Graph graph_random(Rng& rng, int n, int targetEdges, int statCount) {
+    graph_random_check_target(n, targetEdges);
     rng.reseed();
     Graph g = graph_create(n, statCount);
     while (g.edgeCount < targetEdges) {

@@ -40,6 +40,8 @@ Graph graph_read(const std::string& path, int n, int statCount, const std::strin
 // Random graph with exactly targetEdges edges; reseeds rng first. Throws RunError when
 // targetEdges exceeds n(n-1)/2.
 Graph graph_random(Rng& rng, int n, int targetEdges, int statCount);
+// Throws that RunError when targetEdges exceeds n(n-1)/2.
+void graph_random_check_target(int n, int targetEdges);
 // The graph of the given edges (i != j, each pair once), with its shared-partner matrix.
 Graph graph_from_edge_list(int n, const std::vector<std::pair<int, int>>& edges, int statCount);
 double graph_density(const Graph& g);

@@ -1,6 +1,7 @@
 #include "network/sparse_network.h"
 
 #include "network/console.h"
+#include "network/graph.h"
 #include "network/wide_draws.h"
 
 namespace {
@@ -257,12 +258,7 @@ SparseDigraph sparse_digraph_random_pairs(Rng& rng, int n, float density) {
 
 SparseGraph sparse_graph_random_target(Rng& rng, int n, int targetEdges) {
     check_size(n);
-    const long long possible = n < 2 ? 0 : static_cast<long long>(n) * (n - 1) / 2;
-    if (targetEdges > possible) {
-        throw RunError(strprintf("cannot draw a random network of %d edges on %d actors: at most "
-                                 "%lld edges are possible (density above 1?)",
-                                 targetEdges, n, possible));
-    }
+    graph_random_check_target(n, targetEdges);
     rng.reseed();
     SparseGraph g = sparse_graph_create(n, SparseCounts::OnDemand, static_cast<std::size_t>(std::max(targetEdges, 0)));
     while (g.edgeCount < targetEdges) {

@@ -10,6 +10,7 @@
 
 #include "estimation/estimation.h"
 #include "network/network_access.h"
+#include "sampler/sampler_check.h"
 #include "gof/gof.h"
 #include "model/model.h"
 #include "network/console.h"
@@ -160,13 +161,7 @@ void Checker::load_networks() {
     // The checks each task makes before it writes its first file.
     switch (c.task_kind()) {
         case TaskKind::Simulation:
-            if (c.burnIn > 0.0 || c.proposalCount > 0.0) {
-                if constexpr (directed) {
-                    digraph_sampler_check(sampler, digraph_sampler_variant(c.samplerVariant));
-                } else {
-                    graph_sampler_check(sampler, graph_sampler_variant(c.samplerVariant));
-                }
-            }
+            if (c.burnIn > 0.0 || c.proposalCount > 0.0) sampler_check_selector(sampler, c.samplerVariant);
             break;
         case TaskKind::Estimation: {
             const EstimationSettings settings{c.multiplicationFactor, c.subphaseCount, c.phase3Steps,

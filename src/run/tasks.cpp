@@ -32,6 +32,7 @@
 #include "run/results.h"
 #include "sampler/digraph_sampler.h"
 #include "sampler/graph_sampler.h"
+#include "sampler/sampler_check.h"
 #include "simulation/simulation.h"
 
 namespace {
@@ -296,7 +297,7 @@ void simulation_task_undirected(TextReader& in, RunState& s) {
     const RunConfig& c = s.config;
     const StatContext ctx{s.model, s.data, s.params};
     const SamplerContext<Net> sampler = run_sampler_context(s, nets.A, nets.B, ctx);
-    if (simulation_samples(c)) graph_sampler_check(sampler, graph_sampler_variant(c.samplerVariant));
+    if (simulation_samples(c)) sampler_check_selector(sampler, c.samplerVariant);
 
     const ReportModel rm{s.model, s.data};
     write_spss_syntax_graph(s.names.simulationSyntax, s.names.simulation, rm);
@@ -317,7 +318,7 @@ void simulation_task_directed(TextReader& in, RunState& s) {
     const RunConfig& c = s.config;
     const StatContext ctx{s.model, s.data, s.params};
     const SamplerContext<Net> sampler = run_sampler_context(s, nets.A, nets.B, ctx);
-    if (simulation_samples(c)) digraph_sampler_check(sampler, digraph_sampler_variant(c.samplerVariant));
+    if (simulation_samples(c)) sampler_check_selector(sampler, c.samplerVariant);
 
     const ReportModel rm{s.model, s.data};
     write_spss_syntax_digraph(s.names.simulationSyntax, s.names.simulation, rm);
