@@ -24,7 +24,7 @@
 #include "network/attributes.h"
 #include "network/digraph.h"
 #include "network/graph.h"
-#include "network/rng.h"
+#include "core/rng.h"
 #include "network/sparse_network.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "model/model.h"
 #include "network/attributes.h"
 #include "network/digraph.h"
-#include "network/rng.h"
+#include "core/rng.h"
 #include "sampler/digraph_sampler.h"
 
 namespace {

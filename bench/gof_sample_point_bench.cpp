@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "gof/gof.h"
-#include "network/rng.h"
+#include "core/rng.h"
 
 namespace {
 

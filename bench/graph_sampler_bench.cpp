@@ -22,9 +22,9 @@
 #include "model/catalogue.h"
 #include "model/model.h"
 #include "network/attributes.h"
-#include "network/console.h"
+#include "core/console.h"
 #include "network/graph.h"
-#include "network/rng.h"
+#include "core/rng.h"
 #include "sampler/graph_sampler.h"
 
 namespace {

@@ -67,7 +67,7 @@
 #include <vector>
 
 #include "network/network_form.h"
-#include "network/rng.h"
+#include "core/rng.h"
 #include "network/sparse_network.h"
 #include "run/config_writer.h"
 #include "run/driver.h"

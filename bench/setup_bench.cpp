@@ -69,11 +69,11 @@
 #include "model/catalogue.h"
 #include "model/model.h"
 #include "network/attributes.h"
-#include "network/console.h"
+#include "core/console.h"
 #include "network/digraph.h"
 #include "network/graph.h"
 #include "network/pajek.h"
-#include "network/rng.h"
+#include "core/rng.h"
 #include "network/sparse_network.h"
 #include "network/sparse_read.h"
 

@@ -21,8 +21,8 @@
 
 #include "changestats/digraph_stats.h"
 #include "describe/describe.h"
-#include "network/console.h"
-#include "network/text_reader.h"
+#include "core/console.h"
+#include "core/text_reader.h"
 #include "run/driver.h"
 #include "run/tasks.h"
 #include "sampler/digraph_sampler.h"

@@ -26,7 +26,7 @@
 #include "network/graph.h"
 #include "network/network_access.h"
 #include "network/sparse_network.h"
-#include "network/wide_draws.h"
+#include "core/wide_draws.h"
 
 namespace {
 

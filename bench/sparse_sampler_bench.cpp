@@ -20,7 +20,7 @@
 
 #include "model/model.h"
 #include "network/attributes.h"
-#include "network/rng.h"
+#include "core/rng.h"
 #include "network/sparse_network.h"
 #include "sampler/digraph_sampler.h"
 #include "sampler/graph_sampler.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "network/network_access.h"
-#include "network/parallel_rows.h"
+#include "core/parallel_rows.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "changestats/graph_terms.h"
-#include "network/console.h"
+#include "core/console.h"
 #include "network/network_access.h"
-#include "network/parallel_rows.h"
+#include "core/parallel_rows.h"
 
 namespace {
 

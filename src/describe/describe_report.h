@@ -6,7 +6,7 @@
 
 #include "model/catalogue.h"
 #include "model/model.h"
-#include "network/console.h"
+#include "core/console.h"
 #include "network/digraph.h"
 #include "network/graph.h"
 #include "network/sparse_network.h"

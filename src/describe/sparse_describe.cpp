@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "network/network_access.h"
-#include "network/parallel_rows.h"
+#include "core/parallel_rows.h"
 
 namespace {
 

@@ -22,11 +22,11 @@
 #include <vector>
 
 #include "model/model.h"
-#include "network/console.h"
+#include "core/console.h"
 #include "network/digraph.h"
 #include "network/graph.h"
 #include "network/matrix.h"
-#include "network/progress.h"
+#include "core/progress.h"
 #include "network/sparse_network.h"
 #include "sampler/sampler.h"
 

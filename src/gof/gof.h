@@ -34,11 +34,11 @@
 #include <vector>
 
 #include "model/catalogue.h"
-#include "network/console.h"
+#include "core/console.h"
 #include "network/digraph.h"
 #include "network/graph.h"
 #include "network/matrix.h"
-#include "network/progress.h"
+#include "core/progress.h"
 #include "network/sparse_network.h"
 #include "report/report.h"
 #include "sampler/sampler.h"

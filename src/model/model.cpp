@@ -5,8 +5,8 @@
 #include <limits>
 #include <optional>
 
-#include "network/console.h"
-#include "network/text_reader.h"
+#include "core/console.h"
+#include "core/text_reader.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "network/console.h"
+#include "core/console.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <optional>
 
-#include "network/console.h"
-#include "network/text_reader.h"
+#include "core/console.h"
+#include "core/text_reader.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <optional>
 
-#include "network/console.h"
+#include "core/console.h"
 #include "network/pajek.h"
-#include "network/rng.h"
-#include "network/text_reader.h"
+#include "core/rng.h"
+#include "core/text_reader.h"
 
 namespace {
 

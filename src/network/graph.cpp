@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "network/console.h"
+#include "core/console.h"
 #include "network/digraph.h"
-#include "network/rng.h"
+#include "core/rng.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <span>
 #include <vector>
 
-#include "network/console.h"
+#include "core/console.h"
 
 class ListPool {
 public:

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "network/console.h"
-#include "network/text_reader.h"
+#include "core/console.h"
+#include "core/text_reader.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "network/sparse_network.h"
 
-#include "network/console.h"
+#include "core/console.h"
 #include "network/graph.h"
-#include "network/wide_draws.h"
+#include "core/wide_draws.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "network/console.h"
+#include "core/console.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <numeric>
 
-#include "network/console.h"
+#include "core/console.h"
 
 namespace {
 

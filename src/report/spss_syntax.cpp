@@ -1,6 +1,6 @@
 // SPSS syntax reading the statistic sample file: one variable per column of the file,
 // then a histogram and a scatter plot against the sample number for each.
-#include "network/console.h"
+#include "core/console.h"
 #include "report/output_file.h"
 #include "report/report.h"
 #include "report/report_entries.h"

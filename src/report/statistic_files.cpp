@@ -3,7 +3,7 @@
 #include <array>
 #include <numeric>
 
-#include "network/console.h"
+#include "core/console.h"
 #include "network/digraph.h"
 #include "network/graph.h"
 #include "network/sparse_network.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <type_traits>
 
-#include "network/console.h"
-#include "network/text_reader.h"
+#include "core/console.h"
+#include "core/text_reader.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "network/text_reader.h"
+#include "core/text_reader.h"
 
 inline constexpr int kMaxRunNameLength = 63;
 inline constexpr int kMaxPathLength = 999;

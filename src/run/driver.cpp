@@ -8,10 +8,10 @@
 #include <new>
 
 #include "model/model.h"
-#include "network/console.h"
-#include "network/memory.h"
+#include "core/console.h"
+#include "core/memory.h"
 #include "network/sparse_read.h"
-#include "network/text_reader.h"
+#include "core/text_reader.h"
 #include "run/results.h"
 #include "run/tasks.h"
 

@@ -13,9 +13,9 @@
 #include <map>
 #include <sstream>
 
-#include "network/console.h"
+#include "core/console.h"
 #include "network/pajek.h"
-#include "network/text_reader.h"
+#include "core/text_reader.h"
 #include "run/driver.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "model/update_files.h"
-#include "network/console.h"
+#include "core/console.h"
 #include "simulation/simulation.h"
 
 namespace fs = std::filesystem;

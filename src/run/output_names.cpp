@@ -1,6 +1,6 @@
 #include "run/output_names.h"
 
-#include "network/console.h"
+#include "core/console.h"
 #include "run/config.h"
 
 namespace {

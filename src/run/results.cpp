@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "model/catalogue.h"
-#include "network/console.h"
+#include "core/console.h"
 #include "run/state.h"
 #include "run/version.h"
 

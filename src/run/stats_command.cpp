@@ -7,7 +7,7 @@
 #include "changestats/digraph_stats.h"
 #include "changestats/graph_stats.h"
 #include "model/model.h"
-#include "network/console.h"
+#include "core/console.h"
 #include "run/driver.h"
 
 namespace {

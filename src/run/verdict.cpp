@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "network/console.h"
-#include "network/progress.h"
+#include "core/console.h"
+#include "core/progress.h"
 #include "run/driver.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "network/console.h"
+#include "core/console.h"
 #include "network/network_access.h"
 #include "sampler/tie_steps.h"
 

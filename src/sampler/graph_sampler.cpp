@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "network/console.h"
+#include "core/console.h"
 #include "sampler/tie_steps.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "changestats/context.h"
-#include "network/rng.h"
-#include "network/wide_draws.h"
+#include "core/rng.h"
+#include "core/wide_draws.h"
 
 enum class SamplerVariant { Toggle, Swap, SenderSwap };
 

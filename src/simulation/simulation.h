@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "network/console.h"
+#include "core/console.h"
 #include "network/digraph.h"
 #include "network/graph.h"
 #include "network/sparse_network.h"
-#include "network/progress.h"
+#include "core/progress.h"
 #include "sampler/sampler.h"
 
 // Which per-sample files a run writes besides the statistics and acceptance rates.

@@ -2,7 +2,7 @@
 
 #include "describe/describe.h"
 #include "describe/sparse_describe.h"
-#include "network/console.h"
+#include "core/console.h"
 #include "simulation/simulation.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "model/model.h"
 #include "network/attributes.h"
 #include "network/digraph.h"
-#include "network/rng.h"
+#include "core/rng.h"
 #include "network_builders.h"
 
 namespace digraph_test {

@@ -15,9 +15,9 @@
 #include "model/catalogue.h"
 #include "model/model.h"
 #include "network/attributes.h"
-#include "network/console.h"
+#include "core/console.h"
 #include "network/graph.h"
-#include "network/rng.h"
+#include "core/rng.h"
 #include "network_builders.h"
 
 namespace graph_test {

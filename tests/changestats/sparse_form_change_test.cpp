@@ -16,9 +16,9 @@
 #include "network/attributes.h"
 #include "network/digraph.h"
 #include "network/network_access.h"
-#include "network/rng.h"
+#include "core/rng.h"
 #include "network/sparse_network.h"
-#include "network/wide_draws.h"
+#include "core/wide_draws.h"
 
 namespace {
 

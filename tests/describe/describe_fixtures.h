@@ -15,7 +15,7 @@
 #include "describe/describe.h"
 #include "network/digraph.h"
 #include "network/graph.h"
-#include "network/rng.h"
+#include "core/rng.h"
 #include "network_builders.h"
 #include "test_support.h"
 

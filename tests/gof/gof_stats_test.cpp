@@ -12,8 +12,8 @@
 #include "describe/describe.h"
 #include "gof/gof.h"
 #include "model/model.h"
-#include "network/console.h"
-#include "network/rng.h"
+#include "core/console.h"
+#include "core/rng.h"
 #include "network_builders.h"
 
 namespace {

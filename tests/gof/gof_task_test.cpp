@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gof/gof_after_estimation.h"
+#include "run/gof_after_estimation.h"
 #include "gof_test_support.h"
 
 namespace {

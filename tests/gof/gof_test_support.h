@@ -16,7 +16,7 @@
 #include "changestats/graph_stats.h"
 #include "describe/describe.h"
 #include "gof/gof.h"
-#include "network/text_reader.h"
+#include "core/text_reader.h"
 #include "run/driver.h"
 #include "run/tasks.h"
 #include "run_test_support.h"

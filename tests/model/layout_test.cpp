@@ -8,7 +8,7 @@
 #include <sstream>
 #include <tuple>
 
-#include "network/rng.h"
+#include "core/rng.h"
 #include "model_test_support.h"
 
 namespace {

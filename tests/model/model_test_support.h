@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "model/model.h"
-#include "network/console.h"
-#include "network/text_reader.h"
+#include "core/console.h"
+#include "core/text_reader.h"
 #include "section_text.h"
 #include "test_support.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "network/attributes.h"
-#include "network/console.h"
-#include "network/rng.h"
+#include "core/console.h"
+#include "core/rng.h"
 #include "test_util.h"
 
 using testsupport::MemoryConsole;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "network/console.h"
+#include "core/console.h"
 #include "network/graph.h"
-#include "network/rng.h"
+#include "core/rng.h"
 #include "test_util.h"
 
 using nettest::Arcs;

@@ -8,7 +8,7 @@
 
 #include "network/digraph.h"
 #include "network/graph.h"
-#include "network/rng.h"
+#include "core/rng.h"
 #include "test_util.h"
 
 namespace {

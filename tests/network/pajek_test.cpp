@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "network/console.h"
+#include "core/console.h"
 #include "network/pajek.h"
 #include "test_support.h"
 

@@ -17,7 +17,7 @@
 #include "network/network_access.h"
 #include "network/pair_counts.h"
 #include "network/sparse_network.h"
-#include "network/wide_draws.h"
+#include "core/wide_draws.h"
 #include "test_util.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <set>
 
-#include "network/console.h"
+#include "core/console.h"
 #include "report_fixtures.h"
 
 using namespace report_test;

@@ -8,7 +8,7 @@
 #include "model/catalogue.h"
 #include "model/model.h"
 #include "network/attributes.h"
-#include "network/rng.h"
+#include "core/rng.h"
 #include "test_support.h"
 
 namespace report_test {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "network/console.h"
+#include "core/console.h"
 #include "network/digraph.h"
 #include "network/graph.h"
 #include "report/report.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/model.h"
-#include "network/text_reader.h"
+#include "core/text_reader.h"
 #include "run/driver.h"
 #include "run/state.h"
 #include "run/tasks.h"

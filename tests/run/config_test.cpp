@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "network/console.h"
-#include "network/text_reader.h"
+#include "core/console.h"
+#include "core/text_reader.h"
 #include "run/driver.h"
 #include "run/run_test_util.h"
 #include "run/tasks.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "network/console.h"
-#include "network/text_reader.h"
+#include "core/console.h"
+#include "core/text_reader.h"
 #include "run/run_test_util.h"
 #include "run/tasks.h"
 

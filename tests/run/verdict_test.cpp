@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "network/progress.h"
+#include "core/progress.h"
 #include "run/verdict.h"
 
 namespace {

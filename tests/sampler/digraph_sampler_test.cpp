@@ -9,7 +9,7 @@
 #include <string>
 
 #include "changestats/digraph_test_support.h"
-#include "network/console.h"
+#include "core/console.h"
 #include "sampler/digraph_sampler.h"
 
 using namespace digraph_test;

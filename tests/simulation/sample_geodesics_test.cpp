@@ -8,7 +8,7 @@
 #include "describe/describe.h"
 #include "network/digraph.h"
 #include "network/graph.h"
-#include "network/rng.h"
+#include "core/rng.h"
 
 namespace {
 

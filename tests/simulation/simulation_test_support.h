@@ -14,7 +14,7 @@
 #include "changestats/digraph_stats.h"
 #include "changestats/graph_stats.h"
 #include "describe/describe.h"
-#include "network/text_reader.h"
+#include "core/text_reader.h"
 #include "run/driver.h"
 #include "run/tasks.h"
 #include "run_test_support.h"

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "network/console.h"
+#include "core/console.h"
 
 namespace testsupport {
 

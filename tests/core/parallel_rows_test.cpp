@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "network/parallel_rows.h"
+#include "core/parallel_rows.h"
 
 namespace {
 

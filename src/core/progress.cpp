@@ -1,4 +1,4 @@
-#include "network/progress.h"
+#include "core/progress.h"
 
 #include <cmath>
 
@@ -12,7 +12,7 @@
 #define QUELT_FILENO fileno
 #endif
 
-#include "network/console.h"
+#include "core/console.h"
 
 namespace {
 

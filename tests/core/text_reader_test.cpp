@@ -1,5 +1,5 @@
 // The text reader: the line of a position, and which paths it opens.
-#include "network/text_reader.h"
+#include "core/text_reader.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "network/console.h"
+#include "core/console.h"
 #include "test_support.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The generator's reseeding points: the k-th point of one generator seeds with S + k, S the
 // fixed seed or the clock at the first point, so that no two points of a run share a
 // stream and a run under one fixed seed repeats.
-#include "network/rng.h"
+#include "core/rng.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "network/rng.h"
+#include "core/rng.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "network/console.h"
+#include "core/console.h"
 
 #include <cstdarg>
 #include <vector>

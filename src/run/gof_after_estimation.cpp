@@ -1,4 +1,4 @@
-#include "gof/gof_after_estimation.h"
+#include "run/gof_after_estimation.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "network/wide_draws.h"
+#include "core/wide_draws.h"
 
 #include <cmath>
 

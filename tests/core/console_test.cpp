@@ -4,7 +4,7 @@
 #include <cstdarg>
 #include <string>
 
-#include "network/console.h"
+#include "core/console.h"
 #include "test_support.h"
 
 namespace {

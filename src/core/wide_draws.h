@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "network/rng.h"
+#include "core/rng.h"
 
 // Number of values one draw reaches.
 inline constexpr int kRngRange = Rng::kMax + 1;

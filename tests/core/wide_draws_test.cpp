@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "network/wide_draws.h"
+#include "core/wide_draws.h"
 
 namespace {
 

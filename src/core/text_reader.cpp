@@ -1,4 +1,4 @@
-#include "network/text_reader.h"
+#include "core/text_reader.h"
 
 #include <cctype>
 #include <cerrno>
@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "network/console.h"
+#include "core/console.h"
 
 namespace {
 bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
