@@ -35,61 +35,24 @@ double stat_at(const std::vector<double>& stats, int slot) {
     return slot >= 0 && slot < static_cast<int>(stats.size()) ? stats[slot] : 0.0;
 }
 
-struct StatLine {
-    DEff effect;  // the A effect; the B report uses its twin
-    const char* format;
-};
-
-// Model-statistics lines of the directed report, in report order.
-constexpr StatLine kDigraphLines[] = {
-    {DEff::ArcA, "* No. of Arcs: %8.0f\n"},
-    {DEff::ReciprocityA, "* No. of mutual arcs: %8.0f\n"},
-    {DEff::InStar2A, "* No. of in-2stars: %8.1f\n"},
-    {DEff::OutStar2A, "* No. of out-2stars: %8.1f\n"},
-    {DEff::InStar3A, "* No. of in-3stars: %8.1f\n"},
-    {DEff::OutStar3A, "* No. of out-3stars: %8.1f\n"},
-    {DEff::MixedStar2A, "* No. of mixed-2-stars: %8.1f\n"},
-    {DEff::C030A, "* No. of 030C: %8.1f\n"},
-    {DEff::T030A, "* No. of 030T: %8.1f\n"},
-    {DEff::SinkA, "* No. of sinks: %8.1f\n"},
-    {DEff::SourceA, "* No. of sources: %8.1f\n"},
-    {DEff::IsoA, "* No. of isolates: %8.1f\n"},
-    {DEff::AinSA, "* No. of K-in-stars: %7.2f\n"},
-    {DEff::AoutSA, "* No. of K-out-stars: %7.2f\n"},
-    {DEff::AinAoutSA, "* No. of K-L-stars: %7.2f\n"},
-    {DEff::Ain1outSA, "* No. of K-1-stars: %7.2f\n"},
-    {DEff::OneinAoutSA, "* No. of 1-L-stars: %7.2f\n"},
-    {DEff::ATTA, "* No. of TK-triangles: %7.2f\n"},
-    {DEff::ATCA, "* No. of CK-triangles: %7.2f\n"},
-    {DEff::ATDA, "* No. of DK-triangles: %7.2f\n"},
-    {DEff::ATUA, "* No. of UK-triangles: %7.2f\n"},
-    {DEff::A2PTA, "* No. of TK-2-paths: %7.2f\n"},
-    {DEff::A2PDA, "* No. of DK-2-paths: %7.2f\n"},
-    {DEff::A2PUA, "* No. of UK-2-paths: %7.2f\n"},
+// Model-statistics lines of the directed report, in report order (the cyclic triads come
+// before the transitive ones): effects of A, the B report takes their twins. The lines
+// themselves are the catalogue rows' report lines.
+constexpr DEff kDigraphReportOrder[] = {
+    DEff::ArcA, DEff::ReciprocityA, DEff::InStar2A, DEff::OutStar2A, DEff::InStar3A, DEff::OutStar3A,
+    DEff::MixedStar2A, DEff::C030A, DEff::T030A, DEff::SinkA, DEff::SourceA, DEff::IsoA,
+    DEff::AinSA, DEff::AoutSA, DEff::AinAoutSA, DEff::Ain1outSA, DEff::OneinAoutSA,
+    DEff::ATTA, DEff::ATCA, DEff::ATDA, DEff::ATUA, DEff::A2PTA, DEff::A2PDA, DEff::A2PUA,
 };
 
 // The B effects follow the A effects in the same order.
 constexpr int kDigraphTwin = idx(DEff::ArcB) - idx(DEff::ArcA);
-static_assert(idx(DEff::A2PUA) + kDigraphTwin == idx(DEff::UA2PB));
+static_assert(std::size(kDigraphReportOrder) == kDigraphTwin);
 
-struct GraphLine {
-    UEff effect;
-    const char* format;
-};
-
-constexpr GraphLine kGraphLines[] = {
-    {UEff::EdgeA, "No. of edges: %8.0f\n"},
-    {UEff::Star2A, "No. of 2-stars: %8.1f\n"},
-    {UEff::Star3A, "No. of 3-stars: %8.1f\n"},
-    {UEff::TriangleA, "No. of Triangles: %8.1f\n"},
-    {UEff::IsolateA, "No. of Isolates: %8.1f\n"},
-    {UEff::ASA, "No. of K-stars: %8.1f\n"},
-    {UEff::ATA, "No. of K-Triangles:%8.1f\n"},
-    {UEff::A2PA, "No. of AltTwoPaths:%8.1f\n"},
-};
-
-constexpr int kGraphTwin = idx(UEff::EdgeB) - idx(UEff::EdgeA);
-static_assert(idx(UEff::A2PA) + kGraphTwin == idx(UEff::A2PB));
+// printf with a pattern from the catalogue and one value.
+std::string report_line(std::string_view pattern, double value) {
+    return strprintf(std::string(pattern).c_str(), value);
+}
 
 // What the report shows of a network, from either form.
 struct ReportData {
@@ -135,11 +98,13 @@ std::string network_section(int n, Row&& row) {
 std::string statistics_section(const ReportData& g, Block network, const Model& model) {
     std::string text = "\n****This graph contains:****\n";
     text += strprintf("* No. of vertices: %8d\n", g.n);
+    const Catalogue& cat = catalogue(NetworkKind::Directed);
     const int twin = network == Block::B ? kDigraphTwin : 0;
-    for (const StatLine& line : kDigraphLines) {
-        const int slot = effect_slot(model, idx(line.effect) + twin);
+    for (DEff e : kDigraphReportOrder) {
+        const int effect = idx(e) + twin;
+        const int slot = effect_slot(model, effect);
         if (slot == -1) continue;
-        text += strprintf(line.format, stat_at(*g.stats, slot));
+        text += report_line(cat.structural[effect].reportLine, stat_at(*g.stats, slot));
     }
     return text;
 }
@@ -249,15 +214,20 @@ namespace {
 
 void print_summary(int n, const std::vector<double>& statsA, const std::vector<double>& statsB, const Model& model,
                    Console& console) {
+    const Catalogue& cat = catalogue(NetworkKind::Undirected);
     const std::vector<double>* stats[2] = {&statsA, &statsB};
     const char* headers[2] = {"****Graph A contains:****\n", "****Graph B contains:****\n"};
     for (int k = 0; k < 2; ++k) {
         std::string text = headers[k];
         text += strprintf("No. of vertices: %8d\n", n);
-        for (const GraphLine& line : kGraphLines) {
-            const int slot = effect_slot(model, idx(line.effect) + k * kGraphTwin);
+        // The lines of the network's effects, in catalogue order.
+        const Block network = k == 0 ? Block::A : Block::B;
+        for (int e = 0; e < static_cast<int>(cat.structural.size()); ++e) {
+            const StructuralInfo& info = cat.structural[e];
+            if (info.block != network || info.reportLine.empty()) continue;
+            const int slot = effect_slot(model, e);
             if (slot == -1) continue;
-            text += strprintf(line.format, stat_at(*stats[k], slot));
+            text += report_line(info.reportLine, stat_at(*stats[k], slot));
         }
         console.write(text);
     }

@@ -7,95 +7,6 @@
 
 namespace {
 
-// Summary labels, indexed by the catalogue's enumerators.
-
-constexpr std::array<std::string_view, idx(UEff::Count)> kUndirectedStructural{{
-    "EdgeA", "2StarA", "3StarA", "TriangleA", "IsolateA", "AS-A", "AT-A", "A2P-A",
-    "EdgeB", "2StarB", "3StarB", "TriangleB", "IsolateB", "AS-B", "AT-B", "A2P-B",
-    "EdgeAB", "2-StarAB", "3-StarAAB", "3-StarABB", "TriangleAAB", "TriangleABB", "IsolateAB",
-    "AT-ABA", "AT-BAB",
-}};
-
-constexpr std::array<std::string_view, idx(UFam::Count)> kUndirectedFamilies{{
-    // binary A
-    "T3uA for Attribute", "T2uA for Attribute", "T1uA for Attribute", "O3uA for Attribute",
-    "O2auA for Attribute", "O2buA for Attribute", "O1au for Attribute", "O1buA for Attribute",
-    "Interaction-A for Attribute", "rA for Attribute",
-    // binary B
-    "T3uB for Attribute", "T2uB for Attribute", "T1uB for Attribute", "O3uB for Attribute",
-    "O2auB for Attribute", "O2buB for Attribute", "O1au for Bttribute", "O1buB for Bttribute",
-    "Interaction-B for Bttribute", "ActivityB",
-    // binary AB
-    "M-b for Attribute", "M-r for Attribute",
-    // continuous
-    "SumA of Continuous Attribute", "DifferencesA of Continuous Attribute",
-    "ProductsA of Continuous Attribute", "SumB of Continuous Attribute",
-    "DifferencesB of Continuous Attribute", "ProductsB of Continuous Attribute",
-    "M-Sum for Attribute", "M-Difference for Attribute",
-    // categorical
-    "Matching EdgeA for Attribute", "Mismatching EdgeA for Attribute",
-    "Matching EdgeB for Attribute", "Mismatching EdgeB for Attribute",
-    "M-Matching for Attribute", "M-Mismatching for Attribute",
-    // covariate
-    "Covariate EdgeA for Attribute", "Covariate EdgeB for Attribute",
-    "Covariate EdgeAB for Attribute",
-}};
-
-constexpr std::array<std::string_view, idx(DEff::Count)> kDirectedStructural{{
-    // A
-    "ArcA", "ReciprocityA", "In2StarA", "Out2StarA", "In3StarA", "Out3StarA", "Mix2StarA",
-    "030tA", "030cA", "SinkA", "SourceA", "IsolatesA", "In-AS-A", "Out-AS-A", "AinAoutS-A",
-    "Ain1outS-A", "1inAoutS-A", "AKT-TA", "AKT-CA", "AKT-DA", "AKT-UA", "A2P-TA", "A2P-DA",
-    "A2P-UA",
-    // B
-    "ArcB", "ReciprocityB", "In2StarB", "Out2StarB", "In3StarB", "Out3StarB", "Mix2StarB",
-    "030tB", "030cB", "SinkB", "SourceB", "IsolatesB", "In-AS-B", "Out-AS-B", "AinAoutS-B",
-    "Ain1outS-B", "1inAoutS-B", "AKT-TB", "AKT-CB", "AKT-DB", "AKT-UB", "A2P-TB", "A2P-DB",
-    "A2P-UB",
-    // AB
-    "ArcAB", "ReciprocityAB", "ReciprocityAAB", "ReciprocityABB", "ReciprocityAABB",
-    "In2StarAB", "Out2StarAB", "In3StarAAB", "Out3StarAAB", "In3StarABB", "Out3StarABB",
-    "Mixed2StarAB", "Mixed2StarBA", "TABA", "TABB", "TBBA", "TBAB", "TAAB", "TBAA", "CAAB",
-    "CBBA", "isoAB", "AT-T-ABA", "AT-C-ABA", "AT-D-ABA", "AT-U-ABA", "AT-T-BAB", "AT-C-BAB",
-    "AT-D-BAB", "AT-U-BAB",
-}};
-
-constexpr std::array<std::string_view, idx(DFam::Count)> kDirectedFamilies{{
-    // binary A
-    "Interaction-A for Attribute", "Sender-A for Attribute", "Receiver-A for Attribute",
-    "t2u11A for Attribute", "T1u11A", "T1au14A", "t1au13A for Attribute", "t1au12 for Attribute",
-    // binary B
-    "Interaction-B for Attribute", "Sender-B for Attribute", "Receiver-B for Attribute",
-    "t2u11B for Attribute", "T1u11B", "T1au14B", "t1au13B for Attribute", "t1au12 for Bttribute",
-    // binary AB
-    "M-Sender for Attribute", "M-Receiver for Attribute", "M-ExchangeAB for Attribute",
-    "M-ExchangeBA for Attribute", "M-Interaction for Attribute", "M-rbm for Attribute",
-    // continuous A
-    "SenderA of Continuous Attribute", "RenderA of Continuous Attribute",
-    "rbSumA of Continuous Attribute", "rbDiffA of Continuous Attribute",
-    "rbProdA of Continuous Attribute", "mutual sumA of Continuous Attribute",
-    "mutual differenceA of Continuous Attribute", "mutual productsA of Continuous Attribute",
-    // continuous B
-    "SenderB of Continuous Attribute", "RenderB of Continuous Attribute",
-    "rbSumB of Continuous Attribute", "rbDiffB of Continuous Attribute",
-    "rbProdB of Continuous Attribute", "mutual sumB of Continuous Attribute",
-    "mutual differenceB of Continuous Attribute", "mutual productsB of Continuous Attribute",
-    // continuous AB
-    "M-sender for Attribute", "M-receiver for Attribute", "M-sum for Attribute",
-    "M-diff for Attribute", "M-exchangeAB for Attribute", "M-exchangeBA for Attribute",
-    "M-summ for Attribute", "M-diffm for Attribute",
-    // categorical
-    "Matching ArcA for Attribute", "Mismatching ArcA for Attribute",
-    "Matching MutualA for Attribute", "Mismatching MutualA for Attribute",
-    "Matching ArcB for Attribute", "Mismatching ArcB for Attribute",
-    "Matching MutualB for Attribute", "Mismatching MutualB for Attribute",
-    "M-matching for Attribute", "M-mismatching for Attribute",
-    "M-same-category-m for Attribute", "M-different-category-m for Attribute",
-    // covariate
-    "Covariate ArcA for Attribute", "Covariate ArcB for Attribute",
-    "Covariate ArcAB for Attribute",
-}};
-
 // "*\n" for a parameter that converged and lies more than two standard errors from 0.
 const char* line_end(double estimate, double se, double t) {
     return std::fabs(t) < 0.1 && std::fabs(estimate) > 2.0 * se ? "*\n" : "\n";
@@ -120,13 +31,15 @@ std::string estimation_header(const std::string& runName, const EstimationSettin
 }
 
 std::string_view estimation_structural_label(NetworkKind kind, int effect) {
-    if (kind == NetworkKind::Directed) return kDirectedStructural.at(static_cast<std::size_t>(effect));
-    return kUndirectedStructural.at(static_cast<std::size_t>(effect));
+    const Catalogue& cat = catalogue(kind);
+    return effect >= 0 && effect < static_cast<int>(cat.structural.size()) ? cat.structural[effect].summaryLabel
+                                                                          : std::string_view();
 }
 
 std::string_view estimation_family_label(NetworkKind kind, int family) {
-    if (kind == NetworkKind::Directed) return kDirectedFamilies.at(static_cast<std::size_t>(family));
-    return kUndirectedFamilies.at(static_cast<std::size_t>(family));
+    const Catalogue& cat = catalogue(kind);
+    return family >= 0 && family < static_cast<int>(cat.families.size()) ? cat.families[family].summaryLabel
+                                                                        : std::string_view();
 }
 
 std::string estimation_summary_structural(std::string_view label, double obs, double estimate,
@@ -176,7 +89,7 @@ std::string estimation_summary(const Model& model, const AttributeData& data, co
             const StructuralEffect& eff = model.structural[e];
             if (info.block != b || eff.slot == -1) continue;
             const std::size_t j = at(base + eff.slot);
-            const std::string_view label = estimation_structural_label(model.kind, static_cast<int>(e));
+            const std::string_view label = info.summaryLabel;
             text += info.alternating
                         ? estimation_summary_alternating(label, eff.lambda, obs[j], theta[j], se[j], t[j])
                         : estimation_summary_structural(label, obs[j], theta[j], se[j], t[j]);
@@ -188,7 +101,7 @@ std::string estimation_summary(const Model& model, const AttributeData& data, co
             for (std::size_t f = 0; f < cat.families.size(); ++f) {
                 const FamilyInfo& info = cat.families[f];
                 if (info.kind != kind || info.block != b) continue;
-                const std::string_view label = estimation_family_label(model.kind, static_cast<int>(f));
+                const std::string_view label = info.summaryLabel;
                 for (int a = 0; a < attributes; ++a) {
                     if (!model.families[f].in(a)) continue;
                     const std::size_t j = at(next++);
@@ -206,13 +119,14 @@ std::vector<std::string> estimation_summary_labels(const Model& model, const Att
     std::vector<std::string> labels;
     for (const ParamEntry& e : param_layout(model)) {
         if (e.structural) {
-            std::string label(estimation_structural_label(model.kind, e.effect));
-            if (cat.structural[static_cast<std::size_t>(e.effect)].alternating) {
+            const StructuralInfo& info = cat.structural[static_cast<std::size_t>(e.effect)];
+            std::string label(info.summaryLabel);
+            if (info.alternating) {
                 label += strprintf("(%.2f)", static_cast<double>(model.structural[static_cast<std::size_t>(e.effect)].lambda));
             }
             labels.push_back(std::move(label));
         } else {
-            labels.push_back(std::string(estimation_family_label(model.kind, e.effect)) + "-" +
+            labels.push_back(std::string(cat.families[static_cast<std::size_t>(e.effect)].summaryLabel) + "-" +
                              std::string(attribute_data_name(data, e.kind, e.attribute)));
         }
     }

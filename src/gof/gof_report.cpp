@@ -12,75 +12,6 @@ namespace {
 
 using std::string_view;
 
-// Statistic-table labels of the directed structural effects, by DEff id. The four
-// cross-network 3-stars carry the names the estimation summary gives them, so that a model
-// holding them (every assessment after an estimation does) shows their lines too.
-constexpr string_view kDigraphStructural[] = {
-    // A
-    "ArcA", "ReciprocityA", "2-In-StarA", "2-Out-StarA", "3-In-StarA", "3-Out-StarA",
-    "Mixed-2-StarA", "030TA", "030CA", "SinkA", "SourceA", "IsolatesA", "AinS-A", "AoutS-A",
-    "AinAoutS-A", "Ain1outS-A", "1inAoutS-A", "AKT-TA", "AKT-CA", "AKT-DA", "AKT-UA", "A2P-TA",
-    "A2P-DA", "A2P-UA",
-    // B
-    "ArcB", "ReciprocityB", "2-In-StarB", "2-Out-StarB", "3-In-StarB", "3-Out-StarB",
-    "Mixed-2-StarB", "030TB", "030CB", "SinkB", "SourceB", "IsolatesB", "K-In-StarB", "AoutS-B",
-    "AinAoutS-B", "Ain1outS-B", "1inAoutS-B", "AKT-TB", "AKT-CB", "AKT-DB", "AKT-UB", "A2P-TB",
-    "A2P-DB", "A2P-UB",
-    // AB
-    "ArcAB", "ReciprocityAB", "ReciprocityAAB", "ReciprocityABB", "ReciprocityAABB", "In2StarAB",
-    "Out2StarAB", "In3StarAAB", "Out3StarAAB", "In3StarABB", "Out3StarABB", "Mix2StarAB",
-    "Mix2StarBA", "TABA", "TABB", "TBBA", "TBAB", "TAAB", "TBAA", "CAAB", "CBBA", "IsolatesAB",
-    "AT-T-ABA", "AT-C-ABA", "AT-D-ABA", "AT-U-ABA", "AT-T-BAB", "AT-C-BAB", "AT-D-BAB",
-    "AT-U-BAB",
-};
-static_assert(std::size(kDigraphStructural) == static_cast<std::size_t>(DEff::Count));
-
-// Directed families, by DFam id.
-constexpr string_view kDigraphFamilies[] = {
-    // binary A, B, AB
-    "RbA", "RsA", "RrA", "T2u11A", "T1u11A", "T1au14A", "T1au13A", "T1au12A",
-    "RbB", "RsB", "RrB", "T2u11B", "T1u11B", "T1au14B", "T1au13B", "T1au12B",
-    "mrs", "mrr", "exab", "exba", "mrb", "mrbm",
-    // continuous A, B, AB
-    "SenderA", "ReceiverA", "Single SumA", "Single DifferenceA", "Single ProductA",
-    "Mutual SumA", "Mutual DifferenceA", "Mutual ProductA",
-    "SenderB", "ReceiverB", "Single SumB", "Single DifferenceB", "Single ProductB",
-    "Mutual SumB", "Mutual DifferenceB", "Mutual ProductB",
-    "msender", "mreceiver", "msum", "mdiff", "mexabm ", "mexbam ", "msumm ", "mdiffm",
-    // categorical A, B, AB
-    "Matching A Arc", "Mismatching A Arc", "Matching A Reciprocity", "Mismatching A Reciprocity",
-    "Matching B Arc", "Mismatching B Arc", "Matching B Reciprocity", "Mismatching B Reciprocity",
-    "Matching ArcAB", "Mismatching ArcAB", "Matching ReciprocityAB", "Mismatching ReciprocityAB",
-    // covariate A, B, AB
-    "Covariate ArcA", "Covariate ArcB", "Covariate ArcAB",
-};
-static_assert(std::size(kDigraphFamilies) == static_cast<std::size_t>(DFam::Count));
-
-// Undirected structural effects, by UEff id.
-constexpr string_view kGraphStructural[] = {
-    "EdgeA", "2-StarA", "3-StarA", "TriangleA", "IsolateA", "AAS-A", "AKTA", "A2PA",
-    "EdgeB", "2-StarB", "3-StarB", "TriangleB", "IsolateB", "AAS-B", "AKTB", "A2PB",
-    "EdgeAB", "2-Star-AB", "3-Star-AAB", "3-Star-ABB", "Triangle-AAB", "Triangle-ABB",
-    "Isolate-AB", "AKTABA", "AKTBAB",
-};
-static_assert(std::size(kGraphStructural) == static_cast<std::size_t>(UEff::Count));
-
-// Undirected families, by UFam id.
-constexpr string_view kGraphFamilies[] = {
-    // binary A, B, AB
-    "T3uAA", "T2uA", "T1uA", "O3uA", "O2auA", "O2buA", "O1auA", "O1buA", "RbA", "RA",
-    "T3uAB", "T2uB", "T1uB", "O3uB", "O2auB", "O2buB", "O1auB", "O1buB", "RbB", "RB",
-    "mb", "mr",
-    // continuous A, B, AB
-    "SumA", "DifferenceA", "ProductA", "SumB", "DifferenceB", "ProductB", "msum", "mdiff",
-    // categorical A, B, AB
-    "Matching A", "Mismatching A", "Matching B", "Mismatching B", "Matching EdgeAB",
-    "Mismatching EdgeAB",
-    // covariate A, B, AB
-    "Covariate EdgeA", "Covariate EdgeB", "Covariate EdgeAB",
-};
-static_assert(std::size(kGraphFamilies) == static_cast<std::size_t>(UFam::Count));
-
 constexpr string_view kDigraphFeatures[] = {
     "Std Dev In-degree dist A", "Skew In-degree dist A", "Std Dev Out-degree dist A",
     "Skew Out-degree dist A",   "Global Clustering Cto A", "Global Clustering Cti A",
@@ -99,11 +30,6 @@ constexpr string_view kGraphFeatures[] = {
 };
 static_assert(std::size(kGraphFeatures) == kGofFeaturesGraph);
 
-template <std::size_t N>
-string_view pick(const string_view (&table)[N], int i) {
-    return i >= 0 && static_cast<std::size_t>(i) < N ? table[i] : string_view{};
-}
-
 std::span<const double> row_of(const GofSample& s, int r) {
     return {s.values[r], static_cast<std::size_t>(s.samples)};
 }
@@ -119,12 +45,15 @@ std::string row_figures(const GofSample& s, int r) {
 }  // namespace
 
 std::string_view gof_structural_label(NetworkKind kind, int effect) {
-    return kind == NetworkKind::Directed ? pick(kDigraphStructural, effect)
-                                         : pick(kGraphStructural, effect);
+    const Catalogue& cat = catalogue(kind);
+    return effect >= 0 && effect < static_cast<int>(cat.structural.size()) ? cat.structural[effect].gofLabel
+                                                                          : std::string_view();
 }
 
 std::string_view gof_family_label(NetworkKind kind, int family) {
-    return kind == NetworkKind::Directed ? pick(kDigraphFamilies, family) : pick(kGraphFamilies, family);
+    const Catalogue& cat = catalogue(kind);
+    return family >= 0 && family < static_cast<int>(cat.families.size()) ? cat.families[family].gofLabel
+                                                                        : std::string_view();
 }
 
 std::span<const std::string_view> gof_feature_labels(NetworkKind kind) {
@@ -153,15 +82,16 @@ std::vector<std::string> gof_statistic_labels(const ReportModel& rm) {
     std::vector<std::string> labels;
     for (const ParamEntry& e : param_layout(model)) {
         if (e.structural) {
-            const std::string label(gof_structural_label(model.kind, e.effect));
-            if (cat.structural[static_cast<std::size_t>(e.effect)].alternating) {
+            const StructuralInfo& info = cat.structural[static_cast<std::size_t>(e.effect)];
+            const std::string label(info.gofLabel);
+            if (info.alternating) {
                 const double lambda = model.structural[static_cast<std::size_t>(e.effect)].lambda;
                 labels.push_back(strprintf("%s(%.2f)", label.c_str(), lambda));
             } else {
                 labels.push_back(label);
             }
         } else {
-            const std::string label(gof_family_label(model.kind, e.effect));
+            const std::string label(cat.families[static_cast<std::size_t>(e.effect)].gofLabel);
             const std::string name(attribute_data_name(rm.data, e.kind, e.attribute));
             labels.push_back(strprintf("%s-%s", label.c_str(), name.c_str()));
         }

@@ -1,6 +1,7 @@
 #pragma once
 // The effect catalogues of both network kinds: one row per effect with every label the
-// system prints for it. Enumerators follow the catalogue's reading order (structural
+// system prints for it (echo, update file, statistic files, SPSS syntax, estimation summary,
+// goodness-of-fit table, reports, effect listings). Enumerators follow the catalogue's reading order (structural
 // effects) and vector order (attribute and covariate families), so an enumerator is also
 // the effect's index into the model state and into the catalogue tables.
 #include <span>
@@ -81,10 +82,16 @@ struct StructuralInfo {
     bool alternating;              // has a lambda and an AltWeights table
     std::string_view updateLabel;  // label in the parameter update file
     // Statistic sample file and SPSS syntax.
-    std::string_view statHeader = {};    // header name with its trailing blank, e.g. "arca "
-    std::string_view statFormat = {};    // value-column format, e.g. "%.0f "
-    std::string_view spssName = {};      // SPSS variable, e.g. "arca"
-    std::string_view spssFormat = {};    // SPSS input format, e.g. "f8.0"
+    std::string_view statHeader;    // header name with its trailing blank, e.g. "arca "
+    std::string_view statFormat;    // value-column format, e.g. "%.0f "
+    std::string_view spssName;      // SPSS variable, e.g. "arca"
+    std::string_view spssFormat;    // SPSS input format, e.g. "f8.0"
+    std::string_view summaryLabel;  // estimation summary, e.g. "AKT-TA"
+    std::string_view gofLabel;      // goodness-of-fit statistic table, e.g. "AKT-TA"
+    std::string_view description;   // what the statistic counts, for the effect listings
+    // Line of the graph summary (undirected) or the start-statistics report (directed), a
+    // printf pattern for the statistic's value; empty for the effects without one (AB).
+    std::string_view reportLine = {};
     std::string_view spssPlotName = {};  // name in the graph blocks when it differs from spssName
 };
 
@@ -95,10 +102,15 @@ struct FamilyInfo {
     std::string_view updateLabel;  // printf pattern with one %s (the attribute name), or
                                    // empty when the family has no update record
     // Statistic sample file and SPSS syntax; "%s" stands for the attribute name.
-    std::string_view statHeader = {};  // header name with its trailing blank, e.g. "Sender-A-%s "
-    std::string_view statFormat = {};  // value-column format, e.g. "%.0f "
-    std::string_view spssName = {};    // SPSS variable, e.g. "Sender-A-%s"
-    std::string_view spssFormat = {};  // SPSS input format, e.g. "f8.0"
+    std::string_view statHeader;    // header name with its trailing blank, e.g. "Sender-A-%s "
+    std::string_view statFormat;    // value-column format, e.g. "%.0f "
+    std::string_view spssName;      // SPSS variable, e.g. "Sender-A-%s"
+    std::string_view spssFormat;    // SPSS input format, e.g. "f8.0"
+    // The next two are followed by "-" and the attribute name in their outputs.
+    std::string_view summaryLabel;  // estimation summary, e.g. "Sender-A for Attribute"
+    std::string_view gofLabel;      // goodness-of-fit statistic table, e.g. "RsA"
+    std::string_view description;   // what the statistic counts; "the attribute" stands for
+                                    // the attribute (or covariate network) of the entry
 };
 
 struct Catalogue {

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "model/catalogue.h"
-#include "model/descriptions.h"
 
 namespace {
 
@@ -38,15 +37,13 @@ const char* kind_name(NetworkKind k) { return k == NetworkKind::Directed ? "dire
 std::vector<Row> rows(NetworkKind kind) {
     const Catalogue& cat = catalogue(kind);
     std::vector<Row> out;
-    for (int e = 0; e < static_cast<int>(cat.structural.size()); ++e) {
-        const StructuralInfo& s = cat.structural[e];
+    for (const StructuralInfo& s : cat.structural) {
         out.push_back({s.label, block_name(s.block), s.alternating ? "alternating" : "structural",
-                       s.alternating, nullptr, effect_description_structural(kind, e)});
+                       s.alternating, nullptr, s.description});
     }
-    for (int f = 0; f < static_cast<int>(cat.families.size()); ++f) {
-        const FamilyInfo& fam = cat.families[f];
+    for (const FamilyInfo& fam : cat.families) {
         out.push_back({fam.label, block_name(fam.block), "family", false, attribute_kind_name(fam.kind),
-                       effect_description_family(kind, f)});
+                       fam.description});
     }
     return out;
 }
