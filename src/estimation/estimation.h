@@ -37,6 +37,10 @@ struct EstimationSettings {
     int phase3Steps = 500;         // N3, steps of phase 3; at least 1
     float initialGain = 0.1f;      // a, the gain of subphase 0
     int samplerVariant = 0;        // the configuration's selector, see *_sampler_variant
+    // The automatic mode's choices (estimation/auto_settings.h); 0 leaves each to the above.
+    double proposalsPerStep = 0.0;  // above 0: N1 itself, in place of n x n x c x d x (1 - d)
+    double phase3McError = 0.0;     // above 0: phase 3 grows until every t-ratio's Monte
+    int phase3MaxSteps = 0;         // Carlo error is at most this, up to phase3MaxSteps steps
 };
 
 // What one estimation run leaves for the results file besides its report. The vectors have
@@ -52,6 +56,12 @@ struct EstimationRunRecord {
     std::vector<std::string> reportLabels; // the summary table's labels, lambda or name included
     std::vector<double> observed, estimate, se, t, mean;
     std::vector<double> covariance;  // the inverted phase-3 matrix (all NaN when singular)
+    // The noise of phase 3, per statistic: the integrated autocorrelation time of its
+    // series in steps, the effective sample size N3 / tau and the Monte Carlo error of its
+    // t-ratio sqrt(tau / N3) (estimation/mcmc_diagnostics.h); NaN where it never varied.
+    std::vector<double> autocorrelation, ess, mcError;
+    int phase3Steps = 0;          // the steps phase 3 took
+    double proposalsPerStep = 0.0;  // N1
 };
 
 // The trace of an estimation: one tab-separated row "run, phase, subphase, step, values"
@@ -142,6 +152,9 @@ bool estimation_all_negative(int p, const std::vector<double>& ssp);
 // that never varied has none (NaN) when it stayed at the observation and an infinite one
 // otherwise.
 double estimation_t_ratio(double obs, double mean, double variance);
+
+// The limit of the convergence check on every |t|.
+inline constexpr double kEstimationTLimit = 0.1;
 
 // True when every t-ratio is a number of absolute value at most 0.1 (0.1 itself counts).
 bool estimation_converged(const std::vector<double>& t);

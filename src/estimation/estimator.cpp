@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "estimation/estimation.h"
+#include "estimation/mcmc_diagnostics.h"
 #include "network/network_access.h"
 #include "sampler/digraph_sampler.h"
 #include "sampler/graph_sampler.h"
@@ -174,6 +175,7 @@ double step_proposals(const EstimationRun<Net>& run) {
     const double dA = network_density(s.A);
     const double dB = network_density(s.B);
     const double d = dB < dA ? dA : dB;
+    if (run.settings.proposalsPerStep > 0.0) return run.settings.proposalsPerStep;
     return estimation_proposals_per_step(s.A.n, run.settings.multiplicationFactor, d);
 }
 
@@ -241,7 +243,7 @@ bool estimation_run(const EstimationRun<Net>& run) {
     ProgressLine* progress = run.progress != nullptr && run.progress->active() ? run.progress : nullptr;
     // Phases 1 and 3: `rows` steps, the statistics after each one row of the result and
     // added to `mean` (a sum until the covariance divides it); phase 3 traces every row.
-    auto sample_statistics = [&](int rows, int phase) {
+    auto sample_statistics = [&](int rows, int phase, int firstRow) {
         Matrix<double> Z(rows, p, 0.0);
         std::vector<double> z(static_cast<std::size_t>(p));
         if (progress != nullptr) progress->start(phase == 1 ? "phase 1" : "phase 3", -1, rows, "steps", N1);
@@ -253,7 +255,7 @@ bool estimation_run(const EstimationRun<Net>& run) {
                 zr[j] = z[j];
                 mean[j] += z[j];
             }
-            if (phase == 3) trace_row(run.trace, 3, 0, row + 1, z);
+            if (phase == 3) trace_row(run.trace, 3, 0, firstRow + row + 1, z);
             if (progress != nullptr) progress->update(row + 1);
         }
         if (progress != nullptr) progress->clear();
@@ -294,7 +296,7 @@ bool estimation_run(const EstimationRun<Net>& run) {
          "*************************************\n",
          static_cast<double>(settings.initialGain), N, N1);
     {
-        Matrix<double> Z = sample_statistics(N, 1);
+        Matrix<double> Z = sample_statistics(N, 1, 0);
         r.c("end phase1 simulation\n");
         const bool constant = has_constant_column(Z);
         covariance(Z, mean, C);
@@ -405,7 +407,7 @@ bool estimation_run(const EstimationRun<Net>& run) {
 
     // Phase 3: the final simulation, t-ratios and standard errors.
     r.open();
-    const int N3 = settings.phase3Steps;
+    int N3 = settings.phase3Steps;
     std::fill(mean.begin(), mean.end(), 0.0);
     C.fill(0.0);
     r.cf("Phase3 Started with the following setup:\n");
@@ -415,9 +417,40 @@ bool estimation_run(const EstimationRun<Net>& run) {
     std::vector<double> variance(static_cast<std::size_t>(p));
     std::vector<double> t(static_cast<std::size_t>(p));
     std::vector<double> se(static_cast<std::size_t>(p));
+    std::vector<double> tau(static_cast<std::size_t>(p));
     bool inverted = false;
     {
-        Matrix<double> Z = sample_statistics(N3, 3);
+        Matrix<double> Z = sample_statistics(N3, 3, 0);
+        auto measure_noise = [&] {
+            double worst = 0.0;
+            for (int i = 0; i < p; ++i) {
+                tau[i] = mcmc_autocorrelation_time(Z.data().data() + i, static_cast<std::size_t>(Z.rows()),
+                                                   static_cast<std::size_t>(p));
+                if (std::isfinite(tau[i])) worst = std::fmax(worst, tau[i]);
+            }
+            return worst;
+        };
+        double worstTau = measure_noise();
+        // The automatic mode lengthens phase 3 until sqrt(tau / N3) is at most the target
+        // for every statistic, a tenth more steps than the measured tau asks for; the
+        // chain goes on where it stopped.
+        for (int round = 0; round < 3 && settings.phase3McError > 0.0 && N3 < settings.phase3MaxSteps; ++round) {
+            const double error = std::sqrt(worstTau / N3);
+            if (!(error > settings.phase3McError)) break;
+            const double wanted = std::ceil(1.1 * worstTau / (settings.phase3McError * settings.phase3McError));
+            const int target = static_cast<int>(std::fmin(wanted, static_cast<double>(settings.phase3MaxSteps)));
+            if (target <= N3) break;
+            r.c("phase 3 goes on to %d steps: the largest Monte Carlo error of a t-ratio is %.3f after %d\n", target,
+                error, N3);
+            Matrix<double> more = sample_statistics(target - N3, 3, N3);
+            Matrix<double> longer(target, p, 0.0);
+            std::copy(Z.data().begin(), Z.data().end(), longer.data().begin());
+            std::copy(more.data().begin(), more.data().end(),
+                      longer.data().begin() + static_cast<std::ptrdiff_t>(Z.data().size()));
+            Z = std::move(longer);
+            N3 = target;
+            worstTau = measure_noise();
+        }
         covariance(Z, mean, C);
         r.cf("mean statistics in phase3:");
         r.cf_values("%f ", mean);
@@ -442,6 +475,13 @@ bool estimation_run(const EstimationRun<Net>& run) {
         record->t = t;
         record->mean = mean;
         record->covariance = C.data();
+        record->autocorrelation = tau;
+        record->phase3Steps = N3;
+        record->proposalsPerStep = N1;
+        for (int i = 0; i < p; ++i) {
+            record->ess.push_back(mcmc_effective_size(tau[i], static_cast<std::size_t>(N3)));
+            record->mcError.push_back(mcmc_t_ratio_error(tau[i], static_cast<std::size_t>(N3)));
+        }
         if (!inverted) std::fill(record->covariance.begin(), record->covariance.end(), kNaN);
         record->overallRatio = inverted ? estimation_overall_ratio(obs, mean, C) : kNaN;
     }

@@ -1,5 +1,6 @@
 #include "run/config.h"
 
+#include <cctype>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -259,4 +260,17 @@ void config_read_estimation_settings(TextReader& in, RunConfig& config) {
     defaulted_field(in, config, "phase3Steps", config.phase3Steps);
     defaulted_field(in, config, "estimationRuns", config.estimationRuns);
     defaulted_field(in, config, "gofAfterEstimation", config.gofAfterEstimation);
+    // The optional automatic line: the next word must be its label.
+    const std::string& text = in.text();
+    std::size_t at = in.position();
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+    std::size_t end = at;
+    while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
+    std::string word = text.substr(at, end - at);
+    for (char& ch : word) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (word != "automatic") return;
+    const int line = defaulted_field(in, config, "automatic", config.automatic);
+    if (config.automatic != 0 && config.automatic != 1) {
+        fail(in, line, strprintf("automatic %d is neither 0 nor 1", config.automatic));
+    }
 }

@@ -70,6 +70,9 @@ struct RunConfig {
     int phase3Steps = 500;
     int estimationRuns = 1;
     int gofAfterEstimation = 0;
+    // Optional last line "Automatic 1": the estimation chooses its own settings
+    // (estimation/auto_settings.h). Read only when the line is there with that label.
+    int automatic = 0;
 
     FieldLines lines;
 
@@ -97,6 +100,10 @@ void config_read_observed_paths(TextReader& in, RunConfig& config);
 // Simulation and goodness-of-fit tail: the four switches, burn-in, proposals and samples,
 // then the derived sampling interval.
 void config_read_simulation_settings(TextReader& in, RunConfig& config);
+inline constexpr const char* kAutomaticLabel = "Automatic";
+
 // Estimation tail: the six estimator settings, each with its default; a gain that is not
-// a finite number ends the run.
+// a finite number ends the run. Then, only when the next word is the label "Automatic"
+// (any case), the automatic switch: a file that ends after the six settings, or goes on
+// with anything else, reads as it always did.
 void config_read_estimation_settings(TextReader& in, RunConfig& config);

@@ -179,6 +179,7 @@ std::vector<ConfigField> config_fields(const ConfigDraft& d) {
         out.push_back(field("Phase3Steps", integer(c.phase3Steps)));
         out.push_back(field("EstimationRuns", integer(c.estimationRuns)));
         out.push_back(field("GofAfterEstimation", integer(c.gofAfterEstimation)));
+        if (c.automatic != 0) out.push_back(field(kAutomaticLabel, integer(c.automatic)));
     } else {
         out.push_back(field("IgnoredSwitch", integer(c.ignoredSwitch)));
         out.push_back(field("DegreeDistributions", integer(c.writeDegreeDistributions)));

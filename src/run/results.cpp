@@ -7,6 +7,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "estimation/mcmc_diagnostics.h"
 #include "model/catalogue.h"
 #include "core/console.h"
 #include "run/state.h"
@@ -88,6 +89,7 @@ Json settings_json(const RunConfig& c) {
     j["phase3Steps"] = c.phase3Steps;
     j["estimationRuns"] = c.estimationRuns;
     j["gofAfterEstimation"] = c.gofAfterEstimation;
+    j["automatic"] = c.automatic;
     return j;
 }
 
@@ -155,6 +157,8 @@ Json estimation_run_json(const EstimationRunRecord& r, int number1) {
     sec["phase2"] = number(r.seconds[1]);
     sec["phase3"] = number(r.seconds[2]);
     j["seconds"] = std::move(sec);
+    j["phase3Steps"] = r.phase3Steps;
+    j["proposalsPerStep"] = number(r.proposalsPerStep);
     return j;
 }
 
@@ -180,9 +184,47 @@ Json estimation_json(const EstimationResults& e) {
         row["estimate"] = number(at(e.estimate, i));
         row["se"] = last != nullptr ? number(at(last->se, i)) : Json(nullptr);
         row["t"] = last != nullptr ? number(at(last->t, i)) : Json(nullptr);
+        // The noise of the t-ratio: its Monte Carlo error, the effective sample size and the
+        // autocorrelation time (in steps) of the statistic's phase-3 series.
+        row["mcError"] = last != nullptr ? number(at(last->mcError, i)) : Json(nullptr);
+        row["ess"] = last != nullptr ? number(at(last->ess, i)) : Json(nullptr);
+        row["autocorrelationTime"] = last != nullptr ? number(at(last->autocorrelation, i)) : Json(nullptr);
         params.push_back(std::move(row));
     }
     j["parameters"] = std::move(params);
+    // Whether a failed check is noise (every |t| within two Monte Carlo errors of the
+    // limit) or distance; null after a converged or degenerate run.
+    if (last != nullptr && !e.converged && !last->degenerate && !last->t.empty()) {
+        j["failure"] = mcmc_failure_is_noise(last->t, last->mcError, kEstimationTLimit) ? "noise" : "distance";
+    } else {
+        j["failure"] = nullptr;
+    }
+    j["largestMcError"] = last != nullptr ? number(mcmc_largest_finite(last->mcError)) : Json(nullptr);
+    if (e.automatic) {
+        const AutoChoice& a = *e.automatic;
+        Json aj;
+        aj["applied"] = a.applied;
+        aj["start"] = a.applied ? Json(a.start) : Json(nullptr);
+        aj["proposalsPerStep"] = number(a.proposalsPerStep);
+        aj["autocorrelationProposals"] = number(a.autocorrelationProposals);
+        aj["pilotProposals"] = number(a.pilotProposals);
+        aj["mcErrorTarget"] = kAutoMcError;
+        if (a.start == "pseudo-likelihood") {
+            Json mj;
+            mj["rows"] = a.mple.rows;
+            mj["dyads"] = number(a.mple.dyads);
+            mj["sampled"] = a.mple.sampled;
+            mj["ridge"] = a.mple.ridge;
+            mj["iterations"] = a.mple.iterations;
+            mj["estimate"] = numbers(a.mple.theta);
+            aj["mple"] = std::move(mj);
+        } else {
+            aj["mple"] = nullptr;
+        }
+        j["automatic"] = std::move(aj);
+    } else {
+        j["automatic"] = nullptr;
+    }
     j["covariance"] = last != nullptr && !last->covariance.empty() ? rows(last->covariance, e.labels.size())
                                                                   : Json(nullptr);
     return j;

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "estimation/auto_settings.h"
 #include "estimation/estimation.h"
 #include "gof/gof.h"
 #include "model/model.h"
@@ -42,6 +43,7 @@ struct EstimationResults {
     int runsDone = 0;
     bool converged = false;  // the last run converged
     std::vector<EstimationRunRecord> runs;
+    std::optional<AutoChoice> automatic;  // the automatic mode's choices, when asked for
     // The estimates (the parameter vector the estimation ended with), per parameter.
     std::vector<double> estimate;
     std::vector<std::string> labels;

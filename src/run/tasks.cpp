@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 
 #include "changestats/digraph_stats.h"
@@ -13,6 +14,7 @@
 #include "describe/describe.h"
 #include "describe/describe_report.h"
 #include "describe/sparse_describe.h"
+#include "estimation/auto_settings.h"
 #include "estimation/estimation.h"
 #include "gof/gof.h"
 #include "run/gof_after_estimation.h"
@@ -456,7 +458,8 @@ bool estimation_task_runs(RunState& s, NetworkPair<Net>& nets) {
     const ModelCounts& counts = s.model.counts;
     const StatContext ctx{s.model, s.data, s.params};
     const SamplerContext<Net> sampler = run_sampler_context(s, nets.A, nets.B, ctx);
-    const EstimationRun<Net> run{sampler, s.params, estimation_settings(c), s.names.estimation, s.console};
+    EstimationRun<Net> run{sampler, s.params, estimation_settings(c), s.names.estimation, s.console};
+    const bool valuesGiven = std::any_of(s.params.begin(), s.params.end(), [](double v) { return v != 0.0; });
 
     // The saved copies: dense ones created here and filled in place (digraph_copy,
     // graph_copy); sparse ones assigned whole, their lists in one pool each.
@@ -488,6 +491,12 @@ bool estimation_task_runs(RunState& s, NetworkPair<Net>& nets) {
     } else {
         if (c.estimationRuns > 0) estimation_check_graphs(run);
     }
+    // The automatic mode chooses its start, proposals per step and phase-3 length now.
+    std::optional<AutoChoice> automatic;
+    if (c.automatic == 1 && c.estimationRuns > 0) {
+        automatic = estimation_auto_prepare(run, valuesGiven);
+        s.console.print("%s", estimation_auto_text(*automatic).c_str());
+    }
     std::vector<std::string> divergence;
     const char* const tieLabelA = directed ? "ArcA" : "EdgeA";
     const char* const tieLabelB = directed ? "ArcB" : "EdgeB";
@@ -515,6 +524,7 @@ bool estimation_task_runs(RunState& s, NetworkPair<Net>& nets) {
     // per phase-2 iteration and phase-3 step of every run.
     EstimationResults& results = s.results.estimation.emplace();
     results.runsAllowed = c.estimationRuns;
+    results.automatic = automatic;
     TraceFile traceFile(s.names.trace);
     s.results.tracePath = s.names.trace;
     {
@@ -558,6 +568,11 @@ bool estimation_task_runs(RunState& s, NetworkPair<Net>& nets) {
             graph_cross_structural_stats(ctx, nets.A, nets.B, s.cross);
         }
         report_write_file(s.names.estimation, FileMode::Append, "\n\n");
+        // The automatic mode starts a run after one that did not converge from a Newton
+        // step on its phase-3 means.
+        if (!converged && automatic && automatic->applied) {
+            estimation_auto_newton_step(results.runs.back(), s.params);
+        }
     }
     for (const std::string& w : divergence) {
         report_write_file(s.names.estimation, FileMode::Append, "WARNING: " + w + "\n");

@@ -1,0 +1,67 @@
+#pragma once
+// The automatic mode of an estimation: settings that converge by themselves.
+//
+// A configuration asks for it with a last line "Automatic 1" after the estimation settings.
+// Then, before the first run:
+//   - starting values: the maximum pseudo-likelihood estimate (estimation/mple.h) when every
+//     starting value of the model is 0; values given in the file are kept;
+//   - proposals per step: a pilot chain at the starting values, from the observed networks,
+//     measures the integrated autocorrelation time of every statistic in proposals; a step
+//     is half as many proposals as the slowest statistic's time, so that successive steps
+//     are nearly independent (lag-one correlation about exp(-1)); the multiplication
+//     factor is not used;
+//   - phase 3 runs at least phase3Steps steps and goes on until the Monte Carlo error of
+//     every t-ratio, sqrt(tau / N3), is at most kAutoMcError, up to kAutoPhase3MaxSteps;
+//   - the runs go on while a run does not converge, up to estimationRuns; every run after
+//     the first starts from its predecessor's estimates moved by one Newton step on its
+//     phase-3 means, theta + S^-1 (obs - mean), where that step is within a few standard
+//     errors.
+// Should the chain at the pseudo-likelihood estimate run off (a model that this estimate
+// puts near degeneracy), the log-odds start of the task is taken instead when its pilot
+// stays closer to the observation.
+#include <string>
+#include <vector>
+
+#include "core/console.h"
+#include "estimation/estimation.h"
+#include "estimation/mple.h"
+
+// The largest Monte Carlo error of a t-ratio the automatic mode accepts.
+inline constexpr double kAutoMcError = 0.03;
+// The longest phase 3 of the automatic mode, in steps.
+inline constexpr int kAutoPhase3MaxSteps = 40000;
+// The chains of the automatic mode: the same on every machine, so that a seed gives the
+// same run everywhere.
+inline constexpr int kAutoChains = 15;
+// A Newton step between runs is taken when no parameter moves more than this many
+// standard errors.
+inline constexpr double kAutoNewtonLimit = 3.0;
+
+// What the automatic mode chose, for the console, the results file and `quelt check`.
+struct AutoChoice {
+    bool applied = false;           // false: the mode could not be used (no proposals to make)
+    std::string start;              // "pseudo-likelihood", "given" or "log-odds"
+    MpleResult mple;                // when the pseudo-likelihood estimate was computed
+    double proposalsPerStep = 0.0;  // N1
+    double autocorrelationProposals = 0.0;  // the slowest statistic's tau, in proposals
+    double pilotProposals = 0.0;    // proposals the pilot chain made
+    double pilotLargestT = 0.0;     // max |obs - mean| / sd over the pilot's statistics
+};
+
+// Chooses the starting values (in `run.params`, which the sampler reads) and the settings
+// of the automatic mode; `valuesGiven` is true when some starting value of the file is not
+// 0. The networks and statistics of the run are as on entry when it returns (the pilot
+// runs on copies). Draws from the run's generator after one reseeding point. Throws
+// RunError when the sampler could never find a dyad to change.
+AutoChoice estimation_auto_prepare(EstimationRun<Graph>& run, bool valuesGiven);
+AutoChoice estimation_auto_prepare(EstimationRun<Digraph>& run, bool valuesGiven);
+AutoChoice estimation_auto_prepare(EstimationRun<SparseGraph>& run, bool valuesGiven);
+AutoChoice estimation_auto_prepare(EstimationRun<SparseDigraph>& run, bool valuesGiven);
+
+// The start of the next automatic run from a record that did not converge: theta + S^-1
+// (obs - mean) when the record has a finite phase-3 inverse and no parameter moves more
+// than kAutoNewtonLimit standard errors; `theta` unchanged otherwise. True when moved.
+bool estimation_auto_newton_step(const EstimationRunRecord& record, ParamVector& theta);
+
+// The console line that says what the automatic mode chose.
+std::string estimation_auto_text(const AutoChoice& choice);

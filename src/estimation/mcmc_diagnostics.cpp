@@ -1,0 +1,101 @@
+#include "estimation/mcmc_diagnostics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+}  // namespace
+
+double mcmc_autocorrelation_time(const double* first, std::size_t count, std::size_t stride) {
+    if (count < 4 || first == nullptr) return kNaN;
+    const auto at = [&](std::size_t i) { return first[i * stride]; };
+    double mean = 0.0;
+    for (std::size_t i = 0; i < count; ++i) mean += at(i);
+    mean /= static_cast<double>(count);
+    std::vector<double> x(count);
+    for (std::size_t i = 0; i < count; ++i) x[i] = at(i) - mean;
+    // Autocovariance at lag k, divisor N (the estimator that keeps the sequence positive
+    // definite).
+    const auto autocovariance = [&](std::size_t k) {
+        double sum = 0.0;
+        for (std::size_t i = 0; i + k < count; ++i) sum += x[i] * x[i + k];
+        return sum / static_cast<double>(count);
+    };
+    const double c0 = autocovariance(0);
+    if (!(c0 > 0.0) || !std::isfinite(c0)) return kNaN;
+    double sum = 0.0;
+    double previous = std::numeric_limits<double>::infinity();
+    for (std::size_t m = 0; 2 * m + 1 < count; ++m) {
+        double pair = (m == 0 ? c0 : autocovariance(2 * m)) + autocovariance(2 * m + 1);
+        if (!(pair > 0.0)) break;
+        pair = std::min(pair, previous);
+        previous = pair;
+        sum += pair;
+    }
+    const double tau = (2.0 * sum - c0) / c0;
+    return std::max(tau, 1.0 / static_cast<double>(count));
+}
+
+double mcmc_autocorrelation_time(const std::vector<double>& series) {
+    return mcmc_autocorrelation_time(series.data(), series.size(), 1);
+}
+
+double mcmc_effective_size(double tau, std::size_t count) {
+    return std::isfinite(tau) && tau > 0.0 ? static_cast<double>(count) / tau : kNaN;
+}
+
+double mcmc_t_ratio_error(double tau, std::size_t count) {
+    return std::isfinite(tau) && tau > 0.0 && count > 0 ? std::sqrt(tau / static_cast<double>(count)) : kNaN;
+}
+
+double mcmc_rhat(const std::vector<std::vector<double>>& chains) {
+    if (chains.size() < 2) return kNaN;
+    std::size_t n = chains.front().size();
+    for (const std::vector<double>& c : chains) n = std::min(n, c.size());
+    if (n < 2) return kNaN;
+    const auto k = static_cast<double>(chains.size());
+    const auto len = static_cast<double>(n);
+    std::vector<double> means;
+    double within = 0.0;
+    for (const std::vector<double>& c : chains) {
+        double mean = 0.0;
+        for (std::size_t i = 0; i < n; ++i) mean += c[i];
+        mean /= len;
+        double ss = 0.0;
+        for (std::size_t i = 0; i < n; ++i) ss += (c[i] - mean) * (c[i] - mean);
+        within += ss / (len - 1.0);
+        means.push_back(mean);
+    }
+    within /= k;
+    double grand = 0.0;
+    for (double m : means) grand += m;
+    grand /= k;
+    double between = 0.0;
+    for (double m : means) between += (m - grand) * (m - grand);
+    between *= len / (k - 1.0);
+    if (!(within > 0.0)) return kNaN;
+    const double pooled = (len - 1.0) / len * within + between / len;
+    return std::sqrt(pooled / within);
+}
+
+bool mcmc_failure_is_noise(const std::vector<double>& t, const std::vector<double>& error, double limit,
+                           double spread) {
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const double e = i < error.size() ? error[i] : kNaN;
+        if (!std::isfinite(t[i]) || !std::isfinite(e)) return false;
+        if (std::fabs(t[i]) > limit + spread * e) return false;
+    }
+    return true;
+}
+
+double mcmc_largest_finite(const std::vector<double>& values) {
+    double worst = kNaN;
+    for (double v : values) {
+        if (std::isfinite(v) && !(v <= worst)) worst = v;
+    }
+    return worst;
+}
