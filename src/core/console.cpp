@@ -3,6 +3,22 @@
 #include <cstdarg>
 #include <vector>
 
+std::string shell_word(const std::string& text) {
+    const bool plain = !text.empty() && text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                               "0123456789_-./:@%+=,") == std::string::npos;
+    if (plain) return text;
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'') {
+            out += "'\\''";
+        } else {
+            out += c;
+        }
+    }
+    out += '\'';
+    return out;
+}
+
 std::string strprintf(const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);

@@ -37,6 +37,10 @@ private:
 // printf-style formatting into a std::string.
 std::string strprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
+// `text` as one word of a shell command that the user can copy: unchanged when it holds
+// only letters, digits and "_-./:@%+=,", else in single quotes (a quote inside as '\'').
+std::string shell_word(const std::string& text);
+
 // One warning line on standard error: "quelt: warning: <text>".
 void warn(const std::string& text);
 

@@ -43,9 +43,29 @@ struct EstimationSettings {
     int phase3MaxSteps = 0;         // Carlo error is at most this, up to phase3MaxSteps steps
 };
 
+// Why a phase-1 covariance matrix could not be inverted, by parameter position: the
+// statistics whose values were not finite, those that never varied across the steps, and
+// groups of linearly dependent ones (each: a statistic, then the earlier ones it is a
+// combination of). With nothing exact to show, `nearlyDependent` holds and the one group is
+// the statistic closest to a combination of the others.
+struct EstimationDegeneracy {
+    std::vector<int> notFinite;
+    std::vector<int> notVarying;
+    std::vector<std::vector<int>> dependent;
+    bool nearlyDependent = false;
+};
+
+// The degeneracy of the phase-1 statistics Z (steps x p; centred or not). O(steps x p^2).
+EstimationDegeneracy estimation_phase1_degeneracy(const Matrix<double>& Z);
+// The reason in words, naming the statistics by `labels`: "ArcA did not vary in phase 1
+// (the same value in all 22 steps)", "AinS-A is a linear combination of ArcA in phase 1
+// (...)", joined by "; ".
+std::string estimation_degeneracy_text(const EstimationDegeneracy& d, const std::vector<std::string>& labels,
+                                       int steps);
+
 // What one estimation run leaves for the results file besides its report. The vectors have
-// p entries in parameter order and the covariance p x p entries, row by row; they stay
-// empty after a degenerate model.
+// p entries in parameter order and the covariance p x p entries, row by row; after a
+// degenerate model only `observed` is filled.
 struct EstimationRunRecord {
     bool converged = false;
     bool degenerate = false;
@@ -62,7 +82,14 @@ struct EstimationRunRecord {
     std::vector<double> autocorrelation, ess, mcError;
     int phase3Steps = 0;          // the steps phase 3 took
     double proposalsPerStep = 0.0;  // N1
+    // After a degenerate model: why, in words, and by statistic (phase 1 only).
+    std::string degenerateReason;
+    EstimationDegeneracy degeneracy;
 };
+
+// Warnings naming the effects of a completed run whose standard error, or some of whose
+// covariances, came out undefined (NaN); none after a degenerate model.
+std::vector<std::string> estimation_undefined_errors(const EstimationRunRecord& record);
 
 // The trace of an estimation: one tab-separated row "run, phase, subphase, step, values"
 // per phase-2 iteration (the parameter vector after it; subphase k from 0, step i from 1)

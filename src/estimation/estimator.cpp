@@ -272,9 +272,11 @@ bool estimation_run(const EstimationRun<Net>& run) {
     }
     Clock::time_point phaseStart = Clock::now();
     // A degenerate model ends the run in phase 1 or 2: the record says so.
-    auto record_degenerate = [&](int phase) {
+    auto record_degenerate = [&](int phase, const std::string& reason) {
         if (record == nullptr) return;
         record->degenerate = true;
+        record->degenerateReason = reason;
+        record->observed = obs;
         record->maxAbsT = kNaN;
         record->overallRatio = kNaN;
         record->seconds[static_cast<std::size_t>(phase - 1)] = seconds_since(phaseStart);
@@ -316,7 +318,10 @@ bool estimation_run(const EstimationRun<Net>& run) {
                          inverse_residual(covarianceCopy, C) > kInverseTolerance;
         }
         if (degenerate) {
-            record_degenerate(1);
+            if (record != nullptr) {
+                record->degeneracy = estimation_phase1_degeneracy(Z);
+                record_degenerate(1, estimation_degeneracy_text(record->degeneracy, record->labels, N));
+            }
             r.cf("Degenerate Model!\n");
             r.close();
             return false;
@@ -378,7 +383,7 @@ bool estimation_run(const EstimationRun<Net>& run) {
                                "phase 2; the run ends as a degenerate model",
                                k));
                 theta = start;
-                record_degenerate(2);
+                record_degenerate(2, strprintf("the parameters left the finite range in subphase %d of phase 2", k));
                 r.cf("Degenerate Model!\n");
                 r.close();
                 return false;

@@ -145,11 +145,26 @@ Json simulation_json(const SimulationRecord& r) {
     return j;
 }
 
+Json labels_of(const std::vector<int>& positions, const std::vector<std::string>& labels) {
+    Json out = Json::array();
+    for (int p : positions) {
+        const auto i = static_cast<std::size_t>(p);
+        out.push_back(i < labels.size() ? labels[i] : std::string());
+    }
+    return out;
+}
+
 Json estimation_run_json(const EstimationRunRecord& r, int number1) {
     Json j;
     j["run"] = number1;
     j["converged"] = r.converged;
     j["degenerate"] = r.degenerate;
+    // Why a degenerate run was: in words, and by statistic.
+    j["degenerateReason"] = r.degenerate ? Json(r.degenerateReason) : Json(nullptr);
+    j["notVarying"] = labels_of(r.degeneracy.notVarying, r.labels);
+    Json dependent = Json::array();
+    for (const std::vector<int>& group : r.degeneracy.dependent) dependent.push_back(labels_of(group, r.labels));
+    j["dependent"] = std::move(dependent);
     j["maxAbsT"] = number(r.maxAbsT);
     j["overallRatio"] = number(r.overallRatio);
     Json sec;
@@ -180,7 +195,7 @@ Json estimation_json(const EstimationResults& e) {
         row["label"] = e.labels[i];
         row["block"] = block_name(i < e.blocks.size() ? e.blocks[i] : Block::A);
         row["reportLabel"] = last != nullptr && i < last->reportLabels.size() ? Json(last->reportLabels[i]) : Json(nullptr);
-        row["observed"] = last != nullptr ? number(at(last->observed, i)) : Json(nullptr);
+        row["observed"] = number(at(last != nullptr && !last->observed.empty() ? last->observed : e.observed, i));
         row["estimate"] = number(at(e.estimate, i));
         row["se"] = last != nullptr ? number(at(last->se, i)) : Json(nullptr);
         row["t"] = last != nullptr ? number(at(last->t, i)) : Json(nullptr);

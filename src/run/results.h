@@ -46,6 +46,9 @@ struct EstimationResults {
     std::optional<AutoChoice> automatic;  // the automatic mode's choices, when asked for
     // The estimates (the parameter vector the estimation ended with), per parameter.
     std::vector<double> estimate;
+    // The observed statistics, per parameter: known from the start, also when no run
+    // reached phase 3 (a degenerate model, estimationRuns 0).
+    std::vector<double> observed;
     std::vector<std::string> labels;
     std::vector<Block> blocks;
 };

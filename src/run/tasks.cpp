@@ -525,6 +525,8 @@ bool estimation_task_runs(RunState& s, NetworkPair<Net>& nets) {
     EstimationResults& results = s.results.estimation.emplace();
     results.runsAllowed = c.estimationRuns;
     results.automatic = automatic;
+    results.observed.resize(static_cast<std::size_t>(counts.total()));
+    estimation_gather_stats(counts, nets.A.stats, nets.B.stats, s.cross, results.observed);
     TraceFile traceFile(s.names.trace);
     s.results.tracePath = s.names.trace;
     {
@@ -572,6 +574,9 @@ bool estimation_task_runs(RunState& s, NetworkPair<Net>& nets) {
         // step on its phase-3 means.
         if (!converged && automatic && automatic->applied) {
             estimation_auto_newton_step(results.runs.back(), s.params);
+        }
+        for (const std::string& w : estimation_undefined_errors(*thisRun.record)) {
+            warn(strprintf("estimation run %d: %s", r, w.c_str()));
         }
     }
     for (const std::string& w : divergence) {

@@ -48,6 +48,39 @@ double at(const std::vector<double>& v, std::size_t i) { return i < v.size() ? v
 
 std::string runs_text(int n) { return strprintf("%d run%s", n, n == 1 ? "" : "s"); }
 
+// A t-ratio of the tables: "%.3f", or "undefined" where the statistic did not vary (an
+// infinite ratio, or a NaN one).
+std::string t_text(double t) { return std::isfinite(t) ? three(t) : "undefined"; }
+
+// The labels of `labels` at `positions`, "A, B and C".
+std::string names_text(const std::vector<std::string>& labels, const std::vector<std::size_t>& positions) {
+    std::string out;
+    for (std::size_t k = 0; k < positions.size(); ++k) {
+        if (k > 0) out += k + 1 == positions.size() ? " and " : ", ";
+        out += positions[k] < labels.size() ? labels[positions[k]] : std::string("?");
+    }
+    return out;
+}
+
+// The statistics of the last run whose phase-3 t-ratio is undefined because they did not
+// vary: an infinite ratio, or NaN where the mean stayed at the observation.
+std::vector<std::size_t> unvarying_phase3(const EstimationRunRecord& last) {
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < last.t.size(); ++i) {
+        const double t = last.t[i];
+        if (std::isinf(t) || (std::isnan(t) && at(last.mean, i) == at(last.observed, i))) out.push_back(i);
+    }
+    return out;
+}
+
+// The command that starts a next estimation from the estimates of this one.
+std::string from_results_command(const RunResults& r) {
+    const RunConfig& c = r.config;
+    return strprintf("quelt init --task estimation --kind %s --from-results %s --output-dir %s -o next.txt",
+                     c.directed() ? "directed" : "undirected", shell_word(r.resultsPath).c_str(),
+                     shell_word(c.outputDir).c_str());
+}
+
 std::string estimation_block(const RunResults& r, const EstimationResults& e) {
     const RunConfig& c = r.config;
     std::string text = "\n==== Estimation verdict ====\n";
@@ -55,9 +88,18 @@ std::string estimation_block(const RunResults& r, const EstimationResults& e) {
         text += strprintf("No estimation run was done (estimationRuns is %d); the update files hold the "
                           "starting values.\n",
                           c.estimationRuns);
+        if (!e.labels.empty()) {
+            text += "\n";
+            Table table({"effect", "observed", "starting value"});
+            for (std::size_t i = 0; i < e.labels.size(); ++i) {
+                table.add({e.labels[i], fixed(at(e.observed, i)), fixed(at(e.estimate, i))});
+            }
+            text += table.text();
+        }
         return text;
     }
     const EstimationRunRecord& last = e.runs.back();
+    const std::vector<double>& observed = last.observed.empty() ? e.observed : last.observed;
     if (e.converged) {
         text += strprintf("Converged after %s (at most %d): every |t| is at most %.1f.\n",
                           runs_text(e.runsDone).c_str(), c.estimationRuns, kVerdictTLimit);
@@ -66,9 +108,25 @@ std::string estimation_block(const RunResults& r, const EstimationResults& e) {
                           c.estimationRuns,
                           last.degenerate ? "; the last run ended with a degenerate model" : "");
     }
-    text += strprintf("Largest |t|: %.3f (limit %.1f)    overall convergence ratio: %.3f (criterion: "
-                      "below %.2f)\n",
-                      last.maxAbsT, kVerdictTLimit, last.overallRatio, kVerdictRatioLimit);
+    if (last.degenerate) {
+        text += "Degenerate model: " + (last.degenerateReason.empty() ? std::string("no reason recorded")
+                                                                      : last.degenerateReason) + ".\n";
+    }
+    const std::vector<std::size_t> flat = unvarying_phase3(last);
+    if (last.degenerate) {
+        text += "No t-ratios: the last run ended before phase 3.\n";
+    } else {
+        text += strprintf("Largest |t|: %s (limit %.1f)    overall convergence ratio: %s (criterion: "
+                          "below %.2f)\n",
+                          std::isfinite(last.maxAbsT) ? three(last.maxAbsT).c_str() : "undefined (no variation)",
+                          kVerdictTLimit,
+                          std::isfinite(last.overallRatio) ? three(last.overallRatio).c_str() : "undefined",
+                          kVerdictRatioLimit);
+    }
+    if (!flat.empty()) {
+        text += strprintf("t-ratio undefined (no variation): %s did not vary in phase 3.\n",
+                          names_text(e.labels, flat).c_str());
+    }
     if (e.converged && !(last.overallRatio < kVerdictRatioLimit)) {
         text += strprintf("Every |t| is within its limit, but the overall ratio is not below %.2f: the\n"
                           "estimates may still move together; another run would settle them.\n",
@@ -77,15 +135,16 @@ std::string estimation_block(const RunResults& r, const EstimationResults& e) {
     text += "\n";
     Table table({"effect", "observed", "estimate", "standard error", "t-ratio"});
     for (std::size_t i = 0; i < e.labels.size(); ++i) {
-        table.add({e.labels[i], fixed(at(last.observed, i)), fixed(at(e.estimate, i)), fixed(at(last.se, i)),
-                   three(at(last.t, i))});
+        const bool phase3 = !last.degenerate;
+        table.add({e.labels[i], fixed(at(observed, i)), fixed(at(e.estimate, i)),
+                   phase3 ? fixed(at(last.se, i)) : std::string("-"), phase3 ? t_text(at(last.t, i)) : std::string("-")});
     }
     text += table.text();
     if (!e.converged) {
         text += "\nWhat to change:\n";
         if (last.degenerate) {
-            text += "  - the model is degenerate: a statistic did not vary or statistics depend on each\n"
-                    "    other; take out effects that say the same as others or never change\n";
+            text += "  - the model is degenerate: take out effects that say the same as others or never\n"
+                    "    change (see above)\n";
         }
         text += strprintf("  - more runs: estimationRuns is %d (quelt init --runs N); each run goes on from\n"
                           "    the values the last one left\n",
@@ -94,6 +153,10 @@ std::string estimation_block(const RunResults& r, const EstimationResults& e) {
                           "    --multiplication-factor C; 10 suits small networks): more proposals per step\n",
                           c.multiplicationFactor);
         text += "  - fewer effects: a smaller model converges more easily\n";
+        if (!last.degenerate) {
+            text += "  - go on from these estimates, with further options as above:\n    " + from_results_command(r) +
+                    "\n";
+        }
     }
     return text;
 }
@@ -104,17 +167,28 @@ std::string gof_block(const GofRecord& g, bool afterEstimation) {
     Table table({"statistic", "observed", "mean", "standard deviation", "t-ratio"});
     int statistics = 0;
     int features = 0;
+    std::vector<std::size_t> flat;  // rows whose samples did not vary, away from the observation
     for (int r = 0; r < rows; ++r) {
         const auto i = static_cast<std::size_t>(r);
         const double t = at(g.t, i);
-        if (!(std::fabs(t) > kVerdictGofLimit)) continue;
-        (r < g.statistics ? statistics : features) += 1;
+        if (std::isinf(t)) {
+            flat.push_back(i);
+        } else if (!(std::fabs(t) > kVerdictGofLimit)) {
+            continue;
+        } else {
+            (r < g.statistics ? statistics : features) += 1;
+        }
         table.add({i < g.labels.size() ? g.labels[i] : std::string(), three(at(g.observed, i)),
-                   three(at(g.mean, i)), three(at(g.sd, i)), three(t)});
+                   three(at(g.mean, i)), three(at(g.sd, i)), t_text(t)});
     }
-    text += strprintf("%d samples; |t| above %.0f: %d of %d statistics, %d of %d further features.\n",
-                      g.samples, kVerdictGofLimit, statistics, g.statistics, features, g.features);
-    if (statistics + features > 0) {
+    text += strprintf("%d sample%s; |t| above %.0f: %d of %d statistics, %d of %d further features.\n", g.samples,
+                      g.samples == 1 ? "" : "s", kVerdictGofLimit, statistics, g.statistics, features, g.features);
+    if (!flat.empty()) {
+        text += strprintf("t-ratio undefined (no variation): %zu row%s, whose simulated values did not vary%s.\n",
+                          flat.size(), flat.size() == 1 ? "" : "s",
+                          g.samples < 2 ? " (one sample has no standard deviation: take more samples)" : "");
+    }
+    if (statistics + features + static_cast<int>(flat.size()) > 0) {
         text += '\n';
         text += table.text();
     } else {

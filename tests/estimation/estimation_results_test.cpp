@@ -64,14 +64,20 @@ TEST_F(EstimationResults, OutcomesOfTheRunsAsNumbers) {
         if (name == "degenerate") {
             EXPECT_EQ(e.at("runsDone"), 2);
             EXPECT_FALSE(e.at("converged"));
+            // Dyad mode 1 keeps A fixed: its tie statistic never varies, and the file says so.
+            const std::string tie = c.directed ? "ArcA" : "EdgeA";
             for (const Json& run : e.at("runs")) {
                 EXPECT_TRUE(run.at("degenerate"));
+                EXPECT_EQ(run.at("notVarying"), Json::array({tie}));
+                EXPECT_EQ(run.at("degenerateReason").get<std::string>().rfind(tie + " did not vary in phase 1", 0), 0u)
+                    << run.dump();
                 EXPECT_FALSE(run.at("converged"));
                 EXPECT_TRUE(run.at("maxAbsT").is_null());
                 EXPECT_TRUE(run.at("overallRatio").is_null());
                 EXPECT_EQ(run.at("seconds").at("phase2"), 0.0);
             }
             for (const Json& row : e.at("parameters")) {
+                EXPECT_TRUE(row.at("observed").is_number()) << "the observed statistics are known";
                 EXPECT_TRUE(row.at("se").is_null());
                 EXPECT_TRUE(row.at("t").is_null());
             }
@@ -81,6 +87,7 @@ TEST_F(EstimationResults, OutcomesOfTheRunsAsNumbers) {
         } else if (name == "no run") {
             EXPECT_EQ(e.at("runsDone"), 0);
             EXPECT_TRUE(e.at("runs").empty());
+            EXPECT_EQ(e.at("parameters")[0].at("observed"), tiesA);
             // The estimate is the starting value, the log-odds of A's density.
             EXPECT_NEAR(e.at("parameters")[0].at("estimate").get<double>(), std::log(0.3 / 0.7), 1e-2);
             EXPECT_EQ(trace.size(), 1u);

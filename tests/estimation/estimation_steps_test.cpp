@@ -158,4 +158,82 @@ TEST(EstimationSteps, ConvergedWhenEveryTRatioIsAtMostATenth) {
     }
 }
 
+// Why a phase-1 matrix is singular, by statistic: one that never varied (also when its
+// value is not a whole number), one that is an exact linear combination of earlier ones
+// (named with only those it takes part of), values that are not finite, and, when nothing
+// is exact, the statistic closest to a combination of the others.
+TEST(EstimationSteps, PhaseOneDegeneracyNamesTheStatistics) {
+    const std::vector<std::string> labels = {"ArcA", "ReciprocityA", "Sender-A-all", "ArcB"};
+    auto matrix = [](const std::vector<std::vector<double>>& rows) {
+        Matrix<double> m(static_cast<int>(rows.size()), static_cast<int>(rows[0].size()));
+        for (std::size_t s = 0; s < rows.size(); ++s) {
+            for (std::size_t i = 0; i < rows[s].size(); ++i) m[static_cast<int>(s)][i] = rows[s][i];
+        }
+        return m;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::vector<double>> rows;
+        std::vector<int> notVarying, notFinite;
+        std::vector<std::vector<int>> dependent;
+        bool nearly;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"constant", {{1, 0.3, 5, 2}, {2, 0.3, 3, 1}, {4, 0.3, 1, 1}, {3, 0.3, 2, 5}}, {1}, {}, {}, false,
+         "ReciprocityA did not vary in phase 1 (the same value in all 4 steps)"},
+        {"third = 2 x first - fourth",
+         {{1, 7, 2 * 1 - 2, 2}, {2, 3, 2 * 2 - 1, 1}, {4, 4, 2 * 4 - 1, 1}, {3, 9, 2 * 3 - 5, 5}, {5, 1, 2 * 5 - 3, 3}},
+         {}, {}, {{2, 0}}, false, ""},
+        {"not finite", {{1, NAN, 5, 2}, {2, 1, 3, 1}, {4, 2, 1, 1}}, {}, {1}, {}, false,
+         "ReciprocityA took values that are not finite in phase 1"},
+        {"no exact dependency", {{1, 2, 3, 4}, {2, 1, 0, 3}, {0, 1, 1, 2}, {5, 3, 2, 1}, {1, 1, 4, 4}}, {}, {}, {},
+         true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EstimationDegeneracy d = estimation_phase1_degeneracy(matrix(c.rows));
+        EXPECT_EQ(d.notVarying, c.notVarying);
+        EXPECT_EQ(d.notFinite, c.notFinite);
+        EXPECT_EQ(d.nearlyDependent, c.nearly);
+        if (c.nearly) {
+            EXPECT_EQ(d.dependent.size(), 1u);
+        } else if (c.text.empty()) {
+            EXPECT_EQ(d.dependent.size(), 1u);
+        } else {
+            EXPECT_EQ(d.dependent, c.dependent);
+        }
+        if (!c.text.empty()) {
+            EXPECT_EQ(estimation_degeneracy_text(d, labels, static_cast<int>(c.rows.size())), c.text);
+        }
+    }
+    // The combination names the statistics it takes: the last of the dependent ones in
+    // parameter order, as a combination of the earlier ones.
+    const EstimationDegeneracy d = estimation_phase1_degeneracy(
+        matrix({{1, 7, 0, 2}, {2, 3, 3, 1}, {4, 4, 7, 1}, {3, 9, 1, 5}, {5, 1, 7, 3}}));
+    ASSERT_EQ(d.dependent.size(), 1u);
+    EXPECT_EQ(d.dependent[0], (std::vector<int>{3, 0, 2}));
+    EXPECT_EQ(estimation_degeneracy_text(d, labels, 5),
+              "ArcB is a linear combination of ArcA and Sender-A-all in phase 1 (the statistics are linearly "
+              "dependent)");
+}
+
+// A completed run whose standard errors or covariances came out NaN names the effects.
+TEST(EstimationSteps, UndefinedStandardErrorsAreNamed) {
+    EstimationRunRecord r;
+    r.labels = {"ArcA", "AinS-A", "ArcB"};
+    r.se = {0.5, kNaN, 0.25};
+    r.covariance = {0.25, 0, 0, 0, kNaN, 0, kNaN, 0, 0.0625};
+    EXPECT_EQ(estimation_undefined_errors(r),
+              (std::vector<std::string>{"the standard error of AinS-A came out undefined (nan): the phase-3 "
+                                        "covariance matrix gives its estimate no error",
+                                        "the covariances of the estimate of ArcB came out undefined (nan)"}));
+    r.se = {0.5, 0.5, 0.25};
+    r.covariance = {0.25, 0, 0, 0, 0.25, 0, 0, 0, 0.0625};
+    EXPECT_TRUE(estimation_undefined_errors(r).empty());
+    r.degenerate = true;
+    r.se.clear();
+    EXPECT_TRUE(estimation_undefined_errors(r).empty());
+}
+
 }  // namespace

@@ -80,12 +80,66 @@ TEST(Verdict, UnconvergedEstimationSaysWhatToChange) {
     }
 }
 
+// A degenerate last run says why, keeps the observed statistics it knows and shows no
+// standard error or t-ratio; an unconverged one that reached phase 3 names the command that
+// goes on from its estimates, its paths quoted where they hold blanks.
+TEST(Verdict, DegenerateRunSaysWhyAndFailedFitNamesTheNextCommand) {
+    RunResults r = estimation_results(false, true, NAN);
+    r.config.networkKind = 2;
+    EstimationRunRecord& last = r.estimation->runs.back();
+    last.degenerateReason = "Sender-A-sex did not vary in phase 1 (the same value in all 13 steps)";
+    last.observed = {12, 5};
+    last.se.clear();
+    last.t.clear();
+    std::string text = verdict_text(r);
+    EXPECT_NE(text.find("Degenerate model: Sender-A-sex did not vary in phase 1 (the same value in all 13 steps).\n"
+                        "No t-ratios: the last run ended before phase 3.\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("ArcA          12.000000  -1.500000               -        -\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("--from-results"), std::string::npos) << text;
+
+    r = estimation_results(false, false, 0.5);
+    r.config.networkKind = 2;
+    r.config.outputDir = "my runs";
+    r.resultsPath = "my runs/results-x.json";
+    text = verdict_text(r);
+    EXPECT_NE(text.find("    quelt init --task estimation --kind directed --from-results 'my runs/results-x.json' "
+                        "--output-dir 'my runs' -o next.txt\n"),
+              std::string::npos)
+        << text;
+}
+
+// A statistic that did not vary in phase 3 has no t-ratio: "undefined", named below the
+// verdict line, never a number.
+TEST(Verdict, StatisticWithoutVariationHasAnUndefinedTRatio) {
+    RunResults r = estimation_results(false, false, INFINITY);
+    for (EstimationRunRecord& run : r.estimation->runs) {
+        run.mean = {11, 5};
+        run.t = {INFINITY, NAN};
+    }
+    const std::string text = verdict_text(r);
+    EXPECT_NE(text.find("Largest |t|: undefined (no variation) (limit 0.1)"), std::string::npos) << text;
+    EXPECT_NE(text.find("t-ratio undefined (no variation): ArcA and Sender-A-sex did not vary in phase 3.\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("ArcA          12.000000  -1.500000        0.500000  undefined\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("inf"), std::string::npos) << text;
+}
+
 TEST(Verdict, NoEstimationRunNoCompletedRun) {
     RunResults r = estimation_results(false, false, 0.0);
     r.estimation->runs.clear();
     r.estimation->runsDone = 0;
     r.config.estimationRuns = 0;
-    EXPECT_NE(verdict_text(r).find("No estimation run was done (estimationRuns is 0)"), std::string::npos);
+    r.estimation->observed = {12, 5};
+    const std::string text = verdict_text(r);
+    EXPECT_NE(text.find("No estimation run was done (estimationRuns is 0)"), std::string::npos);
+    // The observed statistics are known without a run.
+    EXPECT_NE(text.find("effect         observed  starting value\n"
+                        "ArcA          12.000000       -1.500000\n"),
+              std::string::npos)
+        << text;
     r.done = false;
     EXPECT_EQ(verdict_text(r), "");
 }
@@ -112,6 +166,20 @@ TEST(Verdict, GoodnessOfFitListsTheRowsBeyondTwo) {
         << text;
     g.t = {0, 0, 0, 0, 0};
     EXPECT_NE(verdict_text(r).find("Every statistic and further feature lies within 2"), std::string::npos);
+    // Rows whose samples did not vary have an infinite ratio: undefined, not beyond 2.
+    g.sd = {0, 1, 0, 0.2, 0.1};
+    g.t = {-INFINITY, -0.1, INFINITY, 0, 0};
+    const std::string flat = verdict_text(r);
+    EXPECT_NE(flat.find("100 samples; |t| above 2: 0 of 3 statistics, 0 of 2 further features.\n"
+                        "t-ratio undefined (no variation): 2 rows, whose simulated values did not vary.\n"),
+              std::string::npos)
+        << flat;
+    EXPECT_NE(flat.find("ArcA         10.000  12.000               0.000  undefined\n"), std::string::npos) << flat;
+    g.samples = 1;
+    EXPECT_NE(verdict_text(r).find("1 sample; |t| above 2: 0 of 3 statistics, 0 of 2 further features.\n"
+                                   "t-ratio undefined (no variation): 2 rows, whose simulated values did not vary "
+                                   "(one sample has no standard deviation: take more samples).\n"),
+              std::string::npos);
 }
 
 TEST(Verdict, SimulationMeanAndStandardDeviationOfEveryStatistic) {
