@@ -4,6 +4,7 @@
 // calling thread hands them on in row order. Sums formed from those values are the same,
 // term by term and in the same order, whatever the number of threads.
 #include <algorithm>
+#include <atomic>
 #include <thread>
 
 #ifdef __linux__
@@ -11,10 +12,18 @@
 #endif
 #include <vector>
 
-// The cores this process may run on (its affinity mask, so that a run confined to a few
-// cores does not start more threads than it has), else every core the machine reports;
-// at least 1.
+// The thread count a run sets for its parallel work (--threads), 0 for none; the run
+// driver sets it for the length of a run (ParallelThreadLimit).
+inline std::atomic<int>& parallel_thread_limit() {
+    static std::atomic<int> limit{0};
+    return limit;
+}
+
+// The cores this process may use: the run's thread count when it set one, else the
+// cores of its affinity mask (so that a run confined to a few cores does not start more
+// threads than it has), else every core the machine reports; at least 1.
 inline int parallel_thread_count() {
+    if (const int limit = parallel_thread_limit().load(); limit > 0) return limit;
 #ifdef __linux__
     cpu_set_t set;
     CPU_ZERO(&set);
@@ -23,6 +32,19 @@ inline int parallel_thread_count() {
     const unsigned cores = std::thread::hardware_concurrency();
     return cores == 0 ? 1 : static_cast<int>(cores);
 }
+
+// Sets the run's thread count for the life of the object, then puts back the one before;
+// a count below 1 sets none.
+class ParallelThreadLimit {
+public:
+    explicit ParallelThreadLimit(int threads) : previous_(parallel_thread_limit().exchange(std::max(threads, 0))) {}
+    ~ParallelThreadLimit() { parallel_thread_limit().store(previous_); }
+    ParallelThreadLimit(const ParallelThreadLimit&) = delete;
+    ParallelThreadLimit& operator=(const ParallelThreadLimit&) = delete;
+
+private:
+    int previous_;
+};
 
 // For every row a of [0, n): rowValues(a, out, state) appends the row's values to out, with
 // `state` a scratch made by makeState() once per thread. Then sink(value) is called on the

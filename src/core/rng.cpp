@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <ctime>
 
-void Rng::reseed() {
+std::uint32_t Rng::reseed() {
     if (!base_) base_ = static_cast<std::uint32_t>(std::time(nullptr));
-    seed(*base_ + reseeds_);  // unsigned: wraps around modulo 2^32
+    const std::uint32_t s = *base_ + reseeds_;  // unsigned: wraps around modulo 2^32
+    seed(s);
     ++reseeds_;
+    return s;
 }
 
 std::optional<std::uint32_t> rng_seed_from_env() {

@@ -9,6 +9,13 @@
 // --seed N or QUELT_SEED), else the current time in seconds at the first call. So the
 // points of one run never share a stream, even within one second or under one fixed
 // seed, and a run under a fixed seed still repeats exactly.
+//
+// A run may sample from several independent chains (sampler/chains.h), each with a
+// generator of its own. Chain 0 is the run's own generator, reseeded as above. At every
+// reseeding point chain c >= 1 seeds with rng_chain_seed(s, c), s the seed chain 0 takes
+// at that point: a splitmix64 finaliser of (s, c), so that neighbouring chains and
+// neighbouring points start far apart in the sequence. One chain is the run as it ever
+// was, draw for draw.
 #include <cstdint>
 #include <optional>
 
@@ -20,8 +27,9 @@ public:
         : fixed_(fixedSeed), base_(fixedSeed) {}
 
     void seed(std::uint32_t s) { state_ = s; }
-    // The next reseeding point: seeds with S + k, k the number of earlier calls.
-    void reseed();
+    // The next reseeding point: seeds with S + k, k the number of earlier calls, and
+    // returns that seed.
+    std::uint32_t reseed();
     const std::optional<std::uint32_t>& fixed_seed() const { return fixed_; }
     // S: the fixed seed, or the clock reading taken by the first reseed(); none while the
     // generator has not been reseeded without a fixed seed.
@@ -52,6 +60,18 @@ inline int rng_scaled(Rng& rng, int m) {
 inline double rng_uniform(Rng& rng) { return rng.next() / 32767.0; }
 // The acceptance test of the samplers and of the random digraph: u <= p.
 inline bool rng_accept(Rng& rng, double p) { return rng_uniform(rng) <= p; }
+
+// The seed of chain c at a reseeding point where chain 0 takes `seed`: `seed` itself for
+// chain 0; for c >= 1 the upper half of the splitmix64 finaliser of seed x 2^32 + c.
+constexpr std::uint32_t rng_chain_seed(std::uint32_t seed, int chain) {
+    if (chain == 0) return seed;
+    std::uint64_t z = (static_cast<std::uint64_t>(seed) << 32) + static_cast<std::uint32_t>(chain);
+    z += 0x9e3779b97f4a7c15ull;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    z ^= z >> 31;
+    return static_cast<std::uint32_t>(z >> 32);
+}
 
 // The seed given by the environment variable QUELT_SEED, when it holds a valid number.
 std::optional<std::uint32_t> rng_seed_from_env();

@@ -28,6 +28,7 @@
 #include "network/matrix.h"
 #include "core/progress.h"
 #include "network/sparse_network.h"
+#include "sampler/chains.h"
 #include "sampler/sampler.h"
 
 // The settings of the estimator, as the configuration gives them.
@@ -63,6 +64,12 @@ EstimationDegeneracy estimation_phase1_degeneracy(const Matrix<double>& Z);
 std::string estimation_degeneracy_text(const EstimationDegeneracy& d, const std::vector<std::string>& labels,
                                        int steps);
 
+// The statistic rows of one chain in a phase, in the order the chain took its steps.
+struct EstimationChainRows {
+    int chain = 0;
+    std::vector<double> rows;  // steps x p, step by step
+};
+
 // What one estimation run leaves for the results file besides its report. The vectors have
 // p entries in parameter order and the covariance p x p entries, row by row; after a
 // degenerate model only `observed` is filled.
@@ -85,6 +92,11 @@ struct EstimationRunRecord {
     // After a degenerate model: why, in words, and by statistic (phase 1 only).
     std::string degenerateReason;
     EstimationDegeneracy degeneracy;
+    int chains = 1;  // K, the chains the run sampled from
+    // Phase 3 chain by chain, for measures of the chains' agreement and mixing: chain c
+    // took steps c, c + K, c + 2K, ... of the phase, and `rows` holds the statistic vector
+    // after each of them in that order (p values per step). Empty after a degenerate model.
+    std::vector<EstimationChainRows> phase3Chains;
 };
 
 // Warnings naming the effects of a completed run whose standard error, or some of whose
@@ -107,8 +119,10 @@ std::string estimation_trace_header(const std::vector<std::string>& labels);
 // Everything one estimation run works on. `params` is the parameter vector that the
 // sampler reads (the very vector behind sampler.stats.params): the estimator moves it in
 // place. On entry A and B are the observed networks with their `stats` and the cross
-// vector holding the observed statistics; on return they hold the last sampled pair. A
-// record, a trace and a progress line are filled when given.
+// vector holding the observed statistics; on return they hold the last sampled pair of
+// chain 0. A record, a trace and a progress line are filled when given. With K chains the
+// run samples from `sampler` as chain 0 and K - 1 copies of the observed networks made
+// when the run starts (sampler/chains.h); one chain is the run of one sequence of steps.
 template <typename Net>
 struct EstimationRun {
     const SamplerContext<Net>& sampler;
@@ -119,6 +133,7 @@ struct EstimationRun {
     EstimationRunRecord* record = nullptr;
     EstimationTrace* trace = nullptr;
     ProgressLine* progress = nullptr;
+    ChainSettings chains{};
 };
 
 // One estimation run: reseeds the generator, checks that the sampler can find a dyad when
@@ -166,11 +181,19 @@ void estimation_update_parameters(const ModelCounts& counts, ParamVector& theta,
                                   const std::vector<double>& cross, const std::vector<double>& obs,
                                   const Matrix<double>& D, double a);
 
+// The same update from a statistic vector z of p entries in parameter order.
+void estimation_update_parameters(ParamVector& theta, const std::vector<double>& z,
+                                  const std::vector<double>& obs, const Matrix<double>& D, double a);
+
 // ssp[j] += (z[j] - obs[j]) (zprev[j] - obs[j]) for every j. O(p), no allocation.
 void estimation_accumulate_products(const ModelCounts& counts, const std::vector<double>& zprev,
                                     const std::vector<double>& statsA, const std::vector<double>& statsB,
                                     const std::vector<double>& cross, const std::vector<double>& obs,
                                     std::vector<double>& ssp);
+
+// The same from a statistic vector z of p entries in parameter order.
+void estimation_accumulate_products(const std::vector<double>& zprev, const std::vector<double>& z,
+                                    const std::vector<double>& obs, std::vector<double>& ssp);
 
 // True when every ssp[j], j < p, is strictly below 0 (a zero entry makes it false). O(p).
 bool estimation_all_negative(int p, const std::vector<double>& ssp);

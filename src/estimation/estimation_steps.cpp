@@ -54,6 +54,23 @@ void estimation_accumulate_products(const ModelCounts& counts, const std::vector
                   [&](int j, double z) { ssp[j] += (z - obs[j]) * (zprev[j] - obs[j]); });
 }
 
+// O(p^2), the same terms in the same order as above.
+void estimation_update_parameters(ParamVector& theta, const std::vector<double>& z,
+                                  const std::vector<double>& obs, const Matrix<double>& D, double a) {
+    const std::size_t p = theta.size();
+    for (std::size_t j = 0; j < z.size(); ++j) {
+        const double deviation = z[j] - obs[j];
+        const double* row = D[static_cast<int>(j)];
+        for (std::size_t i = 0; i < p; ++i) theta[i] -= a * deviation * row[i];
+    }
+}
+
+// O(p).
+void estimation_accumulate_products(const std::vector<double>& zprev, const std::vector<double>& z,
+                                    const std::vector<double>& obs, std::vector<double>& ssp) {
+    for (std::size_t j = 0; j < z.size(); ++j) ssp[j] += (z[j] - obs[j]) * (zprev[j] - obs[j]);
+}
+
 // O(p).
 bool estimation_all_negative(int p, const std::vector<double>& ssp) {
     for (int j = 0; j < p; ++j) {

@@ -15,6 +15,7 @@
 #include "network/network_access.h"
 #include "sampler/digraph_sampler.h"
 #include "sampler/graph_sampler.h"
+#include "sampler/chains.h"
 #include "sampler/sampler_check.h"
 
 namespace {
@@ -208,128 +209,179 @@ void estimation_check(const EstimationRun<Net>& run) {
     if (proposals > 0.0) sampler_check_selector(run.sampler, settings.samplerVariant);
 }
 
+// ---- The phases of one run ------------------------------------------------------------
+//
+// Each phase is a function of its own with its report beside it. A run shares them the
+// state below: the run, its chains, the observed statistics, the proposals per step and the
+// report. Chains step in rounds (sampler/chains.h): in phases 1 and 3 step s of the phase is
+// done by chain s mod K, each chain going on from where its previous step left it, and the
+// rows are read back in step order; in phase 2 every iteration advances every chain by one
+// step and the update takes the mean of the chains' statistics, summed in chain order. With
+// one chain each phase is the single sequence of steps it always was.
+
 template <typename Net>
-bool estimation_run(const EstimationRun<Net>& run) {
-    const SamplerContext<Net>& s = run.sampler;
-    const EstimationSettings& settings = run.settings;
-    const ModelCounts& counts = s.stats.counts();
-    const int p = counts.total();
-    ParamVector& theta = run.params;
-
-    if (&theta != &s.stats.params) {
-        throw RunError("estimation: the parameter vector to estimate is not the one the sampler reads");
-    }
-    if (theta.size() != static_cast<std::size_t>(p) || s.A.stats.size() < static_cast<std::size_t>(counts.nA()) ||
-        s.B.stats.size() < static_cast<std::size_t>(counts.nB()) ||
-        s.cross.size() < static_cast<std::size_t>(counts.nAB())) {
-        throw RunError(strprintf("estimation: the parameter and statistic vectors do not fit a model of %d "
-                                 "statistics",
-                                 p));
-    }
-    estimation_check(run);
-
-    // Set-up.
-    s.rng.reseed();
-    std::vector<double> obs(static_cast<std::size_t>(p));
-    std::vector<double> mean(static_cast<std::size_t>(p), 0.0);
-    Matrix<double> C(p, p, 0.0);
-    estimation_gather_stats(counts, s.A.stats, s.B.stats, s.cross, obs);
-    const double N1 = step_proposals(run);
-    const SamplerStep<Net> step = sampler_step_of<Net>(settings.samplerVariant);
-    // ceil(N1) proposals: the sampler's cost per proposal times ceil(N1).
-    auto run_step = [&] {
-        for (std::int64_t k = 0; static_cast<double>(k) < N1; ++k) step(s);
-    };
-    ProgressLine* progress = run.progress != nullptr && run.progress->active() ? run.progress : nullptr;
-    // Phases 1 and 3: `rows` steps, the statistics after each one row of the result and
-    // added to `mean` (a sum until the covariance divides it); phase 3 traces every row.
-    auto sample_statistics = [&](int rows, int phase, int firstRow) {
-        Matrix<double> Z(rows, p, 0.0);
-        std::vector<double> z(static_cast<std::size_t>(p));
-        if (progress != nullptr) progress->start(phase == 1 ? "phase 1" : "phase 3", -1, rows, "steps", N1);
-        for (int row = 0; row < rows; ++row) {
-            run_step();
-            estimation_gather_stats(counts, s.A.stats, s.B.stats, s.cross, z);
-            double* zr = Z[row];
-            for (int j = 0; j < p; ++j) {
-                zr[j] = z[j];
-                mean[j] += z[j];
-            }
-            if (phase == 3) trace_row(run.trace, 3, 0, firstRow + row + 1, z);
-            if (progress != nullptr) progress->update(row + 1);
-        }
-        if (progress != nullptr) progress->clear();
-        return Z;
-    };
-    EstimationRunRecord* record = run.record;
-    if (record != nullptr) {
-        *record = EstimationRunRecord{};
-        record->labels.reserve(static_cast<std::size_t>(p));
-        for (const ParamEntry& e : param_layout(s.stats.model)) {
-            record->labels.push_back(param_entry_label(s.stats.model, e, s.stats.data));
-        }
-        record->reportLabels = estimation_summary_labels(s.stats.model, s.stats.data);
-    }
+struct RunPhases {
+    const EstimationRun<Net>& run;
+    ChainSet<Net>& chains;
+    const ModelCounts& counts;
+    int p = 0;
+    double N1 = 0.0;  // proposals per step
+    SamplerStep<Net> step = nullptr;
+    ProgressLine* progress = nullptr;  // null when none is shown
+    Report& report;
+    EstimationRunRecord* record = nullptr;
+    std::vector<double> obs;
+    std::vector<ChainOutput> outputs;  // of the last round, chain by chain
+    std::vector<std::vector<double>> chainRows;  // phase 3: each chain's rows, p values each
     Clock::time_point phaseStart = Clock::now();
-    // A degenerate model ends the run in phase 1 or 2: the record says so.
-    auto record_degenerate = [&](int phase, const std::string& reason) {
-        if (record == nullptr) return;
-        record->degenerate = true;
-        record->degenerateReason = reason;
-        record->observed = obs;
-        record->maxAbsT = kNaN;
-        record->overallRatio = kNaN;
-        record->seconds[static_cast<std::size_t>(phase - 1)] = seconds_since(phaseStart);
-    };
-    const ParamVector start = theta;
+};
 
-    Report r(run.console, run.estimationPath);
-    r.open();
-    r.f("original statistics:");
-    r.f_values("%f ", obs);
-    r.f("\nstarting parameters:");
-    r.f_values("%f ", theta);
-    r.f("\n");
+// ceil(N1) proposals on chain s: the sampler's cost per proposal times ceil(N1).
+template <typename Net>
+void run_step(const RunPhases<Net>& ph, const SamplerContext<Net>& s) {
+    for (std::int64_t k = 0; static_cast<double>(k) < ph.N1; ++k) ph.step(s);
+}
 
-    // Phase 1: the covariance matrix of the statistics at the starting values.
+// The statistic vector of chain s appended to `out`. O(p).
+template <typename Net>
+void append_stats(const RunPhases<Net>& ph, const SamplerContext<Net>& s, std::vector<double>& out) {
+    const std::size_t at = out.size();
+    out.resize(at + static_cast<std::size_t>(ph.p));
+    for (int k = 0; k < ph.counts.nA(); ++k) out[at + k] = s.A.stats[static_cast<std::size_t>(k)];
+    for (int k = 0; k < ph.counts.nB(); ++k) out[at + ph.counts.nA() + k] = s.B.stats[static_cast<std::size_t>(k)];
+    const std::size_t ab = at + static_cast<std::size_t>(ph.counts.nA() + ph.counts.nB());
+    for (int k = 0; k < ph.counts.nAB(); ++k) out[ab + k] = s.cross[static_cast<std::size_t>(k)];
+}
+
+// Phases 1 and 3: steps first .. first + rows - 1 of the phase shared over the chains, the
+// statistics after each one row of Z in step order and added to `mean` (a sum until the
+// covariance divides it); phase 3 traces every row and appends each chain's rows, in its
+// own order, to ph.chainRows.
+template <typename Net>
+Matrix<double> sample_statistics(RunPhases<Net>& ph, int first, int rows, int phase, std::vector<double>& mean) {
+    const int p = ph.p;
+    const int K = ph.chains.size();
+    const int end = first + rows;
+    Matrix<double> Z(rows, p, 0.0);
+    ProgressLine* progress = ph.progress;
+    if (progress != nullptr) progress->start(phase == 1 ? "phase 1" : "phase 3", -1, rows, "steps", ph.N1);
+    ph.chains.run(
+        [&](int c, ChainOutput& out) {
+            const SamplerContext<Net>& s = ph.chains[c];
+            const long long mine = chain_item_count(end, c, K) - chain_item_count(first, c, K);
+            out.numbers.clear();
+            out.numbers.reserve(static_cast<std::size_t>(mine) * static_cast<std::size_t>(p));
+            for (long long k = 0; k < mine; ++k) {
+                run_step(ph, s);
+                append_stats(ph, s, out.numbers);
+                // Chain 0 alone draws the line, for all: its steps times the chains.
+                if (c == 0 && progress != nullptr) {
+                    progress->update(static_cast<double>(std::min<long long>((k + 1) * K, rows)));
+                }
+            }
+        },
+        ph.outputs);
+    std::vector<double> z(static_cast<std::size_t>(p));
+    for (int row = 0; row < rows; ++row) {
+        const int step = first + row;
+        const int c = chain_of_item(step, K);
+        const long long index = step / K - chain_item_count(first, c, K);
+        const double* from = ph.outputs[static_cast<std::size_t>(c)].numbers.data() +
+                             static_cast<std::size_t>(index) * static_cast<std::size_t>(p);
+        double* zr = Z[row];
+        for (int j = 0; j < p; ++j) {
+            zr[j] = from[j];
+            z[j] = from[j];
+            mean[j] += from[j];
+        }
+        if (phase == 3) trace_row(ph.run.trace, 3, 0, step + 1, z);
+    }
+    if (phase == 3) {
+        ph.chainRows.resize(static_cast<std::size_t>(K));
+        for (int c = 0; c < K; ++c) {
+            const std::vector<double>& v = ph.outputs[static_cast<std::size_t>(c)].numbers;
+            std::vector<double>& rowsOfChain = ph.chainRows[static_cast<std::size_t>(c)];
+            rowsOfChain.insert(rowsOfChain.end(), v.begin(), v.end());
+        }
+    }
+    if (progress != nullptr) progress->clear();
+    return Z;
+}
+
+// The chains' mean statistic vector after a round whose outputs each hold one vector:
+// chain 0's own with one chain, else the sum in chain order divided by K. O(K p).
+template <typename Net>
+void chains_mean(const RunPhases<Net>& ph, std::vector<double>& z) {
+    const int K = ph.chains.size();
+    const std::vector<double>& first = ph.outputs[0].numbers;
+    for (int j = 0; j < ph.p; ++j) z[j] = first[j];
+    if (K == 1) return;
+    for (int c = 1; c < K; ++c) {
+        const std::vector<double>& v = ph.outputs[static_cast<std::size_t>(c)].numbers;
+        for (int j = 0; j < ph.p; ++j) z[j] += v[j];
+    }
+    for (int j = 0; j < ph.p; ++j) z[j] /= K;
+}
+
+// A degenerate model ends the run in phase 1 or 2: the record says so, and why, and the
+// report.
+template <typename Net>
+bool degenerate_end(RunPhases<Net>& ph, int phase, const std::string& reason) {
+    if (ph.record != nullptr) {
+        ph.record->degenerate = true;
+        ph.record->degenerateReason = reason;
+        ph.record->observed = ph.obs;
+        ph.record->maxAbsT = kNaN;
+        ph.record->overallRatio = kNaN;
+        ph.record->seconds[static_cast<std::size_t>(phase - 1)] = seconds_since(ph.phaseStart);
+    }
+    ph.report.cf("Degenerate Model!\n");
+    ph.report.close();
+    return false;
+}
+
+// Phase 1: 3p + 7 steps at the starting values and the inverse D of their covariance
+// matrix, into D. False after a degenerate model (reported, the file closed).
+template <typename Net>
+bool phase1(RunPhases<Net>& ph, Matrix<double>& D) {
+    const int p = ph.p;
+    Report& r = ph.report;
+    const ParamVector& theta = ph.run.params;
     const int N = 3 * p + 7;
     r.cf("Phase1 Started with the following setup:\n");
     r.cf("* a = %f\n* num of steps = %d\n* num of iterations in each step = %f\n"
          "*************************************\n",
-         static_cast<double>(settings.initialGain), N, N1);
-    {
-        Matrix<double> Z = sample_statistics(N, 1, 0);
-        r.c("end phase1 simulation\n");
-        const bool constant = has_constant_column(Z);
-        covariance(Z, mean, C);
-        r.f("mean statistics in phase1:");
-        r.f_values("%f ", mean);
-        r.f("\n");
-        r.c("mean statistics in phase1:");
-        r.c_values("%f ", mean);
-        r.c("\n");
+         static_cast<double>(ph.run.settings.initialGain), N, ph.N1);
+    std::vector<double> mean(static_cast<std::size_t>(p), 0.0);
+    Matrix<double> Z = sample_statistics(ph, 0, N, 1, mean);
+    r.c("end phase1 simulation\n");
+    const bool constant = has_constant_column(Z);
+    covariance(Z, mean, D);
+    r.f("mean statistics in phase1:");
+    r.f_values("%f ", mean);
+    r.f("\n");
+    r.c("mean statistics in phase1:");
+    r.c_values("%f ", mean);
+    r.c("\n");
 
-        // A statistic that never varied, values that are not finite, a zero pivot or an
-        // inverse that does not invert C: the model is degenerate.
-        bool degenerate = constant || !all_finite(C);
-        if (!degenerate) {
-            const Matrix<double> covarianceCopy = C;
-            degenerate = !matrix_invert_gauss_jordan(C, p) || !all_finite(C) ||
-                         inverse_residual(covarianceCopy, C) > kInverseTolerance;
-        }
-        if (degenerate) {
-            if (record != nullptr) {
-                record->degeneracy = estimation_phase1_degeneracy(Z);
-                record_degenerate(1, estimation_degeneracy_text(record->degeneracy, record->labels, N));
-            }
-            r.cf("Degenerate Model!\n");
-            r.close();
-            return false;
-        }
+    // A statistic that never varied, values that are not finite, a zero pivot or an
+    // inverse that does not invert C: the model is degenerate.
+    bool degenerate = constant || !all_finite(D);
+    if (!degenerate) {
+        const Matrix<double> covarianceCopy = D;
+        degenerate = !matrix_invert_gauss_jordan(D, p) || !all_finite(D) ||
+                     inverse_residual(covarianceCopy, D) > kInverseTolerance;
     }
-    if (record != nullptr) record->seconds[0] = seconds_since(phaseStart);
-    phaseStart = Clock::now();
-    const Matrix<double>& D = C;
+    if (degenerate) {
+        std::string reason;
+        if (ph.record != nullptr) {
+            ph.record->degeneracy = estimation_phase1_degeneracy(Z);
+            reason = estimation_degeneracy_text(ph.record->degeneracy, ph.record->labels, N);
+        }
+        return degenerate_end(ph, 1, reason);
+    }
+    if (ph.record != nullptr) ph.record->seconds[0] = seconds_since(ph.phaseStart);
+    ph.phaseStart = Clock::now();
     r.c("END PHASE1 parameter:");
     r.c_values("%f ", theta);
     r.c("\n");
@@ -337,95 +389,129 @@ bool estimation_run(const EstimationRun<Net>& run) {
     r.f_values("%f ", theta);
     r.f("\n");
     r.close();
+    return true;
+}
 
-    // Phase 2: subphases of updates with a halving gain.
+// Phase 2: subphases of updates with a halving gain, theta moved in place. False after an
+// update that left the finite range (theta back at `start`, reported, the file closed).
+template <typename Net>
+bool phase2(RunPhases<Net>& ph, const Matrix<double>& D, const ParamVector& start) {
+    const int p = ph.p;
+    const EstimationSettings& settings = ph.run.settings;
+    ParamVector& theta = ph.run.params;
+    Report& r = ph.report;
+    ProgressLine* progress = ph.progress;
     r.open();
     r.cf("Phase 2 started\n");
-    {
-        std::vector<double> zprev(static_cast<std::size_t>(p));
-        std::vector<double> ssp(static_cast<std::size_t>(p), 0.0);
-        std::vector<double> thetaSum(static_cast<std::size_t>(p), 0.0);
-        float a = settings.initialGain;
-        for (int k = 0; k < settings.subphaseCount; ++k) {
-            if (k == 1) a *= 2.0f;
-            r.cf("\n\nSubphase %d started with a valued %f\n", k, static_cast<double>(a));
-            const double nkmin = subphase_min(k, p);
-            const double nkmax = nkmin + 200.0;
-            r.c("nkmin==%f\n", nkmin);
-            r.c("nkmax==%f\n", nkmax);
+    // z: the chains' mean statistics after the last round; zprev: before it.
+    std::vector<double> z(static_cast<std::size_t>(p));
+    std::vector<double> zprev(static_cast<std::size_t>(p));
+    std::vector<double> ssp(static_cast<std::size_t>(p), 0.0);
+    std::vector<double> thetaSum(static_cast<std::size_t>(p), 0.0);
+    ph.chains.run(
+        [&](int c, ChainOutput& out) {
+            out.numbers.clear();
+            append_stats(ph, ph.chains[c], out.numbers);
+        },
+        ph.outputs);
+    chains_mean(ph, z);
+    // One iteration's round: a step of every chain and its statistics. The outputs keep
+    // their room, so that a round allocates nothing after the first.
+    const ChainWork iteration = [&](int c, ChainOutput& out) {
+        const SamplerContext<Net>& s = ph.chains[c];
+        run_step(ph, s);
+        out.numbers.clear();
+        append_stats(ph, s, out.numbers);
+    };
+    float a = settings.initialGain;
+    for (int k = 0; k < settings.subphaseCount; ++k) {
+        if (k == 1) a *= 2.0f;
+        r.cf("\n\nSubphase %d started with a valued %f\n", k, static_cast<double>(a));
+        const double nkmin = subphase_min(k, p);
+        const double nkmax = nkmin + 200.0;
+        r.c("nkmin==%f\n", nkmin);
+        r.c("nkmax==%f\n", nkmax);
 
-            std::int64_t i = 0;
-            bool finite = true;
-            if (progress != nullptr) progress->start("phase 2", k, std::ceil(nkmax), "steps", N1);
-            // Per iteration: the step, then O(p^2) for the update and O(p) besides.
-            for (; static_cast<double>(i) < nkmax; ++i) {
-                if (static_cast<double>(i) > nkmin && estimation_all_negative(p, ssp)) break;
-                estimation_gather_stats(counts, s.A.stats, s.B.stats, s.cross, zprev);
-                run_step();
-                estimation_update_parameters(counts, theta, s.A.stats, s.B.stats, s.cross, obs, D, a);
-                if (!all_finite(theta)) {
-                    finite = false;
-                    break;
-                }
-                estimation_accumulate_products(counts, zprev, s.A.stats, s.B.stats, s.cross, obs, ssp);
-                for (int j = 0; j < p; ++j) thetaSum[j] += theta[j];
-                trace_row(run.trace, 2, k, i + 1, theta);
-                if (progress != nullptr) progress->update(static_cast<double>(i + 1));
+        std::int64_t i = 0;
+        bool finite = true;
+        if (progress != nullptr) progress->start("phase 2", k, std::ceil(nkmax), "steps", ph.N1);
+        // Per iteration: a step of every chain, then O(p^2) for the update and O(K p) besides.
+        for (; static_cast<double>(i) < nkmax; ++i) {
+            if (static_cast<double>(i) > nkmin && estimation_all_negative(p, ssp)) break;
+            zprev.swap(z);
+            ph.chains.run(iteration, ph.outputs);
+            chains_mean(ph, z);
+            estimation_update_parameters(theta, z, ph.obs, D, a);
+            if (!all_finite(theta)) {
+                finite = false;
+                break;
             }
-            if (progress != nullptr) progress->clear();
-            if (finite && k >= 1) {
-                for (int j = 0; j < p; ++j) finite = finite && std::isfinite(thetaSum[j] / static_cast<double>(i));
-            }
-            if (!finite) {
-                // The updates left the range of numbers: the same outcome as a degenerate
-                // phase 1, the starting values kept.
-                warn(strprintf("estimation: the parameters left the finite range in subphase %d of "
-                               "phase 2; the run ends as a degenerate model",
-                               k));
-                theta = start;
-                record_degenerate(2, strprintf("the parameters left the finite range in subphase %d of phase 2", k));
-                r.cf("Degenerate Model!\n");
-                r.close();
-                return false;
-            }
-
-            r.f("ssp: ");
-            r.f_values("%f ", ssp);
-            r.cf("\nSubphase %d has gone up to %lld steps\n", k, static_cast<long long>(i));
-            r.cf("Parameter after Subphase %d:", k);
-            for (int j = 0; j < p; ++j) {
-                if (k >= 1) theta[j] = thetaSum[j] / static_cast<double>(i);
-                thetaSum[j] = 0.0;
-                ssp[j] = 0.0;
-                r.cf("%8.5f ", theta[j]);
-            }
-            r.cf("\n");
-            a *= 0.5f;
+            estimation_accumulate_products(zprev, z, ph.obs, ssp);
+            for (int j = 0; j < p; ++j) thetaSum[j] += theta[j];
+            trace_row(ph.run.trace, 2, k, i + 1, theta);
+            if (progress != nullptr) progress->update(static_cast<double>(i + 1));
         }
+        if (progress != nullptr) progress->clear();
+        if (finite && k >= 1) {
+            for (int j = 0; j < p; ++j) finite = finite && std::isfinite(thetaSum[j] / static_cast<double>(i));
+        }
+        if (!finite) {
+            // The updates left the range of numbers: the same outcome as a degenerate
+            // phase 1, the starting values kept.
+            warn(strprintf("estimation: the parameters left the finite range in subphase %d of "
+                           "phase 2; the run ends as a degenerate model",
+                           k));
+            theta = start;
+            return degenerate_end(ph, 2, strprintf("the parameters left the finite range in subphase %d of phase 2", k));
+        }
+
+        r.f("ssp: ");
+        r.f_values("%f ", ssp);
+        r.cf("\nSubphase %d has gone up to %lld steps\n", k, static_cast<long long>(i));
+        r.cf("Parameter after Subphase %d:", k);
+        for (int j = 0; j < p; ++j) {
+            if (k >= 1) theta[j] = thetaSum[j] / static_cast<double>(i);
+            thetaSum[j] = 0.0;
+            ssp[j] = 0.0;
+            r.cf("%8.5f ", theta[j]);
+        }
+        r.cf("\n");
+        a *= 0.5f;
     }
     r.cf("END PHASE2 parameter:");
     r.cf_values("%f ", theta);
     r.cf("\n");
     r.close();
-    if (record != nullptr) record->seconds[1] = seconds_since(phaseStart);
-    phaseStart = Clock::now();
+    if (ph.record != nullptr) ph.record->seconds[1] = seconds_since(ph.phaseStart);
+    ph.phaseStart = Clock::now();
+    return true;
+}
 
-    // Phase 3: the final simulation, t-ratios and standard errors.
+// Phase 3: N3 steps at the final values, the t-ratios and standard errors, the summary.
+// True when the run converged.
+template <typename Net>
+bool phase3(RunPhases<Net>& ph) {
+    const int p = ph.p;
+    const ParamVector& theta = ph.run.params;
+    const StatContext& stats = ph.run.sampler.stats;
+    const std::vector<double>& obs = ph.obs;
+    Report& r = ph.report;
     r.open();
+    const EstimationSettings& settings = ph.run.settings;
     int N3 = settings.phase3Steps;
-    std::fill(mean.begin(), mean.end(), 0.0);
-    C.fill(0.0);
+    std::vector<double> mean(static_cast<std::size_t>(p), 0.0);
+    Matrix<double> C(p, p, 0.0);
     r.cf("Phase3 Started with the following setup:\n");
     r.cf("* num of steps = %d\n* num of iterations in each step = %f\n"
          "****************************************\n",
-         N3, N1);
+         N3, ph.N1);
     std::vector<double> variance(static_cast<std::size_t>(p));
     std::vector<double> t(static_cast<std::size_t>(p));
     std::vector<double> se(static_cast<std::size_t>(p));
     std::vector<double> tau(static_cast<std::size_t>(p));
     bool inverted = false;
     {
-        Matrix<double> Z = sample_statistics(N3, 3, 0);
+        Matrix<double> Z = sample_statistics(ph, 0, N3, 3, mean);
         auto measure_noise = [&] {
             double worst = 0.0;
             for (int i = 0; i < p; ++i) {
@@ -438,7 +524,7 @@ bool estimation_run(const EstimationRun<Net>& run) {
         double worstTau = measure_noise();
         // The automatic mode lengthens phase 3 until sqrt(tau / N3) is at most the target
         // for every statistic, a tenth more steps than the measured tau asks for; the
-        // chain goes on where it stopped.
+        // chains go on where they stopped.
         for (int round = 0; round < 3 && settings.phase3McError > 0.0 && N3 < settings.phase3MaxSteps; ++round) {
             const double error = std::sqrt(worstTau / N3);
             if (!(error > settings.phase3McError)) break;
@@ -447,7 +533,7 @@ bool estimation_run(const EstimationRun<Net>& run) {
             if (target <= N3) break;
             r.c("phase 3 goes on to %d steps: the largest Monte Carlo error of a t-ratio is %.3f after %d\n", target,
                 error, N3);
-            Matrix<double> more = sample_statistics(target - N3, 3, N3);
+            Matrix<double> more = sample_statistics(ph, N3, target - N3, 3, mean);
             Matrix<double> longer(target, p, 0.0);
             std::copy(Z.data().begin(), Z.data().end(), longer.data().begin());
             std::copy(more.data().begin(), more.data().end(),
@@ -471,7 +557,7 @@ bool estimation_run(const EstimationRun<Net>& run) {
         se[i] = inverted && v >= 0.0 && std::isfinite(v) ? std::sqrt(v) : kNaN;
     }
     const bool converged = estimation_converged(t);
-    if (record != nullptr) {
+    if (EstimationRunRecord* record = ph.record; record != nullptr) {
         record->converged = converged;
         record->maxAbsT = estimation_max_abs_t(t);
         record->observed = obs;
@@ -480,15 +566,19 @@ bool estimation_run(const EstimationRun<Net>& run) {
         record->t = t;
         record->mean = mean;
         record->covariance = C.data();
+        if (!inverted) std::fill(record->covariance.begin(), record->covariance.end(), kNaN);
+        record->overallRatio = inverted ? estimation_overall_ratio(obs, mean, C) : kNaN;
         record->autocorrelation = tau;
         record->phase3Steps = N3;
-        record->proposalsPerStep = N1;
+        record->proposalsPerStep = ph.N1;
         for (int i = 0; i < p; ++i) {
             record->ess.push_back(mcmc_effective_size(tau[i], static_cast<std::size_t>(N3)));
             record->mcError.push_back(mcmc_t_ratio_error(tau[i], static_cast<std::size_t>(N3)));
         }
-        if (!inverted) std::fill(record->covariance.begin(), record->covariance.end(), kNaN);
-        record->overallRatio = inverted ? estimation_overall_ratio(obs, mean, C) : kNaN;
+        record->phase3Chains.clear();
+        for (int c = 0; c < ph.chains.size(); ++c) {
+            record->phase3Chains.push_back({c, std::move(ph.chainRows[static_cast<std::size_t>(c)])});
+        }
     }
     if (!inverted) {
         warn("estimation: the phase-3 covariance matrix is singular; the standard errors are "
@@ -502,11 +592,63 @@ bool estimation_run(const EstimationRun<Net>& run) {
     r.c("*********************************\n");
     r.f("NOTE: t-statistics = (observation - sample mean)/standard deviation\n");
     r.f("\nSUMMARY\nEffects\tEstimates\tStdErr\tt-ratio\t\n");
-    r.f_text(estimation_summary(s.stats.model, s.stats.data, theta, obs, se, t));
+    r.f_text(estimation_summary(stats.model, stats.data, theta, obs, se, t));
     r.f("\n");
     r.close();
-    if (record != nullptr) record->seconds[2] = seconds_since(phaseStart);
+    if (ph.record != nullptr) ph.record->seconds[2] = seconds_since(ph.phaseStart);
     return converged;
+}
+
+template <typename Net>
+bool estimation_run(const EstimationRun<Net>& run) {
+    const SamplerContext<Net>& s = run.sampler;
+    const ModelCounts& counts = s.stats.counts();
+    const int p = counts.total();
+    ParamVector& theta = run.params;
+
+    if (&theta != &s.stats.params) {
+        throw RunError("estimation: the parameter vector to estimate is not the one the sampler reads");
+    }
+    if (theta.size() != static_cast<std::size_t>(p) || s.A.stats.size() < static_cast<std::size_t>(counts.nA()) ||
+        s.B.stats.size() < static_cast<std::size_t>(counts.nB()) ||
+        s.cross.size() < static_cast<std::size_t>(counts.nAB())) {
+        throw RunError(strprintf("estimation: the parameter and statistic vectors do not fit a model of %d "
+                                 "statistics",
+                                 p));
+    }
+    estimation_check(run);
+
+    // Set-up: the chains from the observed networks, and the generators seeded.
+    ChainSet<Net> chains(s, run.chains);
+    chains.reseed();
+    Report report(run.console, run.estimationPath);
+    RunPhases<Net> ph{run, chains, counts, p, step_proposals(run), sampler_step_of<Net>(run.settings.samplerVariant),
+                      run.progress != nullptr && run.progress->active() ? run.progress : nullptr, report,
+                      run.record, std::vector<double>(static_cast<std::size_t>(p)), {}, {}, Clock::now()};
+    estimation_gather_stats(counts, s.A.stats, s.B.stats, s.cross, ph.obs);
+    if (EstimationRunRecord* record = run.record; record != nullptr) {
+        *record = EstimationRunRecord{};
+        record->chains = chains.size();
+        record->labels.reserve(static_cast<std::size_t>(p));
+        for (const ParamEntry& e : param_layout(s.stats.model)) {
+            record->labels.push_back(param_entry_label(s.stats.model, e, s.stats.data));
+        }
+        record->reportLabels = estimation_summary_labels(s.stats.model, s.stats.data);
+    }
+    ph.phaseStart = Clock::now();
+    const ParamVector start = theta;
+
+    report.open();
+    report.f("original statistics:");
+    report.f_values("%f ", ph.obs);
+    report.f("\nstarting parameters:");
+    report.f_values("%f ", theta);
+    report.f("\n");
+
+    Matrix<double> D(p, p, 0.0);
+    if (!phase1(ph, D)) return false;
+    if (!phase2(ph, D, start)) return false;
+    return phase3(ph);
 }
 
 }  // namespace

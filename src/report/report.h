@@ -52,6 +52,15 @@ void write_statistic_line_digraph(const std::string& path, const ReportModel& rm
 void write_statistic_line_graph(const std::string& path, const ReportModel& rm, const SparseGraph& A,
                                 const SparseGraph& B, const std::vector<double>& cross, std::int64_t samplePoint);
 
+// The text of one sample line, line end included, from the three statistic vectors; `path`
+// names the file in the messages. Throws RunError when a vector is too short for the model.
+std::string statistic_line_text_digraph(const std::string& path, const ReportModel& rm,
+                                        const std::vector<double>& statsA, const std::vector<double>& statsB,
+                                        const std::vector<double>& cross, double samplePoint);
+std::string statistic_line_text_graph(const std::string& path, const ReportModel& rm,
+                                      const std::vector<double>& statsA, const std::vector<double>& statsB,
+                                      const std::vector<double>& cross, std::int64_t samplePoint);
+
 // Truncates the syntax file and writes the whole SPSS syntax reading `dataPath` (the
 // statistic file): one variable per column, then a histogram and a scatter plot of each.
 void write_spss_syntax_digraph(const std::string& syntaxPath, const std::string& dataPath,

@@ -118,22 +118,36 @@ namespace {
 template <typename Net>
 void statistic_line_digraph(const std::string& path, const ReportModel& rm, const Net& A, const Net& B,
                             const std::vector<double>& cross, double samplePoint) {
-    report_require_kind(path, rm.model, NetworkKind::Directed);
-    std::string text = strprintf("%.0lf ", samplePoint);
-    append_values(text, path, rm, A.stats, B.stats, cross);
-    report_write_file(path, FileMode::Append, text);
+    report_write_file(path, FileMode::Append,
+                      statistic_line_text_digraph(path, rm, A.stats, B.stats, cross, samplePoint));
 }
 
 template <typename Net>
 void statistic_line_graph(const std::string& path, const ReportModel& rm, const Net& A, const Net& B,
                           const std::vector<double>& cross, std::int64_t samplePoint) {
-    report_require_kind(path, rm.model, NetworkKind::Undirected);
-    std::string text = strprintf("%lld ", static_cast<long long>(samplePoint));
-    append_values(text, path, rm, A.stats, B.stats, cross);
-    report_write_file(path, FileMode::Append, text);
+    report_write_file(path, FileMode::Append,
+                      statistic_line_text_graph(path, rm, A.stats, B.stats, cross, samplePoint));
 }
 
 }  // namespace
+
+std::string statistic_line_text_digraph(const std::string& path, const ReportModel& rm,
+                                        const std::vector<double>& statsA, const std::vector<double>& statsB,
+                                        const std::vector<double>& cross, double samplePoint) {
+    report_require_kind(path, rm.model, NetworkKind::Directed);
+    std::string text = strprintf("%.0lf ", samplePoint);
+    append_values(text, path, rm, statsA, statsB, cross);
+    return text;
+}
+
+std::string statistic_line_text_graph(const std::string& path, const ReportModel& rm,
+                                      const std::vector<double>& statsA, const std::vector<double>& statsB,
+                                      const std::vector<double>& cross, std::int64_t samplePoint) {
+    report_require_kind(path, rm.model, NetworkKind::Undirected);
+    std::string text = strprintf("%lld ", static_cast<long long>(samplePoint));
+    append_values(text, path, rm, statsA, statsB, cross);
+    return text;
+}
 
 void write_statistic_line_digraph(const std::string& path, const ReportModel& rm, const Digraph& A,
                                   const Digraph& B, const std::vector<double>& cross, double samplePoint) {

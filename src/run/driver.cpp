@@ -1,5 +1,6 @@
 #include "run/driver.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -63,26 +64,35 @@ void read_permitted(RunState& s) {
 
 // Bytes the dense networks of a run hold: bit rows (twice for a digraph, which keeps its
 // transpose), the 16-bit 2-path or shared-partner matrices and the geodesic matrix, for the
-// pair A, B, the estimator's saved pair and the permitted pair of dyad mode 3.
-double dense_run_bytes(const RunConfig& c) {
+// pair A, B of every chain, the estimator's saved pair and the permitted pair of dyad mode 3.
+double dense_run_bytes(const RunConfig& c, int chains) {
     const double n = c.actorCount;
     const double rowBytes = std::ceil(n / 64.0) * 8.0 * n;
     const double perNetwork = c.directed() ? 2.0 * rowBytes + 3.0 * 2.0 * n * n + 4.0 * n * n
                                            : rowBytes + 2.0 * n * n + 4.0 * n * n;
-    double networks = 2.0;
+    double networks = 2.0 * std::max(chains, 1);
     if (c.has_task() && c.task_kind() == TaskKind::Estimation) networks += 2.0;
     if (c.dyadMode == 3) networks += 2.0;
     return networks * perNetwork;
 }
 
 // A dense run forced on more actors than the machine's memory holds would be ended by the
-// system part way through, with no message: it is refused before anything is read.
+// system part way through, with no message: it is refused before anything is read. So is
+// a run whose chains' copies of the networks would not fit, naming the chains.
 void check_dense_fits(const RunState& s) {
     if (s.form != NetworkForm::Dense || !s.config.has_task()) return;
     const double memory = physical_memory_bytes();
     if (memory <= 0.0) return;
-    const double needed = dense_run_bytes(s.config);
+    const int chains = run_chain_count(s);
+    const double needed = dense_run_bytes(s.config, chains);
     if (needed <= memory) return;
+    if (chains > 1 && dense_run_bytes(s.config, 1) <= memory) {
+        throw RunError(strprintf("%s: %d chains on %d actors need about %.1f GB for their copies of the dense "
+                                 "networks, more than the %.1f GB of memory of this machine (ask for fewer "
+                                 "chains: --chains K or QUELT_CHAINS)",
+                                 config_where(s.configPath, s.config, "actorCount").c_str(), chains,
+                                 s.config.actorCount, needed / 1e9, memory / 1e9));
+    }
     throw RunError(strprintf("%s: actorCount %d needs about %.1f GB in the dense network form, more than the "
                              "%.1f GB of memory of this machine (use the sparse form: --form sparse or "
                              "QUELT_FORM=sparse, or leave the choice to the size)",
@@ -141,6 +151,25 @@ std::optional<std::uint32_t> run_seed_from_env() {
     return seed;
 }
 
+std::optional<int> run_count_from_env(const char* name, int most) {
+    const char* text = std::getenv(name);
+    if (text == nullptr || *text == '\0') return std::nullopt;
+    const std::optional<int> count = run_parse_count(text, most);
+    if (!count) {
+        warn(strprintf("%s \"%s\" is not a whole number from 1 to %d; it is ignored", name, text, most));
+    }
+    return count;
+}
+
+std::optional<int> run_parse_count(const std::string& text, int most) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    if (value < 1 || value > most) return std::nullopt;
+    return static_cast<int>(value);
+}
+
 std::optional<NetworkForm> run_form_from_env() {
     const char* text = std::getenv("QUELT_FORM");
     if (text == nullptr || *text == '\0') return std::nullopt;
@@ -175,6 +204,12 @@ int run_driver(const std::string& path, const RunOptions& options) {
     try {
         RunOptions resolved = options;
         if (!resolved.form && resolved.formFromEnvironment) resolved.form = run_form_from_env();
+        if (resolved.chainsFromEnvironment) {
+            if (!resolved.chains) resolved.chains = run_count_from_env("QUELT_CHAINS", kMostChains);
+            if (!resolved.threads) resolved.threads = run_count_from_env("QUELT_THREADS", kMostThreads);
+        }
+        // The set-up's parallel work takes the run's thread count as well.
+        const ParallelThreadLimit threadLimit(resolved.threads.value_or(0));
         RunState s(resolved);
         TextReader in = TextReader::open(path, "run configuration");
         run_with_field_lines(s, [&] {
@@ -186,6 +221,8 @@ int run_driver(const std::string& path, const RunOptions& options) {
             s.results.done = true;
             s.results.config = s.config;
             s.results.resultsPath = s.names.results;
+            s.results.chains = run_chain_count(s);
+            s.results.threads = s.chainPool->threads();
             results_write(s);
             if (options.results != nullptr) *options.results = std::move(s.results);
         }

@@ -28,6 +28,18 @@ void run_start(TextReader& in, RunState& s);
 // no valid seed.
 std::optional<std::uint32_t> run_seed_from_env();
 
+// The most chains and threads a run may ask for.
+inline constexpr int kMostChains = 10000;
+inline constexpr int kMostThreads = 4096;
+
+// A count of chains or threads: a whole number from 1 to `most` in decimal digits; none
+// otherwise.
+std::optional<int> run_parse_count(const std::string& text, int most);
+
+// The count an environment variable (QUELT_CHAINS, QUELT_THREADS) gives; warns once and
+// gives none when the variable is set but holds no valid count.
+std::optional<int> run_count_from_env(const char* name, int most);
+
 // The form QUELT_FORM forces: "dense" or "sparse"; none when the variable is unset, empty
 // or "auto", and none with one warning when it holds anything else.
 std::optional<NetworkForm> run_form_from_env();

@@ -19,7 +19,7 @@
 namespace {
 
 const char* const kUsage =
-    "usage: quelt [--seed N] [--quiet] [--form F] CONFIG | quelt stats [--seed N] CONFIG | quelt --help | quelt --version\n";
+    "usage: quelt [--seed N] [--quiet] [--form F] [--chains K] [--threads T] CONFIG | quelt stats [--seed N] CONFIG | quelt --help | quelt --version\n";
 
 void print_help() {
     std::printf(
@@ -56,6 +56,15 @@ void print_help() {
         "                      4294967295) at the k-th point of the run where it would\n"
         "                      otherwise take the clock (k = 0, 1, 2, ...), so that runs\n"
         "                      repeat exactly\n"
+        "  --chains K          draw from K independent chains (1 to 10000, default 1),\n"
+        "                      each with its own stream from the seed and its number: the\n"
+        "                      estimator's phases 1 and 3 and the samples of a simulation or\n"
+        "                      goodness-of-fit run are shared over the chains, each phase-2\n"
+        "                      iteration moves every chain; the results depend on the seed\n"
+        "                      and K, and one chain is the run of one sequence\n"
+        "  --threads T         run the chains and the set-up's parallel work on T threads\n"
+        "                      (default: every core the process may use); T changes the\n"
+        "                      speed of a run, never its results\n"
         "  --quiet             leave out the progress lines on standard output; warnings and\n"
         "                      errors still go to standard error\n"
         "  --form F            keep the networks in form F: dense (bit rows and n x n count\n"
@@ -69,6 +78,8 @@ void print_help() {
         "Environment:\n"
         "  QUELT_SEED          the same as --seed when the option is not given\n"
         "  QUELT_FORM          the same as --form when the option is not given\n"
+        "  QUELT_CHAINS        the same as --chains when the option is not given\n"
+        "  QUELT_THREADS       the same as --threads when the option is not given\n"
         "\n"
         "Exit status: 0 when the run was completed, 1 when it could not be done (one line\n"
         "\"quelt: error: ...\" on standard error), 2 for a bad command line.\n",
@@ -105,6 +116,8 @@ int main(int argc, char** argv) {
     std::optional<NetworkForm> form;
     bool formGiven = false;
     bool quiet = false;
+    std::optional<int> chains;
+    std::optional<int> threads;
     std::vector<std::string> positional;
     bool onlyPositional = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -141,6 +154,24 @@ int main(int argc, char** argv) {
             }
             formGiven = true;
             if (!network_form_parse(value, form)) return usage_error("--form needs dense, sparse or auto, not \"" + value + "\"");
+        } else if (a == "--chains" || a.rfind("--chains=", 0) == 0 || a == "--threads" ||
+                   a.rfind("--threads=", 0) == 0) {
+            const bool isChains = a.rfind("--chains", 0) == 0;
+            const std::string name = isChains ? "--chains" : "--threads";
+            std::string value;
+            if (a == name) {
+                if (i + 1 >= args.size()) return usage_error(name + " needs a value");
+                value = args[++i];
+            } else {
+                value = a.substr(name.size() + 1);
+            }
+            const int most = isChains ? kMostChains : kMostThreads;
+            const std::optional<int> count = run_parse_count(value, most);
+            if (!count) {
+                return usage_error(name + " needs a whole number from 1 to " + std::to_string(most) + ", not \"" +
+                                   value + "\"");
+            }
+            (isChains ? chains : threads) = count;
         } else {
             return usage_error("unknown option \"" + a + "\"");
         }
@@ -154,6 +185,8 @@ int main(int argc, char** argv) {
     RunOptions options;
     options.seed = seed ? seed : run_seed_from_env();
     options.quiet = quiet;
+    options.chains = chains;
+    options.threads = threads;
     if (formGiven) {
         options.form = form;
         options.formFromEnvironment = false;

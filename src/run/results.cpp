@@ -341,6 +341,8 @@ std::string results_json_text(const RunState& s) {
     j["networkForm"] = network_form_name(s.form);
     const std::optional<std::uint32_t> seed = results_seed(s);
     j["seed"] = seed ? Json(*seed) : Json(nullptr);
+    j["chains"] = r.chains;
+    j["threads"] = r.threads;
     j["settings"] = settings_json(c);
     j["inputs"] = inputs_json(s);
     j["model"] = model_json(r.model);

@@ -11,7 +11,8 @@
 //   format 1, version, runName, task ("simulation", "estimation", "gof"), networkKind
 //   ("directed", "undirected"), actorCount, seed (the base seed S of the run: the fixed
 //   seed, else the clock's reading at the first reseeding point; null when the run drew
-//   nothing), settings (every
+//   nothing), chains (K, the independent chains the samplers drew from; the results
+//   depend on the seed and K), threads (the threads that ran them), settings (every
 //   RunConfig field by its name), inputs (config, observedA, observedB, binary,
 //   continuous, categorical, covariate: the paths as read, null where the run reads none),
 //   model (per parameter: label, block, kind, value, lambda), and by task one or two of
@@ -59,6 +60,8 @@ struct RunResults {
     std::string resultsPath;  // the results file written, empty before
     std::string tracePath;    // an estimation's trace file, empty otherwise
     std::optional<std::uint32_t> seed;
+    int chains = 1;   // K, the chains the samplers drew from
+    int threads = 1;  // the threads that ran them (speed only, no number depends on it)
     std::vector<ResultsModelEntry> model;
     std::optional<SimulationRecord> simulation;
     std::optional<EstimationResults> estimation;

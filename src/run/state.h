@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -15,7 +16,9 @@
 #include "changestats/context.h"
 #include "model/model.h"
 #include "network/attributes.h"
+#include "core/chain_pool.h"
 #include "core/console.h"
+#include "core/parallel_rows.h"
 #include "network/digraph.h"
 #include "network/graph.h"
 #include "network/network_form.h"
@@ -24,6 +27,7 @@
 #include "run/config.h"
 #include "run/output_names.h"
 #include "run/results.h"
+#include "sampler/chains.h"
 #include "sampler/sampler.h"
 
 // Networks A and B of one run, of either kind.
@@ -51,6 +55,15 @@ struct RunOptions {
     // unset form is taken from QUELT_FORM (run_form_from_env) when the run starts.
     std::optional<NetworkForm> form{};
     bool formFromEnvironment = true;
+    // The independent chains the samplers of the run draw from (--chains K); unset, the
+    // run takes run_chain_count's default. The results depend on the seed and K only.
+    std::optional<int> chains{};
+    // The threads that run the chains and the set-up's parallel work (--threads T); unset,
+    // every core the process may use. They change the speed of a run, never its results.
+    std::optional<int> threads{};
+    // While set, unset chains and threads are taken from QUELT_CHAINS and QUELT_THREADS
+    // (run_count_from_env) when the run starts.
+    bool chainsFromEnvironment = true;
 };
 
 struct RunState {
@@ -58,7 +71,9 @@ struct RunState {
         : rng(options.seed),
           console(options.console, options.quiet),
           progress(options.progress ? stderr : nullptr),
-          forcedForm(options.form) {}
+          forcedForm(options.form),
+          requestedChains(options.chains),
+          chainPool(std::make_unique<ThreadChainPool>(options.threads ? *options.threads : parallel_thread_count())) {}
 
     std::string configPath;
     RunConfig config;
@@ -78,6 +93,8 @@ struct RunState {
     ProgressLine progress;
     std::optional<NetworkForm> forcedForm;  // from the options
     NetworkForm form = NetworkForm::Dense;  // the form of this run, set once actorCount is read
+    std::optional<int> requestedChains;     // from the options
+    std::unique_ptr<ThreadChainPool> chainPool;  // runs the chains, on the options' threads
 
     // The permitted-dyad networks of the run's kind, or null outside dyad mode 3.
     template <typename Net>
@@ -93,6 +110,13 @@ struct RunState {
         }
     }
 };
+
+// K, the chains of the run: the chains asked for, else 1. Every task takes its K from here,
+// and so does the memory check at the start of the run.
+inline int run_chain_count(const RunState& s) { return s.requestedChains.value_or(1); }
+
+// The chains of the run and the pool that runs them, for the samplers' runs.
+inline ChainSettings run_chain_settings(RunState& s) { return {run_chain_count(s), s.chainPool.get()}; }
 
 // The sampler's view of a run over networks a and b: the permitted-dyad networks of dyad
 // mode 3, the cross-network vector, the model inputs `ctx` and the first two work arrays as

@@ -459,6 +459,7 @@ bool estimation_task_runs(RunState& s, NetworkPair<Net>& nets) {
     const StatContext ctx{s.model, s.data, s.params};
     const SamplerContext<Net> sampler = run_sampler_context(s, nets.A, nets.B, ctx);
     EstimationRun<Net> run{sampler, s.params, estimation_settings(c), s.names.estimation, s.console};
+    run.chains = run_chain_settings(s);
     const bool valuesGiven = std::any_of(s.params.begin(), s.params.end(), [](double v) { return v != 0.0; });
 
     // The saved copies: dense ones created here and filled in place (digraph_copy,

@@ -34,8 +34,9 @@ TEST_F(CliTest, Help) {
         SCOPED_TRACE(flag);
         Result r = run({flag});
         EXPECT_EQ(r.exitCode, 0);
-        EXPECT_EQ(r.out.rfind("usage: quelt [--seed N] [--quiet] [--form F] CONFIG", 0), 0u) << r.out;
-        for (const char* word : {"--seed N", "--quiet", "--version", "QUELT_SEED", "quelt stats CONFIG",
+        EXPECT_EQ(r.out.rfind("usage: quelt [--seed N] [--quiet] [--form F] [--chains K] [--threads T] CONFIG", 0), 0u) << r.out;
+        for (const char* word : {"--seed N", "--quiet", "--version", "QUELT_SEED", "--chains K", "QUELT_CHAINS",
+                                 "--threads T", "QUELT_THREADS", "quelt stats CONFIG",
                                  "Exit status"}) {
             EXPECT_NE(r.out.find(word), std::string::npos) << word;
         }

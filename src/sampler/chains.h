@@ -1,0 +1,105 @@
+#pragma once
+// Independent chains of one run: K samplers over copies of the same starting networks,
+// each with its own generator, all reading the one parameter vector of the run.
+//
+// Chain 0 is the run's own sampler context: its networks, cross-network vector, change
+// vectors and generator, so that a run of one chain is the run as it ever was. Chains 1 to
+// K - 1 are made from chain 0 when the set is made: copies of its two networks (with their
+// statistics and descriptive state) and of its cross-network vector, change vectors of
+// their own, and generators that every reseeding point seeds from chain 0's seed there
+// (rng_chain_seed). The permitted-dyad networks, the model, the data and the parameter
+// vector are shared and read only while the chains step.
+//
+// The set advances its chains in rounds through a ChainExecutor (core/chain_pool.h): a
+// round's work for chain c touches chain c alone and hands its results back in its
+// ChainOutput; callers combine the outputs in chain order. A set with no executor runs its
+// rounds chain after chain on the calling thread.
+#include <memory>
+#include <vector>
+
+#include "core/chain_pool.h"
+#include "sampler/sampler.h"
+
+// How many chains a run samples from, and what runs them.
+struct ChainSettings {
+    int count = 1;
+    ChainExecutor* executor = nullptr;
+};
+
+template <typename Net>
+class ChainSet {
+public:
+    // count below 1 counts as 1.
+    ChainSet(const SamplerContext<Net>& first, const ChainSettings& settings)
+        : first_(first), executor_(settings.executor), count_(settings.count < 1 ? 1 : settings.count) {
+        copies_.resize(static_cast<std::size_t>(count_ - 1));
+        for (int c = 1; c < count_; ++c) {
+            if (executor_ == nullptr || executor_->owns(c)) {
+                copies_[static_cast<std::size_t>(c - 1)] = std::make_unique<Copy>(first);
+            }
+        }
+    }
+    ChainSet(const ChainSet&) = delete;
+    ChainSet& operator=(const ChainSet&) = delete;
+
+    int size() const { return count_; }
+
+    // The sampler context of chain c (one made here: see ChainExecutor::owns).
+    const SamplerContext<Net>& operator[](int c) const {
+        return c == 0 ? first_ : copies_[static_cast<std::size_t>(c - 1)]->context;
+    }
+
+    // The next reseeding point of the run for every chain: chain 0 reseeds the run's
+    // generator, chain c seeds with rng_chain_seed of the seed it took.
+    void reseed() {
+        const std::uint32_t seed = first_.rng.reseed();
+        for (int c = 1; c < count_; ++c) {
+            const std::unique_ptr<Copy>& copy = copies_[static_cast<std::size_t>(c - 1)];
+            if (copy) copy->rng.seed(rng_chain_seed(seed, c));
+        }
+    }
+
+    // One round: work(c, outputs[c]) for every chain, outputs in chain order.
+    void run(const ChainWork& work, std::vector<ChainOutput>& outputs) {
+        if (executor_ != nullptr) {
+            executor_->run(count_, work, outputs);
+            return;
+        }
+        outputs.resize(static_cast<std::size_t>(count_));
+        for (int c = 0; c < count_; ++c) work(c, outputs[static_cast<std::size_t>(c)]);
+    }
+
+private:
+    // Chain c >= 1: its own networks, vectors and generator, and the context over them.
+    struct Copy {
+        explicit Copy(const SamplerContext<Net>& first)
+            : A(first.A),
+              B(first.B),
+              cross(first.cross),
+              change(first.change.size(), 0.0),
+              change2(first.change2.size(), 0.0),
+              context{A, B, first.permittedA, first.permittedB, cross, first.stats, change, change2,
+                      first.dyadMode, rng} {}
+        Net A;
+        Net B;
+        std::vector<double> cross;
+        StatVector change;
+        StatVector change2;
+        Rng rng;
+        SamplerContext<Net> context;
+    };
+
+    const SamplerContext<Net>& first_;
+    ChainExecutor* executor_;
+    int count_;
+    std::vector<std::unique_ptr<Copy>> copies_;
+};
+
+// The chain that takes item s of a sequence shared over `chains` chains (steps of phases 1
+// and 3, samples of a simulation or goodness-of-fit run): chain s mod K, as its
+// (s / K)-th item.
+inline int chain_of_item(long long s, int chains) { return static_cast<int>(s % chains); }
+// The items of chain c among the first `items`: ceil((items - c) / K), 0 when c >= items.
+inline long long chain_item_count(long long items, int c, int chains) {
+    return items > c ? (items - c + chains - 1) / chains : 0;
+}
