@@ -56,10 +56,36 @@ inline int rng_mod(Rng& rng, int m) { return rng.next() % m; }
 inline int rng_scaled(Rng& rng, int m) {
     return static_cast<int>(rng.next() * 3.0517578125e-5 * m);
 }
-// draw / 32767.0: uniform on [0, 1], both ends possible.
+// draw / 32767.0: uniform on [0, 1], both ends possible, in 32,768 steps (values of test
+// data; never a probability test, see rng_accept).
 inline double rng_uniform(Rng& rng) { return rng.next() / 32767.0; }
-// The acceptance test of the samplers and of the random digraph: u <= p.
-inline bool rng_accept(Rng& rng, double p) { return rng_uniform(rng) <= p; }
+
+// True with probability p exactly, for every double p: always for p >= 1, never for p <= 0
+// or p not a number. The draws are the base-32768 digits of a uniform number u in [0, 1),
+// taken one at a time while they cannot decide: after the first digit r, u lies in
+// [r / 32768, (r + 1) / 32768), so the test accepts when (r + 1) / 32768 <= p, rejects when
+// r / 32768 >= p, and only when p falls strictly inside that interval (once in 32,768 tests
+// or less) compares the next digit with the rest of p, and so on. x = p x 32768 and each rest
+// (x - r) x 32768 are exact in double arithmetic (a power-of-two scaling and the fraction of
+// a number below 32768), and every step moves 15 of p's bits above the point, so the digits
+// of p run out after at most 72 draws and P(accept) = p with no rounding at all. `draw`
+// returns the next digit, 0 to 32767. O(1) expected (1 + 1/32767 draws).
+template <typename Draw>
+inline bool uniform_accept(double p, Draw&& draw) {
+    double x = p * 32768.0;
+    for (;;) {
+        const double r = draw();
+        if (r + 1.0 <= x) return true;
+        if (!(x > r)) return false;  // also for p not a number
+        x = (x - r) * 32768.0;
+    }
+}
+
+// The acceptance test of the samplers and of the random networks (u <= p for a uniform u,
+// exact to every bit of p): uniform_accept over the generator's draws.
+inline bool rng_accept(Rng& rng, double p) {
+    return uniform_accept(p, [&rng] { return static_cast<double>(rng.next()); });
+}
 
 // The seed of chain c at a reseeding point where chain 0 takes `seed`: `seed` itself for
 // chain 0; for c >= 1 the upper half of the splitmix64 finaliser of seed x 2^32 + c.

@@ -47,6 +47,10 @@ inline double rng_uniform30(Rng& rng) { return (rng_next30(rng) + 1.0) * (1.0 / 
 // rng_uniform30 (two draws per tie, plus two for the gap that runs past the last pair), so
 // the work is O(n + ties). The generator is reseeded first, as for the dense random
 // networks. A density of 0 or below (or not a number) gives no tie, 1 or above every tie.
+// The gap is exactly geometric but for the 2^-30 steps of u: P(gap >= k) = (1 - density)^k
+// to within 2^-30 for every k, so the mean gap, summed over the about 21 / density values of
+// k where the steps count, is off by at most 2e-8 of itself, at any density: the density
+// of the network is the one asked for to that share.
 //
 // Arcs (i, j), i != j, sorted by i then j.
 std::vector<std::pair<int, int>> random_sparse_arcs(Rng& rng, int n, double density);

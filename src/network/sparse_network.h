@@ -352,7 +352,7 @@ SparseDigraph sparse_digraph_from_sorted_arcs(int n, SparseCounts counts,
 // Bernoulli random digraph of the given density drawn by geometric gaps between arcs
 // (random_sparse_arcs, wide_draws.h): O(n + arcs). Reseeds rng first.
 SparseDigraph sparse_digraph_random(Rng& rng, int n, double density, SparseCounts counts);
-// The network digraph_random draws (one acceptance draw per ordered pair, row by row, at
+// The network digraph_random draws (one acceptance test per ordered pair, row by row, at
 // the float density), in the sparse form: the same network under the same seed. O(n^2)
 // draws, O(n + arcs) memory. Reseeds rng first.
 SparseDigraph sparse_digraph_random_pairs(Rng& rng, int n, float density);

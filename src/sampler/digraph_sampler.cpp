@@ -56,8 +56,9 @@ int digraph_toggle_step(const SamplerContext<Digraph>& s) {
     const SamplerDyad d = sampler_draw_toggle(s);
     prefetch_dyad(s, d);
     if (s.A.n >= kLookAheadActors) {
-        // Every toggle step makes exactly one more draw (u), so the dyad of the next toggle
-        // step is known now: start its memory reads early, on a copy of the generator (the
+        // A toggle step makes one more draw (the acceptance test; a second one once in
+        // 32,768 tests, when the look-ahead misses), so the dyad of the next toggle step
+        // is known now: start its memory reads early, on a copy of the generator (the
         // 2-path entry and the first line of each adjacency row; asking for whole rows was
         // measured slower). On networks whose 2-path matrices fit in the cache this costs
         // more than it saves.

@@ -47,9 +47,10 @@ int toggle_step(const SamplerContext<Net>& s) {
     const SamplerDyad d = sampler_draw_toggle(s);
     if constexpr (std::is_same_v<Net, SparseGraph>) {
         if (s.A.n >= kSparseLookAheadActors) {
-            // Every toggle step makes exactly one more draw (u), so the dyads of the coming
-            // steps are known now: the lists of the next one and the heads of the one after
-            // it are asked for early, on a copy of the generator. A hint only.
+            // A toggle step makes one more draw (the acceptance test; rarely two), so the
+            // dyads of the coming steps are known now: the lists of the next one and the
+            // heads of the one after it are asked for early, on a copy of the generator. A
+            // hint only.
             Rng ahead = s.rng;
             ahead.next();
             const SamplerDyad next = sampler_draw_toggle(s, ahead);

@@ -1,9 +1,10 @@
 #pragma once
-// Metropolis-Hastings steps on a pair of undirected networks. Each step proposes one change
-// of A or of B, accepts it when a uniform draw u satisfies u <= exp(change of the linear
-// predictor), and on acceptance applies it to the network, its degrees and shared
-// partners, its `stats` and the cross-network vector. A step returns 1 when accepted and 0
-// when rejected, and leaves everything as it was after a rejection.
+// Metropolis-Hastings steps on a pair of undirected networks. Each step proposes one
+// change of A or of B, accepts it with probability min(1, exp(change of the linear
+// predictor)) (rng_accept, exact to every bit of the probability), and on acceptance
+// applies it to the network, its degrees and shared partners, its `stats` and the cross-
+// network vector. A step returns 1 when accepted and 0 when rejected, and leaves
+// everything as it was after a rejection.
 //
 // Dyad modes: 0 both networks, 1 B only, 2 A only, 3 only dyads that are edges of the
 // permitted-dyad network of the chosen network. The dyad draws repeat until a usable dyad

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <ctime>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -76,6 +78,128 @@ TEST(RngReseed, ClockIsTheBaseOfThePointsAfterTheFirst) {
     EXPECT_EQ(draws(rng), draws_of_seed(base + 1u));
     EXPECT_EQ(*rng.base_seed(), base);
     EXPECT_EQ(rng.reseed_count(), 2u);
+}
+
+
+
+// ---------------------------------------------------------------------------------------
+// The acceptance test: true with probability p exactly.
+
+// The exact probability that uniform_accept accepts p, by enumeration: every first digit is
+// tried, and each digit after which the test asks for another is followed by every next
+// digit, and so on. Accepting digit strings of length k weigh 32768^-k each; the sum is
+// exact in long double (at most 72 terms of 15 bits, at distinct places). Also checks that
+// at most one digit per place leaves the test undecided.
+long double acceptance_probability(double p, int* longest = nullptr) {
+    std::vector<int> prefix;
+    long double probability = 0.0L;
+    long double weight = 1.0L;
+    for (int depth = 1; depth <= 80; ++depth) {
+        weight /= 32768.0L;
+        int undecided = -1;
+        long accepting = 0;
+        for (int r = 0; r < 32768; ++r) {
+            prefix.push_back(r);
+            std::size_t used = 0;
+            bool more = false;
+            const bool accepted = uniform_accept(p, [&]() -> double {
+                if (used < prefix.size()) return prefix[used++];
+                more = true;
+                return 0.0;
+            });
+            prefix.pop_back();
+            if (more) {
+                EXPECT_EQ(undecided, -1) << "two undecided digits at place " << depth;
+                undecided = r;
+            } else if (accepted) {
+                ++accepting;
+            }
+        }
+        probability += accepting * weight;
+        if (undecided < 0) {
+            if (longest != nullptr) *longest = depth;
+            return probability;
+        }
+        prefix.push_back(undecided);
+    }
+    ADD_FAILURE() << "undecided after 80 draws";
+    return probability;
+}
+
+TEST(RngAccept, AcceptsWithProbabilityPExactly) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double p;
+        long double exact;  // the acceptance probability
+        int mostDraws;      // the longest digit string the test may need: the place of p's
+                            // lowest bit over 15
+    } cases[] = {
+        {0.0, 0.0L, 1},
+        {-0.5, 0.0L, 1},
+        {1e-9, 1e-9L, 6},
+        {1e-6, 1e-6L, 5},
+        {3e-5, 3e-5L, 5},
+        {1.0 / 32768, 1.0L / 32768, 1},  // a digit boundary: decided by the first digit
+        {0.3, 0.3L, 4},
+        {1.0 - 1e-9, 1.0L - 1e-9L, 4},
+        {1.0, 1.0L, 1},
+        {2.5, 1.0L, 1},
+        {std::numeric_limits<double>::infinity(), 1.0L, 1},
+        {std::numeric_limits<double>::denorm_min(), 0.0L, 72},
+        {nan, 0.0L, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.p);
+        int longest = 0;
+        const long double got = acceptance_probability(c.p, &longest);
+        if (c.p > 0.0 && c.p < 1.0) {
+            // The digits of p itself: the enumerated probability is p to the last bit.
+            EXPECT_EQ(got, static_cast<long double>(c.p));
+        } else {
+            EXPECT_EQ(got, c.exact);
+        }
+        EXPECT_LE(longest, c.mostDraws);
+        // The old test, draw / 32767.0 <= p, was off by up to 3.05e-5 here.
+        if (c.p > 0.0 && c.p < 1.0) {
+            EXPECT_NEAR(static_cast<double>(got), c.p, c.p * 1e-15);
+        }
+    }
+}
+
+// Over the generator itself: the share accepted within 4 standard errors of p, and nearly
+// every test decided by one draw.
+TEST(RngAccept, FrequencyOverTheGeneratorAndDrawsPerTest) {
+    for (double p : {1e-5, 0.3}) {
+        SCOPED_TRACE(p);
+        Rng rng(20270101u);
+        rng.reseed();
+        constexpr long kTests = 1L << 23;
+        long accepted = 0;
+        long draws = 0;
+        for (long t = 0; t < kTests; ++t) {
+            accepted += uniform_accept(p, [&]() -> double {
+                ++draws;
+                return rng.next();
+            });
+        }
+        const double se = std::sqrt(kTests * p * (1.0 - p));
+        EXPECT_NEAR(static_cast<double>(accepted), kTests * p, 4.0 * se);
+        // One extra draw in 32,768 tests on average; far fewer than two per test.
+        EXPECT_LT(draws - kTests, kTests / 32768 * 3 + 20);
+    }
+}
+
+// rng_accept is uniform_accept over the generator's own draws.
+TEST(RngAccept, RngAcceptDrawsFromTheGenerator) {
+    Rng a(5u), b(5u);
+    a.reseed();
+    b.reseed();
+    for (double p : {0.0, 1e-4, 0.5, 0.999, 1.0}) {
+        for (int t = 0; t < 1000; ++t) {
+            EXPECT_EQ(rng_accept(a, p), uniform_accept(p, [&b] { return static_cast<double>(b.next()); }));
+        }
+    }
+    EXPECT_EQ(a.next(), b.next());
 }
 
 }  // namespace

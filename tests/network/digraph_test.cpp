@@ -290,9 +290,10 @@ TEST(DigraphRandom, DensityOneIsComplete) {
     }
 }
 
-// One draw per ordered pair i != j in row-major order; arc when draw / 32767 <= density.
+// One acceptance test per ordered pair i != j in row-major order (rng_accept at the
+// density); a density of 0 gives no arc, 1 every arc.
 TEST(DigraphRandom, DrawsInRowMajorOrder) {
-    for (float density : {0.0f, 0.2f, 0.5f, 0.9f}) {
+    for (float density : {0.0f, 0.2f, 0.5f, 0.9f, 1.0f}) {
         SCOPED_TRACE(density);
         const int n = 20;
         Rng rng(12345);
@@ -303,10 +304,16 @@ TEST(DigraphRandom, DrawsInRowMajorOrder) {
         for (int i = 0; i < n; ++i) {
             for (int j = 0; j < n; ++j) {
                 if (i == j) continue;
-                if (replay.next() / 32767.0 <= density) expected.emplace_back(i, j);
+                if (rng_accept(replay, density)) expected.emplace_back(i, j);
             }
         }
         EXPECT_EQ(nettest::digraph_arcs(g), expected);
+        if (density == 0.0f) {
+            EXPECT_EQ(g.arcCount, 0);
+        }
+        if (density == 1.0f) {
+            EXPECT_EQ(g.arcCount, n * (n - 1));
+        }
         nettest::expect_digraph_consistent(g);
     }
 }
