@@ -250,25 +250,64 @@ bool simulation_samples(const RunConfig& c) { return c.burnIn > 0.0 || c.proposa
 // as well; nothing of a task reads that description, and the sparse form computes its own
 // where a sample or the goodness of fit reads it.
 template <typename Net>
-void graph_task_stats(RunState& s, const StatContext& ctx, NetworkPair<Net>& nets, bool summary) {
-    const ModelCounts& c = s.model.counts;
+void graph_pair_stats(const StatContext& ctx, Net& A, Net& B, std::vector<double>& cross, Console& console,
+                      bool summary) {
+    const ModelCounts& c = ctx.counts();
     if constexpr (!kSparseNet<Net>) {
-        graph_describe(nets.A);
-        graph_describe(nets.B);
+        graph_describe(A);
+        graph_describe(B);
     }
-    graph_structural_stats(ctx, nets.A, nets.B);
+    graph_structural_stats(ctx, A, B);
     if (summary) {
         if constexpr (kSparseNet<Net>) {
-            print_graph_summary(nets.A, nets.A.stats, nets.B.stats, s.model, s.console);
+            print_graph_summary(A, A.stats, B.stats, ctx.model, console);
         } else {
-            print_graph_summary(nets.A, nets.B, s.model, s.console);
+            print_graph_summary(A, B, ctx.model, console);
         }
     }
-    graph_cross_structural_stats(ctx, nets.A, nets.B, s.cross);
-    if (c.binaryAttributes > 0) graph_binary_attribute_stats(ctx, nets.A, nets.B, s.cross, s.console);
-    if (c.continuousAttributes > 0) graph_continuous_attribute_stats(ctx, nets.A, nets.B, s.cross);
-    if (c.categoricalAttributes > 0) graph_categorical_attribute_stats(ctx, nets.A, nets.B, s.cross);
-    if (c.covariateNetworks > 0) graph_covariate_stats(ctx, nets.A, nets.B, s.cross);
+    graph_cross_structural_stats(ctx, A, B, cross);
+    if (c.binaryAttributes > 0) graph_binary_attribute_stats(ctx, A, B, cross, console);
+    if (c.continuousAttributes > 0) graph_continuous_attribute_stats(ctx, A, B, cross);
+    if (c.categoricalAttributes > 0) graph_categorical_attribute_stats(ctx, A, B, cross);
+    if (c.covariateNetworks > 0) graph_covariate_stats(ctx, A, B, cross);
+}
+
+template <typename Net>
+void graph_task_stats(RunState& s, const StatContext& ctx, NetworkPair<Net>& nets, bool summary) {
+    graph_pair_stats(ctx, nets.A, nets.B, s.cross, s.console, summary);
+}
+
+// After the burn-in: the statistics of every chain's pair counted again, chain 0's as the
+// task has always done (its console lines included), the others' in their own round and
+// silently.
+template <typename Net>
+void simulation_recount(RunState& s, const StatContext& ctx, NetworkPair<Net>& nets, ChainSet<Net>& chains) {
+    auto recount = [&](const SamplerContext<Net>& chain, Console& console) {
+        if constexpr (kDirectedNet<Net>) {
+            (void)console;
+            if constexpr (!kSparseNet<Net>) {
+                digraph_describe(chain.A);
+                digraph_describe(chain.B);
+            }
+            digraph_structural_stats(ctx, chain.A, chain.B);
+            digraph_cross_structural_stats(ctx, chain.A, chain.B, chain.cross);
+        } else {
+            graph_pair_stats(ctx, chain.A, chain.B, chain.cross, console, false);
+        }
+    };
+    if constexpr (kDirectedNet<Net>) {
+        recount(chains[0], s.console);
+    } else {
+        graph_task_stats(s, ctx, nets, false);
+    }
+    std::vector<ChainOutput> outputs;
+    chains.run(
+        [&](int c, ChainOutput&) {
+            if (c == 0) return;
+            Console silent(s.console.stream(), true);
+            recount(chains[c], silent);
+        },
+        outputs);
 }
 
 // The description, statistics and start-statistics reports of two directed networks.
@@ -304,13 +343,15 @@ void simulation_task_undirected(TextReader& in, RunState& s) {
     const ReportModel rm{s.model, s.data};
     write_spss_syntax_graph(s.names.simulationSyntax, s.names.simulation, rm);
     graph_task_stats(s, ctx, nets, true);
-    burn_in_graphs(sampler, c.samplerVariant, c.burnIn, &s.progress);
-    graph_task_stats(s, ctx, nets, false);
+    // Every chain burns in from the random starting networks.
+    ChainSet<Net> chains(sampler, run_chain_settings(s));
+    burn_in_chains(chains, c.samplerVariant, c.burnIn, &s.progress);
+    simulation_recount(s, ctx, nets, chains);
 
     const SimulationFiles files = task_simulation_files(s.names);
     s.results.model = results_model_entries(s.model, s.data, s.params);
     simulation_run_graphs({sampler, simulation_settings(c), files, s.console, &s.results.simulation.emplace(),
-                           &s.progress});
+                           &s.progress, &chains});
 }
 
 template <typename Net>
@@ -327,18 +368,15 @@ void simulation_task_directed(TextReader& in, RunState& s) {
     write_parameter_echo_digraph(s.names.parameter, rm, s.params, 1.0, 1.0);
     digraph_task_start(s, ctx, nets);
 
-    burn_in_digraphs(sampler, c.samplerVariant, c.burnIn, &s.progress);
-    if constexpr (!kSparseNet<Net>) {
-        digraph_describe(nets.A);
-        digraph_describe(nets.B);
-    }
-    digraph_structural_stats(ctx, nets.A, nets.B);
-    digraph_cross_structural_stats(ctx, nets.A, nets.B, s.cross);
+    // Every chain burns in from the random starting networks.
+    ChainSet<Net> chains(sampler, run_chain_settings(s));
+    burn_in_chains(chains, c.samplerVariant, c.burnIn, &s.progress);
+    simulation_recount(s, ctx, nets, chains);
 
     const SimulationFiles files = task_simulation_files(s.names);
     s.results.model = results_model_entries(s.model, s.data, s.params);
     simulation_run_digraphs({sampler, simulation_settings(c), files, s.console, &s.results.simulation.emplace(),
-                             &s.progress});
+                             &s.progress, &chains});
 }
 
 }  // namespace

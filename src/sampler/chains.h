@@ -95,6 +95,17 @@ private:
     std::vector<std::unique_ptr<Copy>> copies_;
 };
 
+// The statistic vector of a chain's current pair into z (p entries): A's block, B's block,
+// then the cross-network block. O(p).
+template <typename Net>
+void sampler_gather_stats(const SamplerContext<Net>& s, double* z) {
+    const ModelCounts& c = s.stats.counts();
+    std::size_t j = 0;
+    for (int k = 0; k < c.nA(); ++k) z[j++] = s.A.stats[static_cast<std::size_t>(k)];
+    for (int k = 0; k < c.nB(); ++k) z[j++] = s.B.stats[static_cast<std::size_t>(k)];
+    for (int k = 0; k < c.nAB(); ++k) z[j++] = s.cross[static_cast<std::size_t>(k)];
+}
+
 // The chain that takes item s of a sequence shared over `chains` chains (steps of phases 1
 // and 3, samples of a simulation or goodness-of-fit run): chain s mod K, as its
 // (s / K)-th item.

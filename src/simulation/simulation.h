@@ -19,6 +19,7 @@
 #include "network/graph.h"
 #include "network/sparse_network.h"
 #include "core/progress.h"
+#include "sampler/chains.h"
 #include "sampler/sampler.h"
 
 // Which per-sample files a run writes besides the statistics and acceptance rates.
@@ -82,6 +83,10 @@ struct SimulationRun {
     Console& console;
     SimulationRecord* record = nullptr;
     ProgressLine* progress = nullptr;
+    // The run's chains, `sampler` their chain 0, burnt in by burn_in_chains; null for the
+    // one chain of `sampler` alone. The samples are shared over the chains, sample j (from
+    // 1) taken by chain (j - 1) mod K after K proposals of its own, and written in order.
+    ChainSet<Net>* chains = nullptr;
 };
 
 // Proposals between two looks at the progress line in the proposal loops.
@@ -98,6 +103,16 @@ void burn_in_digraphs(const SamplerContext<SparseDigraph>& s, int samplerVariant
                       ProgressLine* progress = nullptr);
 void burn_in_graphs(const SamplerContext<SparseGraph>& s, int samplerVariant, double burnIn,
                     ProgressLine* progress = nullptr);
+
+// The burn-in of every chain of a set from where it stands, as burn_in_* does for one: the
+// chains reseeded (ChainSet::reseed), then `burnIn` proposals each, in parallel. A progress
+// line shows chain 0's.
+template <typename Net>
+void burn_in_chains(ChainSet<Net>& chains, int samplerVariant, double burnIn, ProgressLine* progress = nullptr);
+extern template void burn_in_chains(ChainSet<Graph>&, int, double, ProgressLine*);
+extern template void burn_in_chains(ChainSet<Digraph>&, int, double, ProgressLine*);
+extern template void burn_in_chains(ChainSet<SparseGraph>&, int, double, ProgressLine*);
+extern template void burn_in_chains(ChainSet<SparseDigraph>&, int, double, ProgressLine*);
 
 // One recorded run: reseeds the generator, appends the parameter echo (P and K), starts the
 // statistic and accept files afresh, appends the header lines of the switched-on

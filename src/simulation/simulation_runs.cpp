@@ -3,6 +3,7 @@
 // and a few texts and number formats.
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -13,6 +14,7 @@
 #include "report/report.h"
 #include "sampler/digraph_sampler.h"
 #include "sampler/graph_sampler.h"
+#include "simulation/chain_samples.h"
 #include "simulation/sample_geodesics.h"
 #include "simulation/simulation.h"
 
@@ -103,57 +105,54 @@ std::string cluster_line(Net& g, bool geodesicsCurrent) {
     }
 }
 
-// One sample point: the statistic line, the switched-on distribution and clustering lines
-// of A and of B, and the acceptance rate of the interval. O(statistics) without the
-// distributions; the geodesics cost O(n/64 x levels x (n x words + ties)).
+// The texts of one sample point in the order the run keeps them: the statistic line, the
+// switched-on distribution and clustering lines of A and of B, and the acceptance line.
+// O(statistics) without the distributions; the geodesics cost O(n/64 x levels x
+// (n x words + ties)).
 template <typename Net>
-void record_sample(const SimulationRun<Net>& run, std::int64_t point, double accepted) {
-    const SamplerContext<Net>& s = run.sampler;
+void sample_texts(const SimulationRun<Net>& run, const SamplerContext<Net>& s, std::int64_t point, double accepted,
+                  std::vector<std::string>& texts) {
     const SimulationFiles& f = run.files;
     const SimulationOutputs& out = run.settings.outputs;
     const ReportModel rm{s.stats.model, s.stats.data};
     if constexpr (kDirected<Net>) {
-        write_statistic_line_digraph(f.simulation, rm, s.A, s.B, s.cross, static_cast<double>(point));
+        texts.push_back(statistic_line_text_digraph(f.simulation, rm, s.A.stats, s.B.stats, s.cross,
+                                                    static_cast<double>(point)));
     } else {
-        write_statistic_line_graph(f.simulation, rm, s.A, s.B, s.cross, point);
+        texts.push_back(statistic_line_text_graph(f.simulation, rm, s.A.stats, s.B.stats, s.cross, point));
     }
     if (out.degreeDistributions) {
-        report_append_file(f.degreeDistributionA, degree_line(s.A));
-        report_append_file(f.degreeDistributionB, degree_line(s.B));
+        texts.push_back(degree_line(s.A));
+        texts.push_back(degree_line(s.B));
     }
     if (out.geodesicDistributions) {
-        report_append_file(f.geodesicDistributionA, geodesic_line(s.A));
-        report_append_file(f.geodesicDistributionB, geodesic_line(s.B));
+        texts.push_back(geodesic_line(s.A));
+        texts.push_back(geodesic_line(s.B));
     }
     if (out.clustering) {
-        report_append_file(f.clusterGiantA, cluster_line(s.A, out.geodesicDistributions));
-        report_append_file(f.clusterGiantB, cluster_line(s.B, out.geodesicDistributions));
+        texts.push_back(cluster_line(s.A, out.geodesicDistributions));
+        texts.push_back(cluster_line(s.B, out.geodesicDistributions));
     }
     if constexpr (kDirected<Net>) {
-        report_append_file(f.accept, simulation_accept_line_digraph(static_cast<double>(point), accepted,
-                                                                    run.settings.sampleInterval));
+        texts.push_back(simulation_accept_line_digraph(static_cast<double>(point), accepted, run.settings.sampleInterval));
     } else {
-        report_append_file(f.accept,
-                           simulation_accept_line_graph(point, accepted, run.settings.sampleInterval));
+        texts.push_back(simulation_accept_line_graph(point, accepted, run.settings.sampleInterval));
     }
 }
 
+// The files of the sample texts, in the order sample_texts gives them.
 template <typename Net>
-void burn_in(const SamplerContext<Net>& s, int samplerVariant, double burnIn, ProgressLine* progress) {
-    s.rng.reseed();
-    const SamplerStep<Net> step = sampler_step_of<Net>(samplerVariant);
-    if (progress == nullptr || !progress->active()) {
-        // The sampler's cost per step; the counter adds O(1).
-        for (std::int64_t t = 0; static_cast<double>(t) < burnIn; ++t) step(s);
-        return;
-    }
-    progress->start("burn-in", -1, std::ceil(burnIn), "proposals", 1.0);
-    for (std::int64_t t = 0; static_cast<double>(t) < burnIn; ++t) {
-        step(s);
-        if ((t + 1) % kProgressProposals == 0) progress->update(static_cast<double>(t + 1));
-    }
-    progress->clear();
+std::vector<const std::string*> sample_files(const SimulationRun<Net>& run) {
+    const SimulationFiles& f = run.files;
+    const SimulationOutputs& out = run.settings.outputs;
+    std::vector<const std::string*> files{&f.simulation};
+    if (out.degreeDistributions) files.insert(files.end(), {&f.degreeDistributionA, &f.degreeDistributionB});
+    if (out.geodesicDistributions) files.insert(files.end(), {&f.geodesicDistributionA, &f.geodesicDistributionB});
+    if (out.clustering) files.insert(files.end(), {&f.clusterGiantA, &f.clusterGiantB});
+    files.push_back(&f.accept);
+    return files;
 }
+
 
 // Running sums of a record: the means and the sums of squared deviations (Welford), and
 // the kept values.
@@ -184,26 +183,20 @@ void record_start(const SimulationRun<Net>& run) {
     }
 }
 
-// One sample point into the record; the kept values were reserved, so nothing is
-// allocated. O(statistics).
+// One sample point into the record, from its statistics z in parameter order; the kept
+// values were reserved, so nothing is allocated. O(statistics).
 template <typename Net>
-void record_point(const SimulationRun<Net>& run, double rate) {
+void record_point(const SimulationRun<Net>& run, double rate, const double* z) {
     SimulationRecord* rec = run.record;
     if (rec == nullptr) return;
-    const SamplerContext<Net>& s = run.sampler;
-    const ModelCounts& c = s.stats.counts();
     const double m = ++rec->samples;
-    std::size_t j = 0;
-    auto add = [&](double x) {
+    for (std::size_t j = 0; j < rec->mean.size(); ++j) {
+        const double x = z[j];
         const double delta = x - rec->mean[j];
         rec->mean[j] += delta / m;
         rec->sd[j] += delta * (x - rec->mean[j]);  // sum of squared deviations until the end
         if (rec->valuesKept) rec->values.push_back(x);
-        ++j;
-    };
-    for (int k = 0; k < c.nA(); ++k) add(s.A.stats[static_cast<std::size_t>(k)]);
-    for (int k = 0; k < c.nB(); ++k) add(s.B.stats[static_cast<std::size_t>(k)]);
-    for (int k = 0; k < c.nAB(); ++k) add(s.cross[static_cast<std::size_t>(k)]);
+    }
     if (rec->valuesKept) rec->rates.push_back(rate);
 }
 
@@ -215,6 +208,17 @@ void record_finish(const SimulationRun<Net>& run, double total) {
     for (double& v : rec->sd) v = rec->samples > 1 ? std::sqrt(v / (rec->samples - 1)) : 0.0;
 }
 
+// The sample points of a run: i = K, 2K, ... while i < P + 1 (none when K is 0 or
+// negative); P is counted in 64 bits, so that a run may pass 2^31 proposals.
+std::int64_t simulation_last_proposal(double proposals) {
+    if (!(proposals > 0.0)) return 0;
+    return static_cast<std::int64_t>(std::fmin(std::ceil(proposals), 4611686018427387904.0));
+}
+
+std::int64_t simulation_sample_count(double proposals, int interval) {
+    return interval <= 0 ? 0 : simulation_last_proposal(proposals) / interval;
+}
+
 template <typename Net>
 void simulation_run(const SimulationRun<Net>& run) {
     const SamplerContext<Net>& s = run.sampler;
@@ -222,8 +226,10 @@ void simulation_run(const SimulationRun<Net>& run) {
     const double proposals = run.settings.proposalCount;
     const int interval = run.settings.sampleInterval;
     const ReportModel rm{s.stats.model, s.stats.data};
+    std::optional<ChainSet<Net>> single;
+    ChainSet<Net>& chains = run.chains != nullptr ? *run.chains : single.emplace(s, ChainSettings{});
 
-    s.rng.reseed();
+    chains.reseed();
     if constexpr (kDirected<Net>) {
         write_parameter_echo_digraph(f.parameter, rm, s.stats.params, proposals, interval);
         write_statistic_header_digraph(f.simulation, rm);
@@ -238,25 +244,40 @@ void simulation_run(const SimulationRun<Net>& run) {
     ProgressLine* progress = run.progress != nullptr && run.progress->active() ? run.progress : nullptr;
     if (progress != nullptr) progress->start("simulation", -1, std::ceil(proposals), "proposals", 1.0);
 
-    // Proposals i = 1, 2, ... while i < P + 1; a sample point at i = K, 2K, ... (none when
-    // K is 0 or negative). Both counters are 64-bit: a run may pass 2^31 proposals.
-    const SamplerStep<Net> step = sampler_step_of<Net>(run.settings.samplerVariant);
-    const double end = proposals + 1.0;
-    std::int64_t next = interval;
-    double accepted = 0.0;
+    // Sample point j (from 1) at proposal jK of the run, taken by chain (j - 1) mod the
+    // chains after K proposals of its own (chain_samples.h); the files get the samples in
+    // point order.
+    const int p = s.stats.counts().total();
+    const std::vector<const std::string*> files = sample_files(run);
+    const SimulationOutputs& out = run.settings.outputs;
+    ChainSampleShape shape{static_cast<std::size_t>(p) + 1, files.size(), 16.0 * (p + 4)};
+    if (out.degreeDistributions) shape.bytes += 2.0 * 2.0 * 8.0 * s.A.n;
+    if (out.geodesicDistributions) shape.bytes += 2.0 * 8.0 * s.A.n;
+    std::vector<std::string> buffers(files.size());
     double total = 0.0;
-    // The sampler's cost per proposal; O(1) more, and the sample-point work every K-th.
-    for (std::int64_t i = 1; static_cast<double>(i) < end; ++i) {
-        accepted += step(s);
-        if (i == next) {
-            record_sample(run, next, accepted);
-            record_point(run, accepted / interval);
-            total += accepted;
-            accepted = 0.0;
-            next += interval;
-        }
-        if (progress != nullptr && i % kProgressProposals == 0) progress->update(static_cast<double>(i));
-    }
+    const std::int64_t samples = simulation_sample_count(proposals, interval);
+    chain_samples(
+        chains, sampler_step_of<Net>(run.settings.samplerVariant), samples, interval,
+        simulation_last_proposal(proposals) - samples * std::max(interval, 0), shape, progress,
+        [&](int c, std::int64_t sample, double accepted, ChainOutput& o) {
+            const SamplerContext<Net>& chain = chains[c];
+            o.numbers.push_back(accepted);
+            const std::size_t at = o.numbers.size();
+            o.numbers.resize(at + static_cast<std::size_t>(p));
+            sampler_gather_stats(chain, o.numbers.data() + at);
+            sample_texts(run, chain, (sample + 1) * interval, accepted, o.texts);
+        },
+        [&](std::int64_t, const double* numbers, const std::string* texts) {
+            for (std::size_t k = 0; k < files.size(); ++k) buffers[k] += texts[k];
+            record_point(run, numbers[0] / interval, numbers + 1);
+            total += numbers[0];
+        },
+        [&] {
+            for (std::size_t k = 0; k < files.size(); ++k) {
+                report_append_file(*files[k], buffers[k]);
+                buffers[k].clear();
+            }
+        });
     if (progress != nullptr) progress->clear();
     record_finish(run, total);
 
@@ -269,13 +290,44 @@ void simulation_run(const SimulationRun<Net>& run) {
 
 }  // namespace
 
+template <typename Net>
+void burn_in_chains(ChainSet<Net>& chains, int samplerVariant, double burnIn, ProgressLine* progress) {
+    chains.reseed();
+    const SamplerStep<Net> step = sampler_step_of<Net>(samplerVariant);
+    if (progress != nullptr && !progress->active()) progress = nullptr;
+    if (progress != nullptr) progress->start("burn-in", -1, std::ceil(burnIn), "proposals", 1.0);
+    std::vector<ChainOutput> outputs;
+    chains.run(
+        [&](int c, ChainOutput&) {
+            const SamplerContext<Net>& s = chains[c];
+            // The sampler's cost per step; the counter adds O(1). Chain 0 draws the line.
+            ProgressLine* line = c == 0 ? progress : nullptr;
+            for (std::int64_t t = 0; static_cast<double>(t) < burnIn; ++t) {
+                step(s);
+                if (line != nullptr && (t + 1) % kProgressProposals == 0) line->update(static_cast<double>(t + 1));
+            }
+        },
+        outputs);
+    if (progress != nullptr) progress->clear();
+}
+
+namespace {
+
+template <typename Net>
+void burn_in_one(const SamplerContext<Net>& s, int samplerVariant, double burnIn, ProgressLine* progress) {
+    ChainSet<Net> one(s, ChainSettings{});
+    burn_in_chains(one, samplerVariant, burnIn, progress);
+}
+
+}  // namespace
+
 void burn_in_digraphs(const SamplerContext<Digraph>& s, int samplerVariant, double burnIn,
                       ProgressLine* progress) {
-    burn_in(s, samplerVariant, burnIn, progress);
+    burn_in_one(s, samplerVariant, burnIn, progress);
 }
 
 void burn_in_graphs(const SamplerContext<Graph>& s, int samplerVariant, double burnIn, ProgressLine* progress) {
-    burn_in(s, samplerVariant, burnIn, progress);
+    burn_in_one(s, samplerVariant, burnIn, progress);
 }
 
 void simulation_run_digraphs(const SimulationRun<Digraph>& run) { simulation_run(run); }
@@ -284,14 +336,19 @@ void simulation_run_graphs(const SimulationRun<Graph>& run) { simulation_run(run
 
 void burn_in_digraphs(const SamplerContext<SparseDigraph>& s, int samplerVariant, double burnIn,
                       ProgressLine* progress) {
-    burn_in(s, samplerVariant, burnIn, progress);
+    burn_in_one(s, samplerVariant, burnIn, progress);
 }
 
 void burn_in_graphs(const SamplerContext<SparseGraph>& s, int samplerVariant, double burnIn,
                     ProgressLine* progress) {
-    burn_in(s, samplerVariant, burnIn, progress);
+    burn_in_one(s, samplerVariant, burnIn, progress);
 }
 
 void simulation_run_digraphs(const SimulationRun<SparseDigraph>& run) { simulation_run(run); }
 
 void simulation_run_graphs(const SimulationRun<SparseGraph>& run) { simulation_run(run); }
+
+template void burn_in_chains(ChainSet<Graph>&, int, double, ProgressLine*);
+template void burn_in_chains(ChainSet<Digraph>&, int, double, ProgressLine*);
+template void burn_in_chains(ChainSet<SparseGraph>&, int, double, ProgressLine*);
+template void burn_in_chains(ChainSet<SparseDigraph>&, int, double, ProgressLine*);

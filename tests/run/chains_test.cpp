@@ -103,7 +103,8 @@ TEST_P(ChainRuns, ThreadsNeverChangeAResultAndChainsDoFromOneChain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TasksAndKinds, ChainRuns,
-                         ::testing::Values(ChainCase{"estimation", "directed"}, ChainCase{"estimation", "undirected"}),
+                         ::testing::Values(ChainCase{"simulation", "directed"}, ChainCase{"simulation", "undirected"},
+                                           ChainCase{"estimation", "directed"}, ChainCase{"estimation", "undirected"}),
                          [](const auto& info) {
                              return std::string(info.param.task) + "_" + info.param.kind;
                          });
