@@ -14,6 +14,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 class RunError : public std::runtime_error {
@@ -41,8 +42,21 @@ std::string strprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2))
 // only letters, digits and "_-./:@%+=,", else in single quotes (a quote inside as '\'').
 std::string shell_word(const std::string& text);
 
-// One warning line on standard error: "quelt: warning: <text>".
+// A token of the input as a message shows it: whole up to kEchoLength bytes, else its
+// start (cut between characters of UTF-8 text) followed by "..." and its length, so that
+// a huge token cannot flood a message.
+inline constexpr std::size_t kEchoLength = 60;
+std::string echo_token(std::string_view token);
+
+// One warning line on standard error: "quelt: warning: <text>", on a line of its own (see
+// console_end_open_line).
 void warn(const std::string& text);
+
+// A Console line left open (the attribute names a reader prints, each followed by a tab)
+// is ended with a line feed, so that a warning or error printed next begins a line of its
+// own even where the console and standard error are one terminal or file. Does nothing
+// when no line is open.
+void console_end_open_line();
 
 // While one lives, warn() hands its text to `sink` instead of printing it (the innermost
 // one when they nest). For callers that report warnings themselves, such as `quelt check`.
@@ -62,6 +76,11 @@ private:
 class Console {
 public:
     explicit Console(std::FILE* out = stdout, bool quiet = false) : out_(out), quiet_(quiet) {}
+    Console(const Console&) = default;
+    Console& operator=(const Console&) = default;
+    // Forgets a line it left open on a stream of its own (a file its owner closes); one
+    // left open on standard output or error stays to be ended by the next message.
+    ~Console();
     void print(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
     void vprint(const char* fmt, va_list args) __attribute__((format(printf, 2, 0)));
     void write(const std::string& text);
@@ -71,6 +90,8 @@ public:
     bool quiet() const { return quiet_; }
 
 private:
+    void emit(const char* text, std::size_t size);
+
     std::FILE* out_;
     bool quiet_;
 };

@@ -1,5 +1,6 @@
 #include "core/text_reader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -25,6 +26,8 @@ TextReader::TextReader(std::string text, std::string name)
     : text_(std::move(text)), name_(std::move(name)) {}
 
 namespace {
+
+constexpr const char* kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // Closes a file descriptor when it goes.
 struct Descriptor {
@@ -81,6 +84,8 @@ TextReader TextReader::open(const std::string& path, const std::string& what,
         }
         text.append(chunk.data(), static_cast<std::size_t>(got));
     }
+    // Editors on some systems begin UTF-8 files with a byte-order mark: it is no value.
+    if (text.rfind(kUtf8ByteOrderMark, 0) == 0) text.erase(0, std::strlen(kUtf8ByteOrderMark));
     return TextReader(std::move(text), path);
 }
 
@@ -98,6 +103,18 @@ int TextReader::line_of(std::size_t pos) const {
     return lineNo_;
 }
 
+int TextReader::column_of(std::size_t pos) const {
+    pos = std::min(pos, text_.size());
+    std::size_t start = pos == 0 ? 0 : text_.rfind('\n', pos - 1);
+    start = start == std::string::npos ? 0 : start + 1;
+    int column = 1;
+    for (std::size_t p = start; p < pos; ++p) {
+        // UTF-8 continuation bytes belong to the character before them.
+        if ((static_cast<unsigned char>(text_[p]) & 0xC0) != 0x80) ++column;
+    }
+    return column;
+}
+
 int TextReader::next_line() {
     skip_space();
     return line();
@@ -113,6 +130,15 @@ std::optional<std::string> TextReader::word() {
     std::size_t start = pos_;
     while (pos_ < text_.size() && !is_space(text_[pos_])) ++pos_;
     std::string out = text_.substr(start, pos_ - start);
+    skip_space();
+    return out;
+}
+
+std::string_view TextReader::token() {
+    skip_space();
+    const std::size_t start = pos_;
+    while (pos_ < text_.size() && !is_space(text_[pos_])) ++pos_;
+    std::string_view out(text_.data() + start, pos_ - start);
     skip_space();
     return out;
 }

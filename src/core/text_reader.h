@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A label as a reader skipped it: where it starts in the text and what it says.
@@ -23,10 +24,12 @@ class TextReader {
 public:
     TextReader(std::string text, std::string name);
 
-    // Reads the whole file; throws RunError naming `what` and the path when it cannot be
-    // opened or read, or when it is neither a regular file nor a pipe (a directory, a
-    // device). `field`, when given, is the configuration field that named the path: it is
-    // named in the message too, and the error is a FieldError about it.
+    // Reads the whole file, once (a pipe can be read only once); a UTF-8 byte-order mark at
+    // its start is no part of the text. Throws RunError naming `what` and the path when it
+    // cannot be opened or read, or when it is neither a regular file nor a pipe (a
+    // directory, a device: decided from the path's status before it is opened). `field`,
+    // when given, is the configuration field that named the path: it is named in the
+    // message too, and the error is a FieldError about it.
     static TextReader open(const std::string& path, const std::string& what,
                            const std::string& field = std::string());
 
@@ -39,6 +42,8 @@ public:
     // reader visits them.
     int line_of(std::size_t pos) const;
     int line() const { return line_of(pos_); }
+    // The column (from 1, in characters of UTF-8 text) of the character at `pos` in its line.
+    int column_of(std::size_t pos) const;
     // The line of the next token: the current line after any white space.
     int next_line();
 
@@ -46,6 +51,8 @@ public:
 
     // A run of characters without white space (a label or a one-word value).
     std::optional<std::string> word();
+    // The same as a view into the text, valid while the reader lives; empty at the end.
+    std::string_view token();
     std::optional<int> integer();
     std::optional<double> real();
     std::optional<float> real_float();

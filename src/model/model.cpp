@@ -140,7 +140,7 @@ private:
                              what.c_str(), kept.c_str());
         } else {
             text = strprintf("%s: cannot read %s from \"%s\"; %s", where(at).c_str(), what.c_str(),
-                             token.c_str(), kept.c_str());
+                             echo_token(token).c_str(), kept.c_str());
         }
         if (fatal) throw RunError(text);
         warn(text);

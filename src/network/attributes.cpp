@@ -77,7 +77,7 @@ void warn_short(TextReader& reader, const char* what, const std::string& path, l
         std::string token = reader.word().value_or("");
         warn(strprintf("%s: only %lld of %lld values could be read (\"%s\" is not %s); "
                        "the rest are taken as 0",
-                       where.c_str(), read, total, token.c_str(), expected));
+                       where.c_str(), read, total, echo_token(token).c_str(), expected));
     }
 }
 
@@ -117,7 +117,7 @@ void read_attribute_file(AttributeTable& table, int n, int count, const std::str
                     if (!std::isfinite(*v)) {
                         fail_not_finite(file_line(what, path, line),
                                         strprintf("the value of actor %d for attribute \"%s\"", i,
-                                                  names[k].c_str()),
+                                                  echo_token(names[k]).c_str()),
                                         static_cast<double>(*v));
                     }
                     actor.continuous[k] = *v;
@@ -213,7 +213,7 @@ std::vector<CovariateNetwork> covariates_read(int n, int count, const std::strin
                 if (!std::isfinite(*v)) {
                     fail_not_finite(file_line("covariate file", path, line),
                                     strprintf("the value of network \"%s\" for actors %d and %d",
-                                              net.name.c_str(), i, j),
+                                              echo_token(net.name).c_str(), i, j),
                                     static_cast<double>(*v));
                 }
                 net.values[i][j] = *v;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <string_view>
 
 #include "core/console.h"
 #include "network/pajek.h"
@@ -149,9 +150,40 @@ void digraph_update_two_paths(Digraph& g, int i, int j, int adding) {
     });
 }
 
-void network_matrix_read(const std::string& path, int n, const std::function<void(int, int)>& onTie,
-                         const std::string& field) {
-    TextReader reader = TextReader::open(path, "network file", field);
+namespace {
+
+// The refusals of a short matrix that live (see ShortMatrixRefusal).
+int g_shortMatrixRefusals = 0;
+
+// True when `token` is an integer as "%d" reads one whole: a sign, then digits only.
+bool integer_token(std::string_view token) {
+    std::size_t p = token.empty() || (token[0] != '+' && token[0] != '-') ? 0 : 1;
+    if (p == token.size()) return false;
+    for (; p < token.size(); ++p) {
+        if (token[p] < '0' || token[p] > '9') return false;
+    }
+    return true;
+}
+
+// The value of an integer token: 0 and 1 as themselves (with any sign and leading zeros),
+// every other integer as 2, all of them "no tie".
+int entry_value(std::string_view token) {
+    std::size_t p = token[0] == '+' || token[0] == '-' ? 1 : 0;
+    const bool negative = token[0] == '-';
+    while (p + 1 < token.size() && token[p] == '0') ++p;
+    if (p + 1 != token.size()) return 2;
+    if (token[p] == '0') return 0;
+    return token[p] == '1' && !negative ? 1 : 2;
+}
+
+}  // namespace
+
+ShortMatrixRefusal::ShortMatrixRefusal() { ++g_shortMatrixRefusals; }
+ShortMatrixRefusal::~ShortMatrixRefusal() { --g_shortMatrixRefusals; }
+bool ShortMatrixRefusal::active() { return g_shortMatrixRefusals > 0; }
+
+void network_matrix_read(TextReader& reader, int n, const std::function<void(int, int)>& onTie) {
+    const std::string& path = reader.name();
     n = std::max(n, 0);
     const long long total = static_cast<long long>(n) * n;
     const std::string file = strprintf("network file \"%s\"", path.c_str());
@@ -160,7 +192,8 @@ void network_matrix_read(const std::string& path, int n, const std::function<voi
     long long diagonalOnes = 0;
     int firstDiagonal = -1, diagonalLine = 0;
     long long otherValues = 0;
-    int otherLine = 0, otherValue = 0, otherRow = 0, otherColumn = 0;
+    int otherLine = 0, otherRow = 0, otherColumn = 0;
+    std::string otherValue;
     // The line structure: the first line holding other than n entries.
     int line = 0, onLine = 0, oddLine = 0, oddCount = 0;
     auto close_line = [&] {
@@ -173,23 +206,29 @@ void network_matrix_read(const std::string& path, int n, const std::function<voi
     for (int i = 0; i < n && !stopped; ++i) {
         for (int j = 0; j < n; ++j) {
             const int at = reader.next_line();
-            std::optional<int> value = reader.integer();
-            if (!value) {
-                // Either the file ended or the next token is not an integer: every entry
-                // from here on is taken as no tie.
-                std::string token = reader.at_end() ? std::string() : reader.word().value_or("");
-                if (token.empty()) {
-                    warn(strprintf("%s line %d: only %lld of %lld entries could be read; the rest "
-                                   "are taken as no tie",
-                                   file.c_str(), at, read, total));
-                } else {
-                    warn(strprintf("%s line %d: only %lld of %lld entries could be read (\"%s\" is "
-                                   "not an integer); the rest are taken as no tie",
-                                   file.c_str(), at, read, total, token.c_str()));
+            if (reader.at_end()) {
+                // The file ends early: every entry from here on is taken as no tie, unless
+                // the caller refuses such a file.
+                const std::string what = strprintf("%s line %d: only %lld of %lld entries could be read", file.c_str(),
+                                                   at, read, total);
+                if (ShortMatrixRefusal::active()) {
+                    throw RunError(what + strprintf("; a network of actorCount %d needs %d x %d entries", n, n, n));
                 }
+                warn(what + "; the rest are taken as no tie");
                 stopped = true;
                 break;
             }
+            const std::size_t where = reader.position();
+            const std::string_view token = reader.token();
+            // A token that is no integer (a letter, a comma, a decimal number, a stray
+            // mark) would shift or end the entries after it: the file cannot be read.
+            if (!integer_token(token)) {
+                throw RunError(strprintf("%s line %d column %d: \"%s\" is not an entry of a network matrix (an "
+                                         "integer, 1 for a tie and 0 for none); the file cannot be read as a "
+                                         "network",
+                                         file.c_str(), at, reader.column_of(where), echo_token(token).c_str()));
+            }
+            const int value = entry_value(token);
             ++read;
             if (at != line) {
                 close_line();
@@ -197,13 +236,13 @@ void network_matrix_read(const std::string& path, int n, const std::function<voi
                 onLine = 0;
             }
             ++onLine;
-            if (*value != 0 && *value != 1 && otherValues++ == 0) {
+            if (value != 0 && value != 1 && otherValues++ == 0) {
                 otherLine = at;
-                otherValue = *value;
+                otherValue = echo_token(token);
                 otherRow = i;
                 otherColumn = j;
             }
-            if (*value != 1) continue;
+            if (value != 1) continue;
             if (i == j) {
                 if (diagonalOnes++ == 0) {
                     firstDiagonal = i;
@@ -219,7 +258,7 @@ void network_matrix_read(const std::string& path, int n, const std::function<voi
         // of n actors; read row-shifted it would scramble the ties.
         const int surplusLine = reader.next_line();
         long long surplus = 0;
-        while (reader.word()) ++surplus;
+        while (!reader.token().empty()) ++surplus;
         if (surplus > 0) {
             throw RunError(strprintf("%s line %d: %lld entries found, more than the %d x %d = %lld "
                                      "of actorCount %d; it cannot be read as this network",
@@ -233,10 +272,10 @@ void network_matrix_read(const std::string& path, int n, const std::function<voi
         }
     }
     if (otherValues > 0) {
-        warn(strprintf("%s line %d: %lld entr%s other than 0 and 1 (first %d, row %d column %d) "
+        warn(strprintf("%s line %d: %lld entr%s other than 0 and 1 (first %s, row %d column %d) "
                        "make%s no tie",
                        file.c_str(), otherLine, otherValues, otherValues == 1 ? "y" : "ies",
-                       otherValue, otherRow, otherColumn, otherValues == 1 ? "s" : ""));
+                       otherValue.c_str(), otherRow, otherColumn, otherValues == 1 ? "s" : ""));
     }
     if (diagonalOnes > 0) {
         warn(strprintf("%s line %d: %lld entr%s of 1 on the diagonal (first for actor %d) make%s "
@@ -246,15 +285,21 @@ void network_matrix_read(const std::string& path, int n, const std::function<voi
     }
 }
 
-void network_file_read(const std::string& path, int n, bool directed, const std::function<void(int, int)>& onTie,
-                       const std::string& field) {
-    if (!pajek_file_recognised(path)) {
-        network_matrix_read(path, n, onTie, field);
+void network_file_read(TextReader& reader, int n, bool directed, const std::function<void(int, int)>& onTie) {
+    if (!pajek_text_recognised(reader.text())) {
+        network_matrix_read(reader, n, onTie);
         return;
     }
-    const PajekNetwork net = pajek_read(path, n, directed, field);
+    const PajekNetwork net = pajek_read_text(reader.text(), reader.name(), n, directed, ShortMatrixRefusal::active());
     for (const std::string& w : net.warnings) warn(w);
     for (const auto& [i, j] : net.ties) onTie(i, j);
+}
+
+void network_file_read(const std::string& path, int n, bool directed, const std::function<void(int, int)>& onTie,
+                       const std::string& field) {
+    // Opened once: the format is told from the text read, so that a pipe works too.
+    TextReader reader = TextReader::open(path, "network file", field);
+    network_file_read(reader, n, directed, onTie);
 }
 
 Digraph digraph_read(const std::string& path, int n, int statCount, const std::string& field) {

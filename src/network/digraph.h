@@ -56,22 +56,41 @@ void digraph_update_two_paths(Digraph& g, int i, int j, int adding);
 // Reads a network file (see network_file_read); `field` names the configuration field
 // that gave the path in the messages about opening it.
 Digraph digraph_read(const std::string& path, int n, int statCount, const std::string& field = std::string());
-// Reads the n x n entries of a network matrix file in row-major order and calls
-// onTie(i, j) for every entry equal to 1 off the diagonal. Throws RunError when the file
-// cannot be opened or is not a file, and when it holds more than n x n entries (it cannot
-// be the network of n actors). Warns once each, naming the line, on a short file or
-// non-integer token (the rest of the entries are no tie), on a line that holds other than
-// n entries in a file of the right count, on entries other than 0 and 1 (no tie) and on a
-// 1 on the diagonal (no self-tie). Shared by both readers.
-void network_matrix_read(const std::string& path, int n, const std::function<void(int, int)>& onTie,
-                         const std::string& field = std::string());
-// Reads a network file of either form and calls onTie(i, j) for every tie, 0-based, each
-// once: a Pajek file (pajek.h; recognised by its first line *Vertices n) with its warnings
-// printed, otherwise an n x n matrix file (network_matrix_read). In a directed network
-// (directed true) an edge of a Pajek file gives both arcs; in an undirected one the ties
-// are edges i < j. Shared by both readers.
+// Reads the n x n entries of a network matrix file in row-major order from the file's
+// text and calls onTie(i, j) for every entry equal to 1 off the diagonal. Throws RunError,
+// naming the file and line, when it holds more than n x n entries (it cannot be the
+// network of n actors), and also the column and the token when a token is not an integer
+// (a letter, a comma, a decimal number: every entry after it would be misread). Warns
+// once each, naming the line, on a short file (the rest of the entries are no tie; refused
+// instead while a ShortMatrixRefusal lives), on a line that holds other than n entries in
+// a file of the right count, on entries other than 0 and 1 (no tie) and on a 1 on the
+// diagonal (no self-tie). Shared by both readers.
+class TextReader;
+void network_matrix_read(TextReader& reader, int n, const std::function<void(int, int)>& onTie);
+// Reads a network file of either form from its text and calls onTie(i, j) for every tie,
+// 0-based, each once: a Pajek file (pajek.h; recognised by its first line *Vertices n)
+// with its warnings printed, otherwise an n x n matrix file (network_matrix_read). In a
+// directed network (directed true) an edge of a Pajek file gives both arcs; in an
+// undirected one the ties are edges i < j. Shared by both readers.
+void network_file_read(TextReader& reader, int n, bool directed, const std::function<void(int, int)>& onTie);
+// The same for the file at `path`, opened once (TextReader::open: a pipe is read as a
+// file, a directory or device refused before it is opened); `field` names the
+// configuration field that gave the path in the messages about opening it.
 void network_file_read(const std::string& path, int n, bool directed, const std::function<void(int, int)>& onTie,
                        const std::string& field = std::string());
+
+// While one lives, a matrix file (or a *Matrix section of a Pajek file) with fewer than
+// n x n entries is refused instead of read with the rest as no tie: `quelt check` and
+// `quelt init` refuse the file the run would read short, though the run itself reads it
+// with a warning.
+class ShortMatrixRefusal {
+public:
+    ShortMatrixRefusal();
+    ~ShortMatrixRefusal();
+    ShortMatrixRefusal(const ShortMatrixRefusal&) = delete;
+    ShortMatrixRefusal& operator=(const ShortMatrixRefusal&) = delete;
+    static bool active();
+};
 // Bernoulli random digraph; reseeds rng first.
 Digraph digraph_random(Rng& rng, int n, float density, int statCount);
 // The digraph of the given arcs (i != j, each once), with its 2-path matrices.

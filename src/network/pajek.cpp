@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -49,11 +48,7 @@ std::optional<double> to_number(std::string_view word) {
     return value;
 }
 
-std::string show(std::string_view word) {
-    std::string s(word);
-    if (s.size() > 40) s = s.substr(0, 40) + "...";
-    return s;
-}
+std::string show(std::string_view word) { return echo_token(word); }
 
 enum class Section { Vertices, Arcs, Edges, Matrix };
 
@@ -66,8 +61,11 @@ struct Given {
 
 class Reader {
 public:
-    Reader(const std::string& path, int n, bool directed)
-        : file_(strprintf("network file \"%s\"", path.c_str())), n_(n), directed_(directed) {}
+    Reader(const std::string& path, int n, bool directed, bool refuseShortMatrix)
+        : file_(strprintf("network file \"%s\"", path.c_str())),
+          n_(n),
+          directed_(directed),
+          refuseShortMatrix_(refuseShortMatrix) {}
 
     PajekNetwork run(const std::string& text);
 
@@ -89,7 +87,7 @@ private:
         if (value == 1.0) return;
         if (otherValues_++ == 0) {
             otherLine_ = line;
-            otherValue_ = std::string(word);
+            otherValue_ = show(word);
         }
     }
     // One tie of the file: an arc (asEdge false) or an edge from i to j.
@@ -100,6 +98,7 @@ private:
     std::string file_;
     int n_;
     bool directed_;
+    bool refuseShortMatrix_;
     PajekNetwork out_;
     std::unordered_map<std::uint64_t, Given> given_;
     long long selfTies_ = 0, repeats_ = 0, otherValues_ = 0;
@@ -166,6 +165,11 @@ void Reader::finish_matrix(int line) {
     if (!inMatrix_) return;
     inMatrix_ = false;
     const long long total = static_cast<long long>(n_) * n_;
+    if (matrixEntries_ < total && refuseShortMatrix_) {
+        refuse(line, strprintf("the *Matrix section of line %d holds only %lld of %lld entries; a network of "
+                               "actorCount %d needs %d x %d",
+                               matrixLine_, matrixEntries_, total, n_, n_, n_));
+    }
     if (matrixEntries_ < total) {
         warn_at(line, strprintf("the *Matrix section of line %d holds only %lld of %lld entries; the rest are "
                                 "taken as no tie",
@@ -285,24 +289,18 @@ bool pajek_recognised(const std::string& firstLine) {
     return !words.empty() && lower(words[0]) == "*vertices";
 }
 
-bool pajek_file_recognised(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    if (!in || !std::getline(in, line)) return false;
-    return pajek_recognised(line);
+bool pajek_text_recognised(const std::string& text) {
+    const std::size_t end = text.find('\n');
+    return pajek_recognised(text.substr(0, end == std::string::npos ? text.size() : end));
 }
 
-PajekNetwork pajek_read_text(const std::string& text, const std::string& path, int n, bool directed) {
-    Reader reader(path, std::max(n, 0), directed);
+PajekNetwork pajek_read_text(const std::string& text, const std::string& path, int n, bool directed,
+                             bool refuseShortMatrix) {
+    Reader reader(path, std::max(n, 0), directed, refuseShortMatrix);
     return reader.run(text);
 }
 
 PajekNetwork pajek_read(const std::string& path, int n, bool directed, const std::string& field) {
-    TextReader reader = TextReader::open(path, "network file", field);
-    std::string text;
-    while (std::optional<std::string> line = reader.raw_line()) {
-        text += *line;
-        text += '\n';
-    }
-    return pajek_read_text(text, path, n, directed);
+    const TextReader reader = TextReader::open(path, "network file", field);
+    return pajek_read_text(reader.text(), path, n, directed);
 }

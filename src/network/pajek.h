@@ -33,11 +33,14 @@ struct PajekNetwork {
 
 // True when the line starts (after blanks) with the keyword *Vertices, in any case.
 bool pajek_recognised(const std::string& firstLine);
-// True when the first line of the file does; false when it cannot be read.
-bool pajek_file_recognised(const std::string& path);
+// True when the first line of a file's text does.
+bool pajek_text_recognised(const std::string& text);
 // Reads a Pajek network file for a run of n actors. Throws RunError when the file cannot
 // be opened or is refused (see above); `field` names the configuration field that gave
 // the path in the messages about opening it, as for the matrix readers.
 PajekNetwork pajek_read(const std::string& path, int n, bool directed, const std::string& field = std::string());
-// The same from the file's text; `path` only names the file in messages.
-PajekNetwork pajek_read_text(const std::string& text, const std::string& path, int n, bool directed);
+// The same from the file's text; `path` only names the file in messages. With
+// refuseShortMatrix a *Matrix section of fewer than n x n entries is refused rather than
+// read with the rest as no tie (see ShortMatrixRefusal in digraph.h).
+PajekNetwork pajek_read_text(const std::string& text, const std::string& path, int n, bool directed,
+                             bool refuseShortMatrix = false);

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <optional>
 #include <type_traits>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 #include "estimation/estimation.h"
 #include "network/network_access.h"
@@ -85,8 +88,8 @@ private:
             throw;
         } catch (const std::bad_alloc&) {
             add(true, "out of memory", labelIndex);
-        } catch (const std::exception& e) {
-            add(true, e.what(), labelIndex);
+        } catch (const std::exception&) {
+            add(true, run_caught_message(path_), labelIndex);
         }
     }
 
@@ -174,6 +177,7 @@ void Checker::load_networks() {
                     estimation_check_graphs(run);
                 }
             }
+            task_check_estimation_memory(s_);
             if (c.estimationRuns < 1) add(false, "estimationRuns is below 1: no estimation run is done");
             break;
         }
@@ -195,6 +199,9 @@ void Checker::load_networks() {
 
 void Checker::load_data() {
     WarningSink sink([this](const std::string& w) { result_.findings.push_back({false, w}); });
+    // A network matrix the run would read short (the rest as no tie) is refused here: it
+    // is nearly always the file of another number of actors.
+    ShortMatrixRefusal refuseShort;
     try {
         task_load_attributes(s_);
         task_allocate_vectors(s_);
@@ -207,14 +214,18 @@ void Checker::load_data() {
             sparse ? load_networks<SparseGraph>() : load_networks<Graph>();
         }
         dataLoaded_ = true;
-    } catch (const std::exception& e) {
-        result_.findings.push_back({true, e.what()});
+    } catch (const std::exception&) {
+        result_.findings.push_back({true, run_caught_message(path_)});
     }
     std::error_code ec;
     if (!std::filesystem::is_directory(s_.config.outputDir, ec)) {
         result_.findings.push_back({true, strprintf("outputDir \"%s\" is not an existing directory; the run "
                                                     "writes its files there",
                                                     s_.config.outputDir.c_str())});
+    } else if (::access(s_.config.outputDir.c_str(), W_OK | X_OK) != 0) {
+        result_.findings.push_back({true, strprintf("outputDir \"%s\" cannot be written to (%s); the run "
+                                                    "writes its files there",
+                                                    s_.config.outputDir.c_str(), std::strerror(errno))});
     }
 }
 

@@ -77,7 +77,7 @@ int defaulted_field(TextReader& in, RunConfig& config, const char* field, T& tar
                        show(target).c_str()));
     } else {
         warn(strprintf("%s: cannot read %s from \"%s\"; %s is kept", where.c_str(), field,
-                       token.c_str(), show(target).c_str()));
+                       echo_token(token).c_str(), show(target).c_str()));
     }
     return line;
 }
@@ -111,7 +111,7 @@ std::string permitted_path(TextReader& in, RunConfig& config, const char* field)
 
 void check_run_name(const TextReader& in, int line, const std::string& name) {
     if (static_cast<int>(name.size()) > kMaxRunNameLength) {
-        fail(in, line, strprintf("runName \"%s\" is longer than %d characters", name.c_str(),
+        fail(in, line, strprintf("runName \"%s\" is longer than %d characters", echo_token(name).c_str(),
                                  kMaxRunNameLength));
     }
     if (name.find_first_of("/\\") != std::string::npos) {
@@ -145,7 +145,7 @@ void read_actor_count(TextReader& in, RunConfig& config) {
             fail(in, line, strprintf("actorCount is outside 2 to %d", kMaxActorCount));
         }
         fail(in, line, strprintf("actorCount \"%s\" is not a whole number of actors (2 to %d)",
-                                 token.c_str(), kMaxActorCount));
+                                 echo_token(token).c_str(), kMaxActorCount));
     }
     config.actorCount = *value;
     if (config.actorCount < 2 || config.actorCount > kMaxActorCount) {
@@ -225,13 +225,22 @@ void config_read_simulation_settings(TextReader& in, RunConfig& config) {
     defaulted_field(in, config, "writeClustering", config.writeClustering);
 
     // An infinite burn-in or proposal count would never end.
+    // A negative count would run no proposal and record no sample, and the run would
+    // seem to have succeeded.
     config.burnIn = required_field<double>(in, config, "burnIn");
     if (!std::isfinite(config.burnIn)) {
         fail(in, config.lines.of("burnIn"), "burnIn is not a finite number");
     }
+    if (config.burnIn < 0.0) {
+        fail(in, config.lines.of("burnIn"), strprintf("burnIn %g is negative; it cannot be below 0", config.burnIn));
+    }
     config.proposalCount = required_field<double>(in, config, "proposalCount");
     if (!std::isfinite(config.proposalCount)) {
         fail(in, config.lines.of("proposalCount"), "proposalCount is not a finite number");
+    }
+    if (config.proposalCount < 0.0) {
+        fail(in, config.lines.of("proposalCount"),
+             strprintf("proposalCount %g is negative; it cannot be below 0", config.proposalCount));
     }
     config.sampleCount = required_field<int>(in, config, "sampleCount");
     const int sampleLine = config.lines.of("sampleCount");

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <stdexcept>
 #include <new>
 
 #include "model/model.h"
@@ -124,22 +126,33 @@ void run_dispatch(TextReader& in, RunState& s) {
 }  // namespace
 
 void run_report_error(const std::string& message) {
+    console_end_open_line();
     std::fflush(stdout);
     std::fprintf(stderr, "quelt: error: %s\n", message.c_str());
     std::fflush(stderr);
 }
 
-void run_report_caught(const std::string& path) {
+std::string run_caught_message(const std::string& path) {
     try {
         throw;
     } catch (const RunError& e) {
-        run_report_error(e.what());
+        return e.what();
     } catch (const std::bad_alloc&) {
-        run_report_error(strprintf("run configuration \"%s\": out of memory", path.c_str()));
-    } catch (const std::exception& e) {
-        run_report_error(strprintf("run configuration \"%s\": %s", path.c_str(), e.what()));
+        return strprintf("run configuration \"%s\": out of memory", path.c_str());
+    } catch (const std::length_error&) {
+        return strprintf("run configuration \"%s\": out of memory", path.c_str());
+    } catch (const std::filesystem::filesystem_error& e) {
+        return strprintf("run configuration \"%s\": \"%s\": %s", path.c_str(), e.path1().c_str(),
+                         e.code().message().c_str());
+    } catch (const std::exception&) {
+        // The text of a library's exception means nothing to the person running quelt.
+        return strprintf("run configuration \"%s\": the run stopped on an unexpected internal failure (not a "
+                         "fault of the input that quelt could name)",
+                         path.c_str());
     }
 }
+
+void run_report_caught(const std::string& path) { run_report_error(run_caught_message(path)); }
 
 std::optional<std::uint32_t> run_seed_from_env() {
     std::optional<std::uint32_t> seed = rng_seed_from_env();
@@ -183,7 +196,7 @@ std::optional<NetworkForm> run_form_from_env() {
     return form;
 }
 
-void run_start(TextReader& in, RunState& s) {
+void run_start(TextReader& in, RunState& s, bool readPermitted) {
     s.configPath = in.name();
     s.config = RunConfig{};
     s.model = model_reset(NetworkKind::Directed);
@@ -192,7 +205,7 @@ void run_start(TextReader& in, RunState& s) {
     if (s.config.networkKind == 1) s.model = model_reset(NetworkKind::Undirected);
     s.form = network_form_for(s.config.actorCount, s.config.directed(), s.forcedForm);
     check_dense_fits(s);
-    if (s.config.dyadMode == 3) read_permitted(s);
+    if (s.config.dyadMode == 3 && readPermitted) read_permitted(s);
 }
 
 int run_driver(const std::string& path, const RunOptions& options) {

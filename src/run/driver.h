@@ -21,8 +21,10 @@ class TextReader;
 int run_driver(const std::string& path, const RunOptions& options = {});
 
 // The start of every run on an open configuration: reset model state and defaults, the
-// header, the output names, and the permitted-dyad networks when dyadMode is 3.
-void run_start(TextReader& in, RunState& s);
+// header, the output names, and the permitted-dyad networks when dyadMode is 3 (unless
+// readPermitted is false: `quelt init`, checking a configuration it is about to write,
+// reads no network).
+void run_start(TextReader& in, RunState& s, bool readPermitted = true);
 
 // The seed of QUELT_SEED; warns once and gives none when the variable is set but holds
 // no valid seed.
@@ -79,3 +81,7 @@ void run_report_error(const std::string& message);
 // run_report_error, a RunError by its own message, a failed allocation or another
 // exception under the name of the configuration `path`.
 void run_report_caught(const std::string& path);
+// The same message as a text: a RunError's own, "out of memory" for a failed allocation,
+// and for any other exception a line under the configuration's name that shows no
+// library's text.
+std::string run_caught_message(const std::string& path);

@@ -16,7 +16,10 @@
 #include "core/console.h"
 #include "network/pajek.h"
 #include "core/text_reader.h"
+#include "network/digraph.h"
 #include "run/driver.h"
+#include "run/output_guard.h"
+#include "run/tasks.h"
 
 namespace {
 
@@ -47,14 +50,14 @@ T parse_number(const std::string& option, const std::string& text) {
     }
     if (!ok) {
         usage(strprintf("%s needs a %s, not \"%s\"", option.c_str(),
-                        std::is_same_v<T, int> ? "whole number" : "number", text.c_str()));
+                        std::is_same_v<T, int> ? "whole number" : "number", echo_token(text).c_str()));
     }
     return value;
 }
 
 int parse_switch(const std::string& option, const std::string& text) {
     int v = parse_number<int>(option, text);
-    if (v != 0 && v != 1) usage(strprintf("%s needs 0 or 1, not \"%s\"", option.c_str(), text.c_str()));
+    if (v != 0 && v != 1) usage(strprintf("%s needs 0 or 1, not \"%s\"", option.c_str(), echo_token(text).c_str()));
     return v;
 }
 
@@ -80,38 +83,60 @@ std::string lower(std::string s) {
 
 // ---- Input files ----------------------------------------------------------------------
 
-// The actor count of a network matrix file: the numbers on its first non-blank line. The
-// file must hold that many rows of that many numbers.
-int network_actor_count(const std::string& path, const char* what) {
-    TextReader in = TextReader::open(path, what);
-    // A Pajek file names its number of actors on its first line, "*Vertices n".
-    if (pajek_file_recognised(path)) {
-        std::istringstream first(in.raw_line().value_or(""));
+// The actor count of a network file from its text (the reader is not moved): "*Vertices n"
+// on the first line of a Pajek file; for a matrix file the numbers on its first non-blank
+// line, and the file must hold that many rows of that many numbers.
+int network_actor_count(const TextReader& in, const char* what) {
+    const std::string& text = in.text();
+    const std::string& path = in.name();
+    if (pajek_text_recognised(text)) {
+        std::istringstream first(text.substr(0, text.find('\n')));
         std::string keyword;
         long long count = -1;
         const bool read = static_cast<bool>(first >> keyword >> count);
-        if (!read || count < 0 || count > 1000000) {
+        if (!read || count < 0 || count > kMaxActorCount) {
             throw RunError(strprintf("%s \"%s\" line 1: *Vertices needs the number of actors (give --actors N to "
                                      "set the actor count)",
                                      what, path.c_str()));
         }
         return static_cast<int>(count);
     }
-    std::size_t n = 0;
-    while (!in.at_end() && n == 0) {
-        std::istringstream line(in.raw_line().value_or(""));
-        for (std::string w; line >> w;) ++n;
+    auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    std::size_t n = 0, total = 0;
+    bool firstRow = true;
+    for (std::size_t p = 0; p < text.size();) {
+        if (text[p] == '\n' && n > 0) firstRow = false;
+        if (space(text[p])) {
+            ++p;
+            continue;
+        }
+        while (p < text.size() && !space(text[p])) ++p;
+        ++total;
+        if (firstRow) ++n;
     }
     if (n == 0) throw RunError(strprintf("%s \"%s\" holds no numbers", what, path.c_str()));
-    TextReader all = TextReader::open(path, what);
-    std::size_t total = 0;
-    while (all.word()) ++total;
     if (total != n * n) {
         throw RunError(strprintf("%s \"%s\": its first row holds %zu values, so %zu x %zu = %zu are expected, "
                                  "but it holds %zu (give --actors N to set the actor count)",
                                  what, path.c_str(), n, n, n, n * n, total));
     }
+    if (n > static_cast<std::size_t>(kMaxActorCount)) {
+        throw RunError(strprintf("%s \"%s\": its first row holds %zu values, more than the %d actors a run can "
+                                 "have",
+                                 what, path.c_str(), n, kMaxActorCount));
+    }
     return static_cast<int>(n);
+}
+
+// A network file read as the run will read it, for n actors: a token that is no entry, more
+// entries than n x n, an actor out of range are refused as the run refuses them, and a
+// matrix of fewer than n x n entries as well (the run would take the rest as no tie, which
+// is nearly always the file of another number of actors). Its warnings are the run's to
+// give.
+void check_network_text(TextReader& in, int n, bool directed) {
+    ShortMatrixRefusal refuseShort;
+    WarningSink quiet([](const std::string&) {});
+    network_file_read(in, n, directed, [](int, int) {});
 }
 
 // The attribute names of an attribute file: its first line, split at tabs (the way the
@@ -286,7 +311,45 @@ std::string quoted_list(const std::vector<std::string>& labels) {
 
 // The effect a label names: exactly (blanks and underscores alike), else ignoring case
 // when that names one effect; an unknown label is a usage error naming the nearest.
-const EffectRef& find_effect(const std::vector<EffectRef>& refs, const std::string& label, const char* kindName) {
+// The kind of attribute a family label begins, with the attribute name after it:
+// "Sender-A-sex" is the binary attribute "sex" of the family "Sender-A". The longest family
+// label that is followed by '-' and a name counts.
+std::optional<std::pair<AttrKind, std::string>> family_attribute(NetworkKind kind, const std::string& label) {
+    const std::string key = lower(one_word(label));
+    std::optional<std::pair<AttrKind, std::string>> found;
+    std::size_t longest = 0;
+    for (const auto& f : catalogue(kind).families) {
+        const std::string prefix = lower(one_word(std::string(f.label))) + "-";
+        if (key.size() > prefix.size() && key.rfind(prefix, 0) == 0 && prefix.size() > longest) {
+            longest = prefix.size();
+            found = std::make_pair(f.kind, one_word(label).substr(prefix.size()));
+        }
+    }
+    return found;
+}
+
+const char* attribute_noun(AttrKind kind) {
+    switch (kind) {
+        case AttrKind::Binary: return "binary attribute";
+        case AttrKind::Continuous: return "continuous attribute";
+        case AttrKind::Categorical: return "categorical attribute";
+        case AttrKind::Covariate: return "covariate network";
+    }
+    return "attribute";
+}
+
+const char* attribute_option(AttrKind kind) {
+    switch (kind) {
+        case AttrKind::Binary: return "--binary";
+        case AttrKind::Continuous: return "--continuous";
+        case AttrKind::Categorical: return "--categorical";
+        case AttrKind::Covariate: return "--covariate";
+    }
+    return "";
+}
+
+const EffectRef& find_effect(const std::vector<EffectRef>& refs, const ConfigDraft& d, const std::string& label,
+                             const char* kindName) {
     const std::string key = one_word(label);
     for (const EffectRef& r : refs) {
         if (one_word(r.label) == key) return r;
@@ -300,11 +363,26 @@ const EffectRef& find_effect(const std::vector<EffectRef>& refs, const std::stri
         }
     }
     if (matches == 1) return *found;
+    // A family entry whose attribute was not given: say which ones were.
+    if (const auto family = family_attribute(d.model.kind, label)) {
+        const auto& [attrKind, name] = *family;
+        const std::vector<std::string>& given = d.names[static_cast<int>(attrKind)];
+        const char* noun = attribute_noun(attrKind);
+        if (given.empty()) {
+            usage(strprintf("effect \"%s\": no %s \"%s\" was given, nor any other %s (give %s FILE)",
+                            echo_token(label).c_str(), noun, echo_token(name).c_str(), noun,
+                            attribute_option(attrKind)));
+        }
+        std::vector<std::string> shown;
+        for (const std::string& g : given) shown.push_back(echo_token(g));
+        usage(strprintf("effect \"%s\": no %s \"%s\" was given; the %ss given are %s", echo_token(label).c_str(),
+                        noun, echo_token(name).c_str(), noun, quoted_list(shown).c_str()));
+    }
     std::vector<std::string> labels;
     for (const EffectRef& r : refs) labels.push_back(r.label);
     usage(strprintf("unknown effect label \"%s\" for %s networks; nearest: %s (quelt effects %s lists "
                     "them all)",
-                    label.c_str(), kindName, quoted_list(init_nearest_labels(label, labels)).c_str(), kindName));
+                    echo_token(label).c_str(), kindName, quoted_list(init_nearest_labels(label, labels)).c_str(), kindName));
 }
 
 // ---- The draft ------------------------------------------------------------------------
@@ -313,7 +391,7 @@ void check_line_value(const std::string& option, const std::string& value) {
     if (value.empty()) usage(option + " needs a value");
     if (std::isspace(static_cast<unsigned char>(value[0]))) {
         usage(strprintf("%s \"%s\" begins with a blank, which the run configuration cannot hold",
-                        option.c_str(), value.c_str()));
+                        option.c_str(), echo_token(value).c_str()));
     }
     if (value.find_first_of("\r\n") != std::string::npos) {
         usage(option + " holds a line break, which the run configuration cannot hold");
@@ -443,12 +521,12 @@ InitOptions init_parse_options(const std::vector<std::string>& args) {
         if (name == "--task") {
             o.task = value();
             if (o.task != "simulation" && o.task != "estimation" && o.task != "gof") {
-                usage("--task needs simulation, estimation or gof, not \"" + o.task + "\"");
+                usage("--task needs simulation, estimation or gof, not \"" + echo_token(o.task) + "\"");
             }
         } else if (name == "--kind") {
             o.kind = value();
             if (o.kind != "directed" && o.kind != "undirected") {
-                usage("--kind needs directed or undirected, not \"" + o.kind + "\"");
+                usage("--kind needs directed or undirected, not \"" + echo_token(o.kind) + "\"");
             }
         } else if (name == "--network-a") {
             o.networkA = value();
@@ -477,7 +555,8 @@ InitOptions init_parse_options(const std::vector<std::string>& args) {
             auto [label, v] = split_assignment(value());
             if (label.empty() || !v) usage("--lambda needs LABEL=L");
             float l = parse_number<float>("--lambda " + label + "=", *v);
-            if (l < 1.0f) usage(strprintf("--lambda %s=%s: lambda must be at least 1", label.c_str(), v->c_str()));
+            if (l < 1.0f) usage(strprintf("--lambda %s=%s: lambda must be at least 1", echo_token(label).c_str(),
+                                           echo_token(*v).c_str()));
             o.lambdas.emplace_back(label, l);
         } else if (name == "--from-results") {
             o.fromResults = value();
@@ -532,7 +611,7 @@ InitOptions init_parse_options(const std::vector<std::string>& args) {
         } else if (name == "-o" || name == "--output") {
             o.outputFile = value();
         } else {
-            usage("init: unknown option \"" + args[i] + "\"");
+            usage("init: unknown option \"" + echo_token(args[i]) + "\"");
         }
     }
     return o;
@@ -598,15 +677,22 @@ ConfigDraft init_build_draft(const InitOptions& options) {
         if (o.networkA.empty() || o.networkB.empty()) usage("--network-a and --network-b go together");
         check_line_value("--network-a", o.networkA);
         check_line_value("--network-b", o.networkB);
+        // Each file is read once (a pipe can be read only once): its actor count and its
+        // entries come from the same text.
+        TextReader a = TextReader::open(o.networkA, "network file");
+        TextReader b = TextReader::open(o.networkB, "network file");
         if (!o.actors) {
-            const int a = network_actor_count(o.networkA, "network file");
-            const int b = network_actor_count(o.networkB, "network file");
-            if (a != b) {
+            const int countA = network_actor_count(a, "network file");
+            const int countB = network_actor_count(b, "network file");
+            if (countA != countB) {
                 throw RunError(strprintf("network files \"%s\" and \"%s\" hold %d and %d actors",
-                                         o.networkA.c_str(), o.networkB.c_str(), a, b));
+                                         o.networkA.c_str(), o.networkB.c_str(), countA, countB));
             }
-            actors = a;
+            actors = countA;
         }
+        if (actors < 2) throw RunError(strprintf("actorCount %d is outside 2 to %d", actors, kMaxActorCount));
+        check_network_text(a, actors, kind == NetworkKind::Directed);
+        check_network_text(b, actors, kind == NetworkKind::Directed);
     }
     if (actors == 0) usage("--task simulation needs --actors N (or --network-a and --network-b to count them)");
     c.actorCount = actors;
@@ -659,16 +745,16 @@ ConfigDraft init_build_draft(const InitOptions& options) {
     };
     if (results) {
         for (const ResultsEffect& e : results->model) {
-            const EffectRef& r = find_effect(refs, e.label, o.kind.c_str());
+            const EffectRef& r = find_effect(refs, d, e.label, o.kind.c_str());
             include(r, e.value);
             if (e.lambda && r.structural && cat.structural[r.id].alternating) m.structural[r.id].lambda = *e.lambda;
         }
     }
-    for (const auto& [label, value] : o.effects) include(find_effect(refs, label, o.kind.c_str()), value);
+    for (const auto& [label, value] : o.effects) include(find_effect(refs, d, label, o.kind.c_str()), value);
     for (const auto& [label, lambda] : o.lambdas) {
-        const EffectRef& r = find_effect(refs, label, o.kind.c_str());
+        const EffectRef& r = find_effect(refs, d, label, o.kind.c_str());
         if (!r.structural || !cat.structural[r.id].alternating) {
-            usage(strprintf("--lambda %s: \"%s\" is not an alternating effect and has no lambda", label.c_str(),
+            usage(strprintf("--lambda %s: \"%s\" is not an alternating effect and has no lambda", echo_token(label).c_str(),
                             r.label.c_str()));
         }
         m.structural[r.id].lambda = lambda;
@@ -724,6 +810,59 @@ ConfigDraft init_build_draft(const InitOptions& options) {
 }
 
 namespace {
+
+// -o never names one of the files init reads: the file would be gone before the run.
+void check_output_file(const InitOptions& o, const ConfigDraft& d) {
+    if (o.outputFile.empty()) return;
+    const std::pair<const char*, std::string> inputs[] = {
+        {"--network-a", o.networkA},
+        {"--network-b", o.networkB},
+        {"--permitted-a", o.permittedA},
+        {"--permitted-b", o.permittedB},
+        {"--binary", d.model.paths.binary},
+        {"--continuous", d.model.paths.continuous},
+        {"--categorical", d.model.paths.categorical},
+        {"--covariate", d.model.paths.covariate},
+        {"--from-results", o.fromResults},
+    };
+    for (const auto& [option, path] : inputs) {
+        if (path.empty() || !run_same_file(o.outputFile, path)) continue;
+        throw RunError(strprintf("-o \"%s\" is the %s file \"%s\"; init would overwrite its input (choose another "
+                                 "-o FILE)",
+                                 o.outputFile.c_str(), option, path.c_str()));
+    }
+}
+
+// The configuration read back as the run will read it, before it is written: whatever the
+// run (and `quelt check`) would refuse in it is refused here, with the same message less
+// the configuration's name and line. The data files are not read again (a pipe can be read
+// only once); init has read the networks itself.
+void check_as_the_run_reads(const std::string& text, const std::string& name) {
+    RunOptions options;
+    options.console = stderr;
+    options.quiet = true;  // the readers' console lines are the run's
+    RunState s(options);
+    WarningSink quiet([](const std::string&) {});
+    TextReader in(text, name);
+    try {
+        run_with_field_lines(s, [&] {
+            run_start(in, s, false);
+            task_read_section(in, s);
+            if (s.config.task_kind() == TaskKind::Simulation && task_random_ties_listed(s)) {
+                task_check_random_ties(s, s.config.directed());
+            }
+            task_check_estimation_memory(s);
+        });
+    } catch (const RunError& e) {
+        std::string message = e.what();
+        const std::string self = "run configuration \"" + name + "\"";
+        if (message.rfind(self, 0) == 0) {
+            const std::size_t colon = message.find(": ", self.size());
+            if (colon != std::string::npos) message = message.substr(colon + 2);
+        }
+        throw RunError(message);
+    }
+}
 
 void print_init_help(std::FILE* out) {
     std::fprintf(
@@ -805,7 +944,9 @@ int run_init_command(const std::vector<std::string>& args, std::FILE* out) {
             return 0;
         }
         ConfigDraft d = init_build_draft(o);
+        check_output_file(o, d);
         const std::string text = config_text(config_fields(d));
+        check_as_the_run_reads(text, o.outputFile.empty() ? std::string("(standard output)") : o.outputFile);
         if (o.outputFile.empty()) {
             std::fwrite(text.data(), 1, text.size(), out);
             std::fflush(out);

@@ -142,6 +142,37 @@ constexpr int kPairDrawActors = 32768;
 // network's list pool, whose offsets are ints, and the pool keeps some room to grow.
 constexpr double kMostRandomTies = 8.0e8;
 
+void task_check_random_ties(const RunState& s, bool directed) {
+    const RunConfig& config = s.config;
+    const int n = config.actorCount;
+    const double pairs = static_cast<double>(n) * (n - 1) / (directed ? 1.0 : 2.0);
+    const double expected = pairs * std::clamp(static_cast<double>(config.density), 0.0, 1.0);
+    if (expected > kMostRandomTies) {
+        throw RunError(strprintf("%s: density %g on %d actors asks for about %.3g random ties, more than "
+                                 "the %.3g a sparse network can hold",
+                                 config_where(s.configPath, config, "density").c_str(),
+                                 static_cast<double>(config.density), n, expected, kMostRandomTies));
+    }
+}
+
+bool task_random_ties_listed(const RunState& s) {
+    return s.form == NetworkForm::Sparse || s.config.actorCount > kPairDrawActors;
+}
+
+void task_check_estimation_memory(const RunState& s) {
+    const RunConfig& c = s.config;
+    if (!c.has_task() || c.task_kind() != TaskKind::Estimation || c.estimationRuns < 1) return;
+    // Phase 3 keeps the statistics of every step until its end (phase 1 far fewer).
+    const double p = s.model.counts.total();
+    const double needed = static_cast<double>(std::max(c.phase3Steps, 0)) * p * sizeof(double);
+    const double memory = physical_memory_bytes();
+    if (memory <= 0.0 || needed <= memory) return;
+    throw RunError(strprintf("%s: phase3Steps %d keeps %d statistics of every phase-3 step, about %.1f GB, more "
+                             "than the %.1f GB of memory of this machine",
+                             config_where(s.configPath, c, "phase3Steps").c_str(), c.phase3Steps,
+                             s.model.counts.total(), needed / 1e9, memory / 1e9));
+}
+
 template <typename Net>
 NetworkPair<Net> task_networks(RunState& s) {
     const RunConfig& config = s.config;
@@ -151,16 +182,7 @@ NetworkPair<Net> task_networks(RunState& s) {
         // A sparse network, and the tie list a large random start is built from, hold
         // every tie: a density that asks for more ties than a list pool can place is
         // refused before any is drawn.
-        if (kSparseNet<Net> || n > kPairDrawActors) {
-            const double pairs = static_cast<double>(n) * (n - 1) / (kDirectedNet<Net> ? 1.0 : 2.0);
-            const double expected = pairs * std::clamp(static_cast<double>(config.density), 0.0, 1.0);
-            if (expected > kMostRandomTies) {
-                throw RunError(strprintf("%s: density %g on %d actors asks for about %.3g random ties, more than "
-                                         "the %.3g a sparse network can hold",
-                                         config_where(s.configPath, config, "density").c_str(),
-                                         static_cast<double>(config.density), n, expected, kMostRandomTies));
-            }
-        }
+        if (kSparseNet<Net> || n > kPairDrawActors) task_check_random_ties(s, kDirectedNet<Net>);
         auto draw = [&](int statCount) -> Net {
             if constexpr (kDirectedNet<Net>) {
                 if (n > kPairDrawActors) {
@@ -530,6 +552,7 @@ bool estimation_task_runs(RunState& s, NetworkPair<Net>& nets) {
     } else {
         if (c.estimationRuns > 0) estimation_check_graphs(run);
     }
+    task_check_estimation_memory(s);
     // The automatic mode chooses its start, proposals per step and phase-3 length now.
     std::optional<AutoChoice> automatic;
     if (c.automatic == 1 && c.estimationRuns > 0) {

@@ -38,6 +38,18 @@ NetworkPair<Net> task_networks(RunState& s);
 template <typename Net>
 NetworkPair<Net> task_prepare(TextReader& in, RunState& s);
 
+// Throws RunError, naming the density field, when the random starting networks of a
+// simulation would ask for more ties than a sparse network (or the tie list a random start
+// of more than 32768 actors is drawn from) can hold. task_networks calls it when
+// task_random_ties_listed, or the form is sparse; `quelt init` before it writes a
+// configuration.
+void task_check_random_ties(const RunState& s, bool directed);
+bool task_random_ties_listed(const RunState& s);
+// Throws RunError, naming phase3Steps, when an estimation's phase 3 would keep more
+// statistics than the machine's memory holds: the run checks it before it writes its
+// first file, `quelt check` and `quelt init` as well.
+void task_check_estimation_memory(const RunState& s);
+
 // Throws RunError when a goodness-of-fit section asks for no sample (the check its task
 // makes before it writes anything).
 void task_check_gof_samples(const RunState& s);

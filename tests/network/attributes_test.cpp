@@ -93,6 +93,8 @@ TEST_P(AttributeReadTest, NamesValuesAndWarnings) {
     EXPECT_EQ(names_of(c.kind, t), c.names);
     std::string echoed;
     for (const std::string& name : c.names) echoed += name + "\t";
+    // A warning after the names begins a line of its own: the names' line is ended first.
+    if (!c.warning.empty() && !echoed.empty()) echoed += "\n";
     EXPECT_EQ(out.text(), echoed);
     ASSERT_EQ(c.values.size(), static_cast<std::size_t>(c.n * c.count));
     for (int i = 0; i < c.n; ++i)
@@ -328,6 +330,7 @@ TEST_P(CovariateReadTest, ShortAndBadFiles) {
             for (int j = 0; j < 2; ++j)
                 EXPECT_EQ(nets[k].values[i][j], c.values[k * 4 + i * 2 + j]) << k << ":" << i << "," << j;
     }
+    if (!c.warning.empty() && !echoed.empty()) echoed += "\n";
     EXPECT_EQ(out.text(), echoed);
     std::vector<std::string> warnings;
     if (!c.warning.empty()) warnings.push_back(c.warning);

@@ -2,12 +2,16 @@
 // digraph and the density.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/console.h"
 #include "network/digraph.h"
+#include "network/graph.h"
+#include "network/sparse_read.h"
 #include "core/rng.h"
 #include "test_util.h"
 
@@ -211,10 +215,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"ShortFile", 3, "0 1 1\n1 0", {{0, 1}, {0, 2}, {1, 0}},
                  {"line 2: only 5 of 9 entries could be read; the rest are taken as no tie"}},
         ReadCase{"EmptyFile", 2, "", {}, {"only 0 of 4 entries could be read"}},
-        ReadCase{"BadToken", 3, "0 1 0\n1 x 1\n1 1 0\n", {{0, 1}, {1, 0}},
-                 {"line 2: only 4 of 9 entries could be read (\"x\" is not an integer); the rest are taken "
-                  "as no tie"}},
-        ReadCase{"RealNumberStopsAtTheFraction", 2, "0 1.5 1 0", {{0, 1}}, {"\".5\" is not an integer"}},
+        ReadCase{"ByteOrderMarkAtTheStart", 2, "\xEF\xBB\xBF" "0 1\n1 0\n", {{0, 1}, {1, 0}}, {}},
+        ReadCase{"SignsAndLeadingZeros", 3, "+0 01 -0\n-1 000 +1\n0 0 0\n", {{0, 1}, {1, 2}},
+                 {"line 2: 1 entry other than 0 and 1 (first -1, row 1 column 0) makes no tie"}},
+        ReadCase{"IntegerBeyondTheIntRange", 2, "0 99999999999\n1 0\n", {{1, 0}},
+                 {"line 1: 1 entry other than 0 and 1 (first 99999999999, row 0 column 1) makes no tie"}},
         ReadCase{"DiagonalOne", 3, "1 1 0\n0 0 0\n0 1 1\n", {{0, 1}, {2, 1}},
                  {"line 1: 2 entries of 1 on the diagonal (first for actor 0) make no self-tie"}},
         ReadCase{"WideRows", 66,
@@ -260,6 +265,73 @@ TEST(DigraphRead, MoreEntriesThanTheNetworkAreRefused) {
                                              "\" line 3: 7 entries found, more than the 2 x 2 = 4 of "
                                              "actorCount 2; it cannot be read as this network");
     }
+}
+
+// A token that is no integer would end the reading there, every later entry read as no
+// tie (a byte-order mark before the first entry would empty the whole network): every
+// reader of either kind and form refuses the file, naming the line, the column and the
+// token, cut to a readable length.
+TEST(NetworkRead, StrayTokensAreRefusedByEveryReader) {
+    const std::string huge(1 << 20, 'x');
+    struct Case {
+        const char* name;
+        std::string content;
+        std::string message;  // after the file's name
+    } cases[] = {
+        {"a letter", "0 1 0\n1 x 1\n1 1 0\n", "line 2 column 3: \"x\" is not an entry"},
+        {"a comma", "0,1,0\n1 0 1\n1 1 0\n", "line 1 column 1: \"0,1,0\" is not an entry"},
+        {"a comma apart", "0 1 0\n1 0 1\n1 , 0\n", "line 3 column 3: \",\" is not an entry"},
+        {"a decimal number", "0 0.5 0\n1 0 1\n1 1 0\n", "line 1 column 3: \"0.5\" is not an entry"},
+        {"a byte-order mark after the start", "0 1 0\n\xEF\xBB\xBF" "1 0 1\n1 1 0\n",
+         "line 2 column 1: \"\xEF\xBB\xBF" "1\" is not an entry"},
+        {"a column counted in characters", "0 1 0\n1 0 1\n1 \xC3\xA9 0\n", "line 3 column 3: \"\xC3\xA9\" is not"},
+        {"a huge token", "0 1 0\n1 0 " + huge + "\n", "line 2 column 5: \"" + huge.substr(0, kEchoLength) +
+                                                         "... (1048576 bytes)\" is not an entry"},
+    };
+    using Reader = std::function<void(const std::string&)>;
+    const std::pair<const char*, Reader> readers[] = {
+        {"digraph", [](const std::string& p) { digraph_read(p, 3, 0); }},
+        {"graph", [](const std::string& p) { graph_read(p, 3, 0); }},
+        {"sparse digraph", [](const std::string& p) { sparse_digraph_read(p, 3, SparseCounts::OnDemand); }},
+        {"sparse graph", [](const std::string& p) { sparse_graph_read(p, 3, SparseCounts::OnDemand); }},
+    };
+    for (const Case& c : cases) {
+        TempFile file(c.content, "stray");
+        for (const auto& [kind, read] : readers) {
+            SCOPED_TRACE(std::string(c.name) + ", " + kind);
+            try {
+                read(file.path());
+                ADD_FAILURE() << "no refusal";
+            } catch (const RunError& e) {
+                const std::string what = e.what();
+                EXPECT_EQ(what.rfind("network file \"" + file.path() + "\" " + c.message, 0), 0u) << what;
+                EXPECT_LT(what.size(), 400u);
+            }
+        }
+    }
+}
+
+// The run reads a short matrix with the rest as no tie (one warning); while a
+// ShortMatrixRefusal lives (quelt check, quelt init) it is refused, a Pajek *Matrix
+// section too, and a file of the right size still reads.
+TEST(NetworkRead, ShortMatricesRefusedWhileAsked) {
+    TempFile shortMatrix("0 1 1\n1 0", "short");
+    TempFile shortPajek("*Vertices 3\n*Matrix\n0 1 1\n1 0\n", "short");
+    TempFile whole("0 1 0\n0 0 1\n1 0 0\n", "whole");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(nettest::digraph_arcs(digraph_read(shortMatrix.path(), 3, 0)), (Arcs{{0, 1}, {0, 2}, {1, 0}}));
+    EXPECT_EQ(testsupport::warning_lines(::testing::internal::GetCapturedStderr()), 1);
+    ShortMatrixRefusal refuse;
+    for (const TempFile* f : {&shortMatrix, &shortPajek}) {
+        try {
+            digraph_read(f->path(), 3, 0);
+            ADD_FAILURE() << "no refusal of " << f->path();
+        } catch (const RunError& e) {
+            EXPECT_NE(std::string(e.what()).find("a network of actorCount 3 needs 3 x 3"), std::string::npos)
+                << e.what();
+        }
+    }
+    EXPECT_EQ(digraph_read(whole.path(), 3, 0).arcCount, 3);
 }
 
 TEST(DigraphRead, MissingFileIsARunErrorNamingThePath) {

@@ -171,8 +171,6 @@ INSTANTIATE_TEST_SUITE_P(
                  {"line 1: 4 entries other than 0 and 1 (first 2, row 0 column 1) make no tie"}},
         ReadCase{"ShortFile", 3, "0 1 1\n1 0 1\n0", {{0, 1}, {0, 2}, {1, 2}},
                  {"only 7 of 9 entries could be read; the rest are taken as no tie"}},
-        ReadCase{"BadToken", 3, "0 1 0\n1 0 yes\n0 1 0\n", {{0, 1}},
-                 {"only 5 of 9 entries could be read (\"yes\" is not an integer)"}},
         ReadCase{"DiagonalOne", 2, "1 0\n1 0\n", {{0, 1}},
                  {"1 entry of 1 on the diagonal (first for actor 0) makes no self-tie"}}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });

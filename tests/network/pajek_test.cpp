@@ -127,11 +127,10 @@ TEST(PajekRead, RecognisedByTheFirstLineOnly) {
     EXPECT_FALSE(pajek_recognised(""));
     EXPECT_FALSE(pajek_recognised("*Arcs"));
     EXPECT_FALSE(pajek_recognised("*Verticesx 3"));
-    testsupport::TempFile pajek("*Vertices 2\n*Arcs\n1 2\n", "pajek");
-    testsupport::TempFile matrix("0 1\n0 0\n", "matrix");
-    EXPECT_TRUE(pajek_file_recognised(pajek.path()));
-    EXPECT_FALSE(pajek_file_recognised(matrix.path()));
-    EXPECT_FALSE(pajek_file_recognised(pajek.path() + ".missing"));
+    EXPECT_TRUE(pajek_text_recognised("*Vertices 2\n*Arcs\n1 2\n"));
+    EXPECT_TRUE(pajek_text_recognised("*Vertices 2"));
+    EXPECT_FALSE(pajek_text_recognised("0 1\n*Vertices 2\n"));
+    EXPECT_FALSE(pajek_text_recognised(""));
 }
 
 TEST(PajekRead, MissingFileIsRefusedNamingIt) {

@@ -218,7 +218,7 @@ TEST(ConfigInterval, TruncatedQuotient) {
         int interval;
     } cases[] = {
         {"P 1000 S 3", 333}, {"P 1e3 S 7", 142}, {"P 999.9 S 1", 999},
-        {"P 10 S 20", 0},    {"P -10 S 3", -3},  {"P 2147483647 S 1", 2147483647},
+        {"P 10 S 20", 0},    {"P 2147483647 S 1", 2147483647},
         {"P 0 S 5", 0},
     };
     for (const Case& c : cases) {

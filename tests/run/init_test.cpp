@@ -228,6 +228,39 @@ TEST(InitNumbers, ShortestTextReadsBackToTheSameValue) {
     EXPECT_EQ(config_number(0.0), "0");
 }
 
+// A family entry whose attribute was not given is no misspelt label: the refusal says that
+// no attribute of that kind and name was given, and which ones were.
+TEST(InitLabels, FamilyOfAnAttributeNotGivenNamesTheGivenOnes) {
+    InitOptions o = options("estimation", "directed");
+    o.binary = data("binary.txt");
+    struct Case {
+        const char* label;
+        const char* message;
+    } cases[] = {
+        {"Sender-A-gender",
+         "effect \"Sender-A-gender\": no binary attribute \"gender\" was given; the binary attributes given are "
+         "\"sex\", \"club\""},
+        {"sender-ab-gender", "no binary attribute \"gender\" was given; the binary attributes given are"},
+        {"SenderA of Continuous Attr-age",
+         "effect \"SenderA of Continuous Attr-age\": no continuous attribute \"age\" was given, nor any other "
+         "continuous attribute (give --continuous FILE)"},
+        {"Covariate_ArcA-distance", "no covariate network \"distance\" was given, nor any other covariate network "
+                                    "(give --covariate FILE)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        InitOptions bad = o;
+        bad.effects = {{c.label, std::nullopt}};
+        try {
+            init_build_draft(bad);
+            ADD_FAILURE() << "accepted";
+        } catch (const InitUsageError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).find("nearest"), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(InitLabels, UnknownLabelIsRefusedWithTheNearest) {
     InitOptions o = options("estimation", "directed");
     o.binary = data("binary.txt");
@@ -237,7 +270,6 @@ TEST(InitLabels, UnknownLabelIsRefusedWithTheNearest) {
     } cases[] = {
         {"Reciprocity-A", "\"ReciprocityA\""},
         {"Sendr-A-club", "\"Sender-A-club\""},
-        {"Sender-A-gender", "\"Sender-A-sex\""},
         {"EdgeA", "\"ArcA\""},
     };
     for (const Case& c : cases) {

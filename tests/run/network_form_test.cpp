@@ -160,10 +160,24 @@ TEST_F(NetworkFormRun, BadFormsAreRefusedOrWarned) {
     EXPECT_NE(dense.err.find("GB in the dense network form, more than the "), std::string::npos) << dense.err;
     EXPECT_TRUE(std::filesystem::is_empty(dir() / "huge-out"));
 
-    // So is a random start that asks for more ties than a sparse network can hold.
-    const std::string thick = config("thick", {"--task", "simulation", "--kind", "undirected", "--actors", "100000",
-                                               "--density", "0.5", "--burn-in", "0", "--proposals", "0",
-                                               "--effect", "EdgeA=-1"});
+    // So is a random start that asks for more ties than a sparse network can hold; quelt
+    // init refuses to write such a configuration with the same message.
+    const std::vector<std::string> thickOptions = {"--task", "simulation", "--kind", "undirected", "--actors",
+                                                   "100000", "--burn-in", "0", "--proposals", "0", "--effect",
+                                                   "EdgeA=-1"};
+    std::vector<std::string> refused = thickOptions;
+    refused.insert(refused.begin(), "init");
+    for (const char* o : {"--density", "0.5", "-o", "thick-init.txt"}) refused.push_back(o);
+    const CliResult init = run(refused);
+    EXPECT_EQ(init.exitCode, 1);
+    EXPECT_EQ(init.err, "quelt: error: density 0.5 on 100000 actors asks for about 2.5e+09 random ties, more than "
+                        "the 8e+08 a sparse network can hold\n");
+    EXPECT_FALSE(std::filesystem::exists(dir() / "thick-init.txt"));
+    std::vector<std::string> thin = thickOptions;
+    for (const char* o : {"--density", "0.001"}) thin.push_back(o);
+    const std::string thick = write("thick.txt", testsupport::replace_all(read_file(config("thick", thin)),
+                                                                           "Density 0.001\n", "Density 0.5\n"))
+                                  .string();
     const CliResult ties = run({thick});
     EXPECT_EQ(ties.exitCode, 1);
     EXPECT_EQ(ties.err, "quelt: error: run configuration \"" + thick +
@@ -174,7 +188,7 @@ TEST_F(NetworkFormRun, BadFormsAreRefusedOrWarned) {
     // So are covariate tables that cannot fit: their file is read into n x n values.
     std::string matrix = "dist\n";
     for (int i = 0; i < 4; ++i) matrix += i == 0 ? "0 1 0 0\n" : "1 0 0 0\n";
-    const std::string covariates = write("cov.txt", matrix).string();
+    const std::string covariates = write("dist.txt", matrix).string();
     std::string covConfig = read_file(config("cov", {"--task", "simulation", "--kind", "directed", "--actors", "4",
                                                      "--covariate", covariates, "--effect", "ArcA=-2", "--effect",
                                                      "Covariate ArcA-dist=0.5", "--burn-in", "0", "--proposals", "0"}));
