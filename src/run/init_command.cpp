@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "core/console.h"
+#include "core/utf8.h"
 #include "network/pajek.h"
 #include "core/text_reader.h"
 #include "network/digraph.h"
@@ -353,6 +354,10 @@ const EffectRef& find_effect(const std::vector<EffectRef>& refs, const ConfigDra
     const std::string key = one_word(label);
     for (const EffectRef& r : refs) {
         if (one_word(r.label) == key) return r;
+    }
+    // A results file holds the labels of Latin-1 attribute names as UTF-8.
+    for (const EffectRef& r : refs) {
+        if (!utf8_valid(r.label) && one_word(utf8_from_latin1_bytes(r.label)) == key) return r;
     }
     const EffectRef* found = nullptr;
     int matches = 0;

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "estimation/mcmc_diagnostics.h"
 #include "model/catalogue.h"
 #include "core/console.h"
+#include "core/utf8.h"
 #include "run/state.h"
 #include "run/version.h"
 
@@ -49,6 +51,26 @@ Json rows(const std::vector<double>& flat, std::size_t columns) {
 
 // A path as read, or null when the run reads none.
 Json path(const std::string& p, bool used) { return used && !p.empty() ? Json(p) : Json(nullptr); }
+
+// Every text of the document as UTF-8, which JSON must be: names and paths of Latin-1
+// data are taken as Latin-1 (utf8_from_latin1_bytes). Returns the first text mended, as
+// written, or nothing when every text was UTF-8 already.
+std::optional<std::string> utf8_mend(Json& j) {
+    std::optional<std::string> first;
+    if (j.is_string()) {
+        std::string& text = j.get_ref<std::string&>();
+        if (!utf8_valid(text)) {
+            text = utf8_from_latin1_bytes(text);
+            first = text;
+        }
+    } else if (j.is_structured()) {
+        for (Json& child : j) {
+            std::optional<std::string> mended = utf8_mend(child);
+            if (!first) first = std::move(mended);
+        }
+    }
+    return first;
+}
 
 const char* block_name(Block b) { return b == Block::A ? "A" : b == Block::B ? "B" : "AB"; }
 
@@ -349,7 +371,14 @@ std::string results_json_text(const RunState& s) {
     if (r.simulation) j["simulation"] = simulation_json(*r.simulation);
     if (r.estimation) j["estimation"] = estimation_json(*r.estimation);
     if (r.gof) j["gof"] = gof_json(*r.gof, r.gofAfterEstimation);
-    return j.dump(2) + "\n";
+    if (const std::optional<std::string> mended = utf8_mend(j)) {
+        warn(strprintf("results file \"%s\": text of the run that is not UTF-8 (first \"%s\", a name or a path "
+                       "read from its files) is taken as Latin-1 and written as UTF-8",
+                       s.names.results.c_str(), echo_token(*mended).c_str()));
+    }
+    // Keys are the file's own names; any byte a value could still hold is replaced rather
+    // than ending the run at its last step.
+    return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 void results_write(const RunState& s) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/console.h"
 #include "model/catalogue.h"
 #include "run/run_test_util.h"
 
@@ -94,6 +95,9 @@ protected:
 };
 
 const std::string kError = "quelt: error: run configuration \"@DIR@/c.txt\" line ";
+// A token of a megabyte, and how a message shows it.
+const std::string kHuge(1 << 20, 'x');
+const std::string kHugeEcho = std::string(kEchoLength, 'x') + "... (1048576 bytes)";
 const std::string kWarning = "quelt: warning: run configuration \"@DIR@/c.txt\" line ";
 
 TEST_F(BadInput, ConfigurationHeaderAndSettings) {
@@ -119,6 +123,13 @@ TEST_F(BadInput, ConfigurationHeaderAndSettings) {
          kError + "38: initialGain inf is not a finite number"},
         {"no phase-3 step", estimation + "SubPhases 1\nGain 0.1\nFactor 1\nPhase3 0\n", {}, 1,
          kError + "40: estimation setting phase3Steps is 0; phase 3 needs at least 1 step"},
+        {"a negative burn-in", replace_all(gof(), "BurnIn 10", "BurnIn -20"), {}, 1,
+         kError + "37: burnIn -20 is negative; it cannot be below 0"},
+        {"negative proposals", replace_all(gof(), "Proposals 10", "Proposals -20"), {}, 1,
+         kError + "37: proposalCount -20 is negative; it cannot be below 0"},
+        {"a byte-order mark before the first label", "\xEF\xBB\xBF" + gof(), {}, 0, ""},
+        {"a huge token, echoed in part", replace_all(gof(), "Sampler 0", "Sampler " + kHuge), {}, 0,
+         kWarning + "3: cannot read samplerVariant from \"" + kHugeEcho + "\"; 0 is kept"},
         {"too few proposals for a sample", replace_all(gof(), "Proposals 10 Samples 1", "Proposals 1\nSamples 5"),
          {}, 1,
          kError + "38: proposalCount 1 and sampleCount 5 give a sampling interval of 0 and no "
@@ -171,6 +182,27 @@ TEST_F(BadInput, NetworkFiles) {
          "quelt: warning: " + file + "2: only 5 of 9 entries could be read; the rest are taken as no tie"},
         {"a 1 on the diagonal", gof(), {{"a.txt", "0 1 0\n0 1 1\n1 0 0\n"}}, 0,
          "quelt: warning: " + file + "2: 1 entry of 1 on the diagonal (first for actor 1) makes no self-tie"},
+        // A token that is no integer would end the reading there, the rest no tie.
+        {"a letter among the entries", gof(), {{"a.txt", "0 1 0\n0 x 1\n1 0 0\n"}}, 1,
+         "quelt: error: " + file + "2 column 3: \"x\" is not an entry of a network matrix (an integer, 1 for a tie "
+                                   "and 0 for none); the file cannot be read as a network"},
+        {"a comma after an entry", gof(), {{"a.txt", "0 1 0\n0 0 1\n1, 0 0\n"}}, 1,
+         "quelt: error: " + file + "3 column 1: \"1,\" is not an entry of a network matrix (an integer, 1 for a "
+                                   "tie and 0 for none); the file cannot be read as a network"},
+        {"a decimal number", gof(), {{"a.txt", "0 1 0\n0 0 0.5\n1 0 0\n"}}, 1,
+         "quelt: error: " + file + "2 column 5: \"0.5\" is not an entry of a network matrix (an integer, 1 for a "
+                                   "tie and 0 for none); the file cannot be read as a network"},
+        {"a huge token, echoed in part", gof(), {{"a.txt", "0 1 0\n0 0 1\n1 0 " + kHuge + "\n"}}, 1,
+         "quelt: error: " + file + "3 column 5: \"" + kHugeEcho + "\" is not an entry of a network matrix (an "
+                                   "integer, 1 for a tie and 0 for none); the file cannot be read as a network"},
+        {"a byte-order mark at the start", gof(), {{"a.txt", "\xEF\xBB\xBF" "0 1 0\n0 0 1\n1 0 0\n"}}, 0, ""},
+        {"a Pajek file after a byte-order mark", gof(), {{"a.txt", "\xEF\xBB\xBF*Vertices 3\n*Arcs\n1 2\n"}}, 0, ""},
+        // A device is refused from its status before a byte of it is read.
+        {"an endless device", replace_all(gof(), "@DIR@/b.txt", "/dev/zero"), {}, 1,
+         kError + "8: network file \"/dev/zero\" (observedPathB) is not a regular file; a file is needed"},
+        {"an endless device as permitted dyads",
+         replace_all(gof(), "DyadMode 0\n", "DyadMode 3\nPermittedA\n/dev/zero\nPermittedB\n@DIR@/b.txt\n"), {}, 1,
+         kError + "8: network file \"/dev/zero\" (permittedPathA) is not a regular file; a file is needed"},
         {"a directory", replace_all(gof(), "@DIR@/a.txt", "@DIR@/adir"), {{"adir/", ""}}, 1,
          kError + "7: network file \"@DIR@/adir\" (observedPathA) is a directory; a file is needed"},
         {"a device", replace_all(gof(), "@DIR@/b.txt", "/dev/null"), {}, 1,

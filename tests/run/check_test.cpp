@@ -2,6 +2,7 @@
 // those quelt init writes (a missing or repeated line is an error, the file's own labels
 // are not), what the run will do, and no file written.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <random>
 #include <string>
@@ -91,6 +92,8 @@ std::string findings_text(const CheckResult& r) {
 TEST_F(CheckTest, CasesReportTheirProblemsByLine) {
     const std::string est = good("estimation");
     const std::string sim = good("simulation");
+    const std::string stray = write("stray.txt", "x\n").string();
+    const std::string shortMatrix = write("short.txt", "0\n").string();
     struct Case {
         const char* name;
         std::string text;
@@ -123,6 +126,17 @@ TEST_F(CheckTest, CasesReportTheirProblemsByLine) {
         {"text after the last field", est + "Extra 1\n", 0, 1, {"goes on after the last field", "Extra 1"}},
         {"missing output directory", replace_all(est, out_dir().string(), (dir() / "absent").string()), 1, 0,
          {"is not an existing directory"}},
+        // What the run refuses, or reads wrongly, check refuses.
+        {"a network matrix with a stray token", replace_all(est, data("directedB.txt"), stray), 1, 0,
+         {"line 1 column 1: \"x\" is not an entry of a network matrix"}},
+        {"a network matrix shorter than n x n", replace_all(est, data("directedB.txt"), shortMatrix), 1, 0,
+         {"only 1 of ", " entries could be read; a network of actorCount "}},
+        {"a negative burn-in", replace_all(sim, "BurnIn 10\n", "BurnIn -20\n"), 1, -1,
+         {"burnIn -20 is negative; it cannot be below 0"}},
+        {"negative proposals", replace_all(sim, "Proposals 20\n", "Proposals -20\n"), 1, -1,
+         {"proposalCount -20 is negative; it cannot be below 0"}},
+        {"phase 3 beyond the machine's memory", replace_all(est, "Phase3Steps 1000\n", "Phase3Steps 2147483647\n"),
+         1, 0, {"phase3Steps 2147483647 keeps ", " statistics of every phase-3 step, about ", "more than the "}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,6 +172,20 @@ TEST_F(CheckTest, CasesReportTheirProblemsByLine) {
     const CheckResult r = check_configuration(self.string());
     EXPECT_EQ(r.errors(), 1) << findings_text(r);
     EXPECT_NE(findings_text(r).find("would overwrite its input"), std::string::npos) << findings_text(r);
+}
+
+// An output directory the user cannot write to is an error, as the run would fail at its
+// first file (root writes anywhere: nothing to show then).
+TEST_F(CheckTest, OutputDirectoryThatCannotBeWritten) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root can write to any directory";
+    const fs::path locked = dir() / "locked";
+    fs::create_directories(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    const fs::path path = write("config.txt", replace_all(good("estimation"), out_dir().string(), locked.string()));
+    const CheckResult r = check_configuration(path.string());
+    fs::permissions(locked, fs::perms::owner_all);
+    EXPECT_EQ(r.errors(), 1) << findings_text(r);
+    EXPECT_NE(findings_text(r).find("cannot be written to"), std::string::npos) << findings_text(r);
 }
 
 // What the run will do: task, actors, files, the model with values and lambdas, the

@@ -401,6 +401,79 @@ TEST_F(InitCommand, BadCommandLines) {
     EXPECT_EQ(missing.err.rfind("quelt: error: cannot open network file \"absent.txt\"", 0), 0u) << missing.err;
 }
 
+// What the run (and quelt check) would refuse, init refuses to write, with the same
+// message; a file -o would overwrite is one of init's own inputs, and is left as it was.
+TEST_F(InitCommand, RefusesWhatTheRunWouldRefuse) {
+    const std::string a = data("directedA.txt"), b = data("directedB.txt");
+    const std::string results = read_file(kData / "results-directed.json");
+    const std::string lambda0 =
+        write_config("lambda0.json", replace_all(results, "\"lambda\": 3.5", "\"lambda\": 0"), kData).string();
+    const std::string lambdaHuge =
+        write_config("lambda-huge.json", replace_all(results, "\"lambda\": 3.5", "\"lambda\": 1e300"), kData).string();
+    const std::string stray = write("stray.txt", "0 1 x 0 0 0\n" + read_file(a).substr(12)).string();
+    const std::string copyA = write("A.txt", read_file(a)).string();
+    const std::string copyBinary = write("binary.txt", read_file(data("binary.txt"))).string();
+    const std::string copyResults = write_config("results.json", results, kData).string();
+    const std::vector<std::string> est = {"init", "--task", "estimation", "--kind", "directed", "--effect", "ArcA"};
+    auto with = [](std::vector<std::string> args, const std::vector<std::string>& more) {
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string message;  // the whole of standard error after "quelt: error: "
+    } cases[] = {
+        {"one actor", {"init", "--task", "simulation", "--kind", "directed", "--actors", "1"},
+         "actorCount 1 is outside 2 to 1000000"},
+        {"a control byte in the run name", with(est, {"--network-a", a, "--network-b", b, "--run-name", "r\x01"}),
+         "runName holds a control character (byte 0x01 at position 2)"},
+        {"a million actors at the default density", {"init", "--task", "simulation", "--kind", "directed",
+                                                     "--actors", "1000000", "--proposals", "1000", "--effect",
+                                                     "ArcA"},
+         "density 0.1 on 1000000 actors asks for about 1e+11 random ties, more than the 8e+08 a sparse network can "
+         "hold"},
+        {"lambda 0 from a results file", {"init", "--task", "gof", "--kind", "directed", "--from-results", lambda0},
+         "the lambda of \"AT-T-A\" is 0; it must be above 0"},
+        {"lambda 1e300 from a results file",
+         {"init", "--task", "gof", "--kind", "directed", "--from-results", lambdaHuge},
+         "the lambda of \"AT-T-A\" is inf, not a finite number"},
+        {"phase 3 beyond the machine's memory",
+         with(est, {"--network-a", a, "--network-b", b, "--effect", "ArcB", "--effect", "ReciprocityA", "--effect",
+                    "ReciprocityB", "--effect", "ArcAB", "--phase3-steps", "2147483647"}),
+         "phase3Steps 2147483647 keeps 5 statistics of every phase-3 step, about 85.9 GB, more than the "},
+        {"more actors given than the files hold", with(est, {"--network-a", a, "--network-b", b, "--actors", "7"}),
+         "network file \"" + a + "\" line 6: only 36 of 49 entries could be read; a network of actorCount 7 needs "
+                                 "7 x 7 entries"},
+        {"a stray token in a network file", with(est, {"--network-a", stray, "--network-b", b}),
+         "network file \"" + stray + "\" line 1 column 5: \"x\" is not an entry of a network matrix (an integer, 1 "
+                                     "for a tie and 0 for none); the file cannot be read as a network"},
+        {"-o over --network-a", with(est, {"--network-a", copyA, "--network-b", b, "-o", copyA}),
+         "-o \"" + copyA + "\" is the --network-a file \"" + copyA +
+             "\"; init would overwrite its input (choose another -o FILE)"},
+        {"-o over --binary", with(est, {"--network-a", a, "--network-b", b, "--binary", copyBinary, "-o", copyBinary}),
+         "-o \"" + copyBinary + "\" is the --binary file \"" + copyBinary +
+             "\"; init would overwrite its input (choose another -o FILE)"},
+        {"-o over --from-results",
+         {"init", "--task", "gof", "--kind", "directed", "--from-results", copyResults, "-o", copyResults},
+         "-o \"" + copyResults + "\" is the --from-results file \"" + copyResults +
+             "\"; init would overwrite its input (choose another -o FILE)"},
+    };
+    const std::string before = read_file(copyA) + read_file(copyBinary) + read_file(copyResults);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clitest::Result r = run_quelt(dir(), c.args);
+        EXPECT_EQ(r.exitCode, 1);
+        if (std::string(c.name) == "phase 3 beyond the machine's memory") {
+            EXPECT_EQ(r.err.rfind("quelt: error: " + c.message, 0), 0u) << r.err;
+        } else {
+            EXPECT_EQ(r.err, "quelt: error: " + c.message + "\n");
+        }
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(read_file(copyA) + read_file(copyBinary) + read_file(copyResults), before);
+}
+
 // init, then the run's own commands on what it wrote: `quelt stats` prints the chosen
 // effects in parameter order, and every task runs to its end.
 TEST_F(InitCommand, WrittenConfigurationsRun) {
