@@ -4,6 +4,9 @@
 // exits 1 and leaves the output directory empty, a tolerated one exits 0.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -265,6 +268,132 @@ TEST_F(BadInput, AttributeAndCovariateFiles) {
          kError + "38: covariate file \"@DIR@/adir\" (covariate file path) is a directory; a file is "
          "needed"},
     });
+}
+
+// A shell command line run from `dir` with standard output and error in one file (as on a
+// terminal), and its exit status; every process of it is bounded in time, so that a read
+// that hangs fails the test instead of stalling it.
+CliResult run_shell(const fs::path& dir, const std::string& command) {
+    // Appended piece by piece: "literal" + std::string&& trips a false -Wrestrict of GCC 12.
+    std::string cmd = "cd ";
+    cmd += shell_quote(dir.string());
+    cmd += " && { ";
+    cmd += command;
+    cmd += "; } >";
+    cmd += shell_quote((dir / "merged.txt").string());
+    cmd += " 2>&1 </dev/null";
+    const int status = std::system(cmd.c_str());
+    CliResult r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = read_file(dir / "merged.txt");
+    fs::remove(dir / "merged.txt");
+    return r;
+}
+
+std::string quelt_command(const std::vector<std::string>& args) {
+    std::string cmd = "env -u QUELT_SEED timeout 20 ";
+    cmd += shell_quote(std::string(QUELT_BUILD_DIR) + "/quelt");
+    for (const std::string& a : args) {
+        cmd += ' ';
+        cmd += shell_quote(a);
+    }
+    return cmd;
+}
+
+// A network file that is a pipe is read once: its format is told from the text read, not
+// from a first look that would empty the pipe (the run would then hang, or read an empty
+// network). Every reader of network files: the observed networks as a matrix or in
+// Pajek's format, the permitted dyads, `quelt init` counting its actors and `quelt check`.
+TEST_F(BadInput, PipesAreReadOnce) {
+    const std::string matrix = "0 1 0\n0 0 1\n1 0 0\n";
+    const std::string pajek = "*Vertices 3\n*Arcs\n1 2\n2 3\n3 1\n";
+    const std::string permitted = replace_all(gof(), "DyadMode 0\n", "DyadMode 3\nPermittedA\n@DIR@/p.fifo\nPermittedB\n@DIR@/b.txt\n");
+    struct Case {
+        const char* name;
+        std::string network;   // written into the pipe
+        std::string config;    // c.txt, or "" for none
+        std::vector<std::string> args;
+        std::string expected;  // a piece of the merged output
+    } cases[] = {
+        {"a matrix file", matrix, replace_all(gof(), "@DIR@/a.txt", "@DIR@/p.fifo"), {"--quiet", "@DIR@/c.txt"},
+         "EdgeA"},
+        {"a Pajek file", pajek, replace_all(gof(), "@DIR@/a.txt", "@DIR@/p.fifo"), {"--quiet", "@DIR@/c.txt"},
+         "EdgeA"},
+        {"permitted dyads", matrix, permitted, {"--quiet", "@DIR@/c.txt"}, "EdgeA"},
+        {"quelt check", matrix, replace_all(gof(), "@DIR@/a.txt", "@DIR@/p.fifo"), {"check", "@DIR@/c.txt"},
+         "OK: 0 errors"},
+        {"quelt init", matrix, "",
+         {"init", "--task", "gof", "--kind", "undirected", "--network-a", "@DIR@/p.fifo", "--network-b",
+          "@DIR@/b.txt", "--effect", "EdgeA", "--output-dir", "@OUT@"},
+         "NumberOfActors 3\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(out_dir());
+        fs::create_directories(out_dir());
+        write("a.txt", matrix);
+        write("b.txt", "0 1 1\n1 0 0\n1 0 0\n");
+        write("p.src", c.network);
+        if (!c.config.empty()) write_config("c.txt", c.config);
+        fs::remove(dir() / "p.fifo");
+        ASSERT_EQ(::mkfifo((dir() / "p.fifo").c_str(), 0600), 0);
+        std::vector<std::string> args = c.args;
+        for (std::string& a : args) {
+            a = replace_all(replace_all(a, "@DIR@", dir().string()), "@OUT@", out_dir().string());
+        }
+        // The writer gives the pipe its text once; it is stopped when nobody reads it.
+        std::string command = "(timeout 10 sh -c 'cat p.src > p.fifo' &) ; ";
+        command += quelt_command(args);
+        const CliResult r = run_shell(dir(), command);
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("entries could be read"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("no tie"), std::string::npos) << r.out;
+    }
+}
+
+// Every message begins a line of its own, also where it follows a line the readers left
+// open (the attribute names, each followed by a tab) on the same terminal or file.
+TEST_F(BadInput, MessagesBeginTheirOwnLine) {
+    fs::create_directories(out_dir());
+    write("a.txt", "0 1 0\n0 0 1\n1 0 0\n");
+    write("b.txt", "0 1 1\n1 0 0\n1 0 0\n");
+    write("cont.txt", "age\n1\n2\n");
+    write_config("c.txt", gof(structural() + kContinuous));
+    const CliResult warned = run_shell(dir(), quelt_command({"c.txt"}));
+    EXPECT_EQ(warned.exitCode, 0) << warned.out;
+    EXPECT_NE(warned.out.find("age\t\nquelt: warning: continuous attribute file"), std::string::npos) << warned.out;
+    write("cont.txt", "age\n1\nnan\n3\n");
+    const CliResult refused = run_shell(dir(), quelt_command({"c.txt"}));
+    EXPECT_EQ(refused.exitCode, 1) << refused.out;
+    EXPECT_NE(refused.out.find("age\t\nquelt: error: continuous attribute file"), std::string::npos) << refused.out;
+    // quelt stats prints the readers' lines on standard error, with its messages.
+    write("cont.txt", "age\n1\n2\n");
+    const CliResult stats = run_shell(dir(), quelt_command({"stats", "c.txt"}));
+    EXPECT_EQ(stats.exitCode, 0) << stats.out;
+    EXPECT_NE(stats.out.find("age\t\nquelt: warning: continuous attribute file"), std::string::npos) << stats.out;
+}
+
+// Text that is not UTF-8 (a Latin-1 attribute name, run name or path) cannot end a run at
+// its last step: the results file holds it as Latin-1 text, with one warning, and the
+// results of the run are all there.
+TEST_F(BadInput, TextThatIsNotUtf8) {
+    fs::create_directories(out_dir());
+    write("a.txt", "0 1 0\n0 0 1\n1 0 0\n");
+    write("b.txt", "0 1 1\n1 0 0\n1 0 0\n");
+    write("cont.txt", "gr\xf6\xdf" "e\n1\n2\n3\n");
+    std::string config = replace_all(gof(structural() + kContinuous), "RunName r\n", "RunName r\xe9\n");
+    config = replace_all(config, "C 0 0\n", "C 1 0.5\n");
+    write_config("c.txt", config);
+    const CliResult r = run_cli(dir(), {"--quiet", (dir() / "c.txt").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "quelt: warning: results file \"" + (out_dir() / "results-r\xe9.json").string() +
+                         "\": text of the run that is not UTF-8 (first \"r\xc3\xa9\", a name or a path read from its "
+                         "files) is taken as Latin-1 and written as UTF-8\n");
+    const std::string results = read_file(out_dir() / "results-r\xe9.json");
+    EXPECT_NE(results.find("\"runName\": \"r\xc3\xa9\""), std::string::npos) << results;
+    EXPECT_NE(results.find("gr\xc3\xb6\xc3\x9f" "e"), std::string::npos) << results;
+    EXPECT_NE(results.find("\"gof\""), std::string::npos) << results;
 }
 
 }  // namespace
