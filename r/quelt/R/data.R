@@ -2,10 +2,50 @@
 
 .missing_code <- 9999
 
+# The names of the actors of a network as given: the row names of a matrix (which must be
+# its column names too), the vertex names of a network object set by its maker (the
+# network package's own 1, 2, ... name nobody). NULL when there are none; refused when
+# they cannot name actors (repeated, missing, rows and columns differing).
+.actor_names <- function(m, arg) {
+  rn <- rownames(m)
+  cn <- colnames(m)
+  if (is.null(rn) && is.null(cn)) return(NULL)
+  if (is.null(rn) || is.null(cn) || !identical(rn, cn)) {
+    at <- if (is.null(rn) || is.null(cn)) NA else which(rn != cn)[1L]
+    stop(sprintf("%s: its row names and column names must name the same actors in the same order%s",
+                 arg, if (is.na(at)) " (one of them is missing)" else
+                   sprintf(" (position %d: \"%s\" and \"%s\")", at, rn[at], cn[at])), call. = FALSE)
+  }
+  if (anyNA(rn) || any(!nzchar(rn))) stop(sprintf("%s: an actor's name is missing", arg), call. = FALSE)
+  if (anyDuplicated(rn)) {
+    stop(sprintf("%s: the actor name \"%s\" is used twice", arg, rn[anyDuplicated(rn)]), call. = FALSE)
+  }
+  rn
+}
+
+# Up to five names of `x`, quoted, for a message.
+.some_names <- function(x) {
+  shown <- paste0("\"", utils::head(x, 5L), "\"", collapse = ", ")
+  if (length(x) > 5L) shown <- paste0(shown, sprintf(" and %d more", length(x) - 5L))
+  shown
+}
+
+# The vertex attributes of a network object (%v%) other than its names and missing flags,
+# as a list of vectors, one value per actor.
+.vertex_attributes <- function(x) {
+  if (!inherits(x, "network")) return(list())
+  nms <- setdiff(network::list.vertex.attributes(x), c("vertex.names", "na"))
+  out <- list()
+  for (nm in nms) out[[nm]] <- network::get.vertex.attribute(x, nm, unlist = TRUE)
+  out
+}
+
 # A square 0/1 integer matrix from a matrix or a network object, with its directedness
-# (NA for a matrix, which carries none).
+# (NA for a matrix, which carries none), the actors' names (NULL when none were given) and
+# the vertex attributes of a network object.
 .as_adjacency <- function(x, arg) {
   directed <- NA
+  vattrs <- list()
   if (inherits(x, "network")) {
     if (!requireNamespace("network", quietly = TRUE)) {
       stop(sprintf("%s is a network object, but the network package is not installed", arg),
@@ -16,7 +56,12 @@
       stop(sprintf("%s is a bipartite network; both networks must be on one set of actors", arg),
            call. = FALSE)
     }
+    vattrs <- .vertex_attributes(x)
+    vnames <- as.character(network::network.vertex.names(x))
     x <- network::as.matrix.network(x, matrix.type = "adjacency")
+    # The network package names unnamed vertices 1, 2, ...: those are no names.
+    if (identical(vnames, as.character(seq_len(nrow(x))))) dimnames(x) <- NULL
+    else dimnames(x) <- list(vnames, vnames)
   }
   if (is.data.frame(x)) x <- as.matrix(x)
   if (!is.matrix(x) || !(is.numeric(x) || is.logical(x))) {
@@ -36,8 +81,9 @@
     stop(sprintf("%s has ties on its diagonal (actor %d to itself); the diagonal must be 0",
                  arg, which(diag(x) != 0)[1L]), call. = FALSE)
   }
-  m <- matrix(as.integer(x), nrow(x), dimnames = dimnames(x))
-  list(matrix = m, directed = directed)
+  actors <- .actor_names(x, arg)
+  m <- matrix(as.integer(x), nrow(x), dimnames = if (is.null(actors)) NULL else list(actors, actors))
+  list(matrix = m, directed = directed, actors = actors, attributes = vattrs)
 }
 
 # Both networks and their kind: from the network objects, else from `directed`, else
@@ -49,6 +95,20 @@
     stop(sprintf("A and B must have the same actors: A has %d, B has %d",
                  nrow(a$matrix), nrow(b$matrix)), call. = FALSE)
   }
+  # Actors named in both networks are matched by name, never by position: B is put in A's
+  # order, or refused when the two name different actors.
+  if (!is.null(a$actors) && !is.null(b$actors)) {
+    onlyA <- setdiff(a$actors, b$actors)
+    onlyB <- setdiff(b$actors, a$actors)
+    if (length(onlyA) || length(onlyB)) {
+      stop(sprintf("A and B name different actors: only in A %s; only in B %s",
+                   if (length(onlyA)) .some_names(onlyA) else "none",
+                   if (length(onlyB)) .some_names(onlyB) else "none"), call. = FALSE)
+    }
+    b$matrix <- b$matrix[a$actors, a$actors, drop = FALSE]
+    b$attributes <- lapply(b$attributes, function(v) v[match(a$actors, b$actors)])
+  }
+  actors <- if (!is.null(a$actors)) a$actors else b$actors
   from_objects <- c(A = a$directed, B = b$directed)
   from_objects <- from_objects[!is.na(from_objects)]
   if (length(from_objects) == 2L && from_objects[[1]] != from_objects[[2]]) {
@@ -76,7 +136,24 @@
       }
     }
   }
-  list(A = a$matrix, B = b$matrix, directed = directed, n = nrow(a$matrix))
+  list(A = a$matrix, B = b$matrix, directed = directed, n = nrow(a$matrix), actors = actors,
+       vertex_attributes = .merge_vertex_attributes(a$attributes, b$attributes))
+}
+
+# The vertex attributes of A and of B as one list: an attribute both carry must agree.
+.merge_vertex_attributes <- function(a, b) {
+  out <- a
+  for (nm in names(b)) {
+    if (nm %in% names(out)) {
+      if (!identical(out[[nm]], b[[nm]])) {
+        stop(sprintf("the vertex attribute \"%s\" of A and of B differ; give it once with attributes =", nm),
+             call. = FALSE)
+      }
+    } else {
+      out[[nm]] <- b[[nm]]
+    }
+  }
+  out
 }
 
 .attr_kinds <- c("binary", "continuous", "categorical")
@@ -94,6 +171,11 @@
   }
   if (!is.list(attributes)) {
     stop("attributes must be a data frame or a named list of vectors", call. = FALSE)
+  }
+  # A data frame whose rows are named by actor is put in the networks' order.
+  if (is.data.frame(attributes) && .row_names_info(attributes) > 0L && !is.null(actors)) {
+    .check_same_actors(rownames(attributes), actors, "attributes: the row names")
+    attributes <- attributes[match(actors, rownames(attributes)), , drop = FALSE]
   }
   nms <- names(attributes)
   if (length(attributes) > 0L && (is.null(nms) || any(!nzchar(nms)) || anyNA(nms))) {
@@ -131,16 +213,27 @@
       stop(sprintf("attributes: \"%s\" has %d values for %d actors", nm, length(x), n), call. = FALSE)
     }
     if (!is.data.frame(attributes) && !is.null(actors) && !is.null(names(x))) {
-      if (!setequal(names(x), actors) || anyDuplicated(names(x))) {
-        stop(sprintf("attributes: the names of \"%s\" are not the actors' names of the networks", nm),
-             call. = FALSE)
-      }
-      x <- x[actors]
+      .check_same_actors(names(x), actors, sprintf("attributes: the names of \"%s\"", nm))
+      x <- x[match(actors, names(x))]
     }
     kind <- if (!is.null(kinds) && nm %in% names(kinds)) kinds[[nm]] else .attr_kind_of(x)
     out[[nm]] <- .attribute_codes(nm, x, kind)
   }
   out
+}
+
+# Names given to values of the actors must be the actors' names, each once.
+.check_same_actors <- function(given, actors, what) {
+  if (anyDuplicated(given)) {
+    stop(sprintf("%s use \"%s\" twice", what, given[anyDuplicated(given)]), call. = FALSE)
+  }
+  unknown <- setdiff(given, actors)
+  missing <- setdiff(actors, given)
+  if (length(unknown) || length(missing)) {
+    stop(sprintf("%s are not the actors' names of the networks: not actors %s; actors without a value %s",
+                 what, if (length(unknown)) .some_names(unknown) else "none",
+                 if (length(missing)) .some_names(missing) else "none"), call. = FALSE)
+  }
 }
 
 .attr_kind_of <- function(x) {

@@ -69,7 +69,10 @@ quelt_path <- function(error = TRUE) {
 .engine_failed <- function(what, status, stderr_file) {
   lines <- if (file.exists(stderr_file)) readLines(stderr_file, warn = FALSE) else character()
   lines <- lines[nzchar(trimws(lines))]
-  shown <- lines[grepl("error|warning|usage", lines, ignore.case = TRUE)]
+  # The engine's own lines ("quelt: error: ...", "quelt: <what is wrong>" before a usage
+  # line) say why; the usage line alone does not.
+  shown <- lines[startsWith(lines, "quelt:")]
+  if (length(shown) == 0L) shown <- lines[grepl("error|warning|usage", lines, ignore.case = TRUE)]
   if (length(shown) == 0L) shown <- utils::tail(lines, 5L)
   stop(sprintf("quelt %s failed (exit status %d)%s", what, status,
                if (length(shown)) paste0(":\n", paste(shown, collapse = "\n")) else ""),

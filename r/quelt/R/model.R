@@ -52,6 +52,9 @@
     stop("effects must be a character vector of effect labels, e.g. c(\"ArcA\", \"ReciprocityA\")",
          call. = FALSE)
   }
+  if (length(effects) == 0L) {
+    stop("effects: no effect given; name at least one, e.g. c(\"ArcA\", \"ReciprocityA\")", call. = FALSE)
+  }
   if (anyDuplicated(effects)) {
     stop(sprintf("effects names \"%s\" twice", effects[anyDuplicated(effects)]), call. = FALSE)
   }

@@ -55,7 +55,17 @@
     nets <- .network_pair(A, B, directed)
   }
   kind <- if (nets$directed) "directed" else "undirected"
-  actors <- if (!is.null(nets$A)) rownames(nets$A) else NULL
+  actors <- nets$actors
+  # The vertex attributes of network objects (%v%), unless given by name in attributes.
+  vattrs <- nets$vertex_attributes
+  if (length(vattrs)) {
+    if (is.null(attributes)) attributes <- list()
+    if (is.data.frame(attributes) && .row_names_info(attributes) > 0L && !is.null(actors)) {
+      .check_same_actors(rownames(attributes), actors, "attributes: the row names")
+      attributes <- attributes[match(actors, rownames(attributes)), , drop = FALSE]
+    }
+    attributes <- c(as.list(attributes), vattrs[setdiff(names(vattrs), names(attributes))])
+  }
   attrs <- .prepare_attributes(attributes, nets$n, attribute_kinds, actors)
   covs <- .prepare_covariates(covariates, nets$n)
   settings_args <- .settings_args(settings)
@@ -75,7 +85,7 @@
     files$networkB <- .write_network(p$nets$B, file.path(dir, "networkB.txt"))
     args <- c(args, "--network-a", files$networkA, "--network-b", files$networkB)
   }
-  args <- c(args, "--actors", as.character(p$nets$n))
+  args <- c(args, "--actors", sprintf("%.0f", p$nets$n))
   attr_files <- .write_attributes(p$attrs, p$nets$n, dir)
   for (kind in names(attr_files)) args <- c(args, paste0("--", kind), attr_files[[kind]])
   files <- c(files, attr_files)
@@ -135,11 +145,11 @@
   obj
 }
 
-quelt_stats <- function(A, B, effects, attributes = NULL, covariates = NULL,
+quelt_stats <- function(A, B, effects, lambda = NULL, attributes = NULL, covariates = NULL,
                         attribute_kinds = NULL, directed = NULL, dir = NULL,
                         run_name = "stats") {
   p <- .prepare("estimation", A, B, NULL, directed, attributes, attribute_kinds, covariates,
-                effects, NULL, NULL, "values", list(), 0, dir, run_name)
+                effects, NULL, lambda, "values", list(), 0, dir, run_name)
   p <- .write_run(p)
   .stats_of_config(p$files$config)
 }

@@ -19,7 +19,12 @@ quelt_estimate(A, B, effects, start = NULL, lambda = NULL, attributes = NULL,
   \item{A, B}{the two observed networks on the same actors: square 0/1 matrices
     (or logical ones) with a zero diagonal, or \code{network} objects. Both
     must be directed or both undirected; an undirected matrix must be
-    symmetric.}
+    symmetric. Actors named in both (row and column names of a matrix, vertex
+    names of a \code{network} object) are matched by name: B is put in A's
+    order, and two networks that name different actors are refused. The vertex
+    attributes of \code{network} objects (\code{\%v\%}) are read as attributes,
+    their kinds from their R types, unless \code{attributes} gives one of the
+    same name.}
   \item{effects}{the effect labels of the model, as \code{\link{quelt_effects}}
     lists them; families as \code{"<family label>-<attribute name>"}, e.g.
     \code{"Sender-A-sex"}.}
@@ -31,8 +36,10 @@ quelt_estimate(A, B, effects, start = NULL, lambda = NULL, attributes = NULL,
     one value per actor. The kind comes from the R type: logical, or numbers
     that are all 0 or 1, are binary; other numbers are continuous; factors and
     character vectors are categorical. \code{NA} is written as the missing
-    value 9999. Names must not hold white space. When the networks' rows are
-    named, a vector named by actor is put in their order.}
+    value 9999. Names must not hold white space. When the networks' actors are
+    named, a vector named by actor, and a data frame whose rows are named by
+    actor, are put in their order; names that are not those of the actors are
+    refused, naming them.}
   \item{covariates}{covariate networks: a named list of n x n numeric matrices.}
   \item{attribute_kinds}{a named character vector overriding the kind of
     attributes: \code{"binary"}, \code{"continuous"} or \code{"categorical"}.}

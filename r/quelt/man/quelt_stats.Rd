@@ -6,7 +6,7 @@ The statistics of the effects of a model on two observed networks, computed by
 the engine (\code{quelt stats}).
 }
 \usage{
-quelt_stats(A, B, effects, attributes = NULL, covariates = NULL,
+quelt_stats(A, B, effects, lambda = NULL, attributes = NULL, covariates = NULL,
             attribute_kinds = NULL, directed = NULL, dir = NULL,
             run_name = "stats")
 }
@@ -15,11 +15,13 @@ quelt_stats(A, B, effects, attributes = NULL, covariates = NULL,
     logical ones) or \code{network} objects.}
   \item{effects}{the effect labels, as \code{\link{quelt_effects}} lists them;
     families as \code{"<family label>-<attribute name>"}.}
+  \item{lambda}{\eqn{\lambda} of alternating effects, named by label (default 2).}
   \item{attributes}{actor attributes: a data frame or a named list of vectors,
     one value per actor. The kind comes from the R type: logical, or numbers
     that are all 0 or 1, are binary; other numbers are continuous; factors and
     character vectors are categorical (written as the codes 1, 2, \ldots of
-    their levels). \code{NA} is written as the missing value 9999.}
+    their levels). \code{NA} is written as the missing value 9999. The vertex
+    attributes of \code{network} objects are attributes too.}
   \item{covariates}{covariate networks: a named list of n x n numeric matrices.}
   \item{attribute_kinds}{a named character vector overriding the kind of
     attributes, e.g. \code{c(age = "continuous")}.}

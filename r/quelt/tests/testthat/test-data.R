@@ -68,3 +68,65 @@ test_that("attribute vectors named by actor follow the actors' order of the netw
   unnamed <- quelt:::.prepare_attributes(list(sex = c(b = 1, c = 0, a = 0)), 3)
   expect_equal(unnamed$sex$codes, c(1, 0, 0))
 })
+
+# Actors named in the data are matched by name, never paired by position.
+named <- function(m, actors) {
+  dimnames(m) <- list(actors, actors)
+  m
+}
+
+test_that("B is put in A's order by the actors' names, or refused naming those that differ", {
+  A <- matrix(c(0, 1, 0, 0, 0, 1, 0, 0, 0), 3, byrow = TRUE)  # a -> b -> c
+  Bm <- matrix(c(0, 0, 1, 0, 0, 0, 0, 1, 0), 3, byrow = TRUE)  # in order c, a, b: c -> b, b -> a
+  pair <- quelt:::.network_pair(named(A, c("a", "b", "c")), named(Bm, c("c", "a", "b")))
+  expect_equal(pair$actors, c("a", "b", "c"))
+  expect_equal(unname(pair$B), matrix(c(0L, 0L, 0L, 1L, 0L, 0L, 0L, 1L, 0L), 3, byrow = TRUE))
+  expect_error(quelt:::.network_pair(named(A, c("a", "b", "c")), named(Bm, c("a", "b", "d"))),
+               "A and B name different actors: only in A \"c\"; only in B \"d\"")
+  rows_only <- A
+  rownames(rows_only) <- c("a", "b", "c")
+  expect_error(quelt:::.network_pair(rows_only, Bm), "row names and column names must name the same actors")
+  twice <- named(A, c("a", "a", "c"))
+  expect_error(quelt:::.network_pair(twice, Bm), "the actor name \"a\" is used twice")
+  # Names on one side only: nothing to match, the positions stand.
+  expect_equal(quelt:::.network_pair(named(A, c("a", "b", "c")), Bm)$B, matrix(as.integer(Bm), 3),
+               ignore_attr = TRUE)
+})
+
+test_that("attributes named by actor are put in the actors' order, or refused naming them", {
+  df <- data.frame(age = c(30, 10, 20), row.names = c("c", "a", "b"))
+  a <- quelt:::.prepare_attributes(df, 3, actors = c("a", "b", "c"))
+  expect_equal(a$age$codes, c(10, 20, 30))
+  expect_error(quelt:::.prepare_attributes(data.frame(age = 1:3, row.names = c("a", "b", "x")), 3,
+                                           actors = c("a", "b", "c")),
+               "not actors \"x\"; actors without a value \"c\"")
+  expect_error(quelt:::.prepare_attributes(list(sex = c(x = 1, y = 0, z = 1)), 3,
+                                           actors = c("a", "b", "c")),
+               "not actors \"x\", \"y\", \"z\"; actors without a value \"a\", \"b\", \"c\"")
+  # A data frame without row names of its own is in the networks' order already.
+  plain <- quelt:::.prepare_attributes(data.frame(age = c(5, 6, 7)), 3, actors = c("c", "a", "b"))
+  expect_equal(plain$age$codes, c(5, 6, 7))
+})
+
+test_that("network objects give their vertex names and vertex attributes", {
+  skip_if_not_installed("network")
+  A <- matrix(c(0, 1, 0, 0, 0, 1, 1, 0, 0), 3, byrow = TRUE)
+  na <- network::network(A, directed = TRUE)
+  network::network.vertex.names(na) <- c("a", "b", "c")
+  network::set.vertex.attribute(na, "sex", c(1, 0, 1))
+  network::set.vertex.attribute(na, "team", c("x", "y", "x"))
+  nb <- network::network(A[c(3, 1, 2), c(3, 1, 2)], directed = TRUE)
+  network::network.vertex.names(nb) <- c("c", "a", "b")
+  network::set.vertex.attribute(nb, "age", c(33, 11, 22))
+  pair <- quelt:::.network_pair(na, nb)
+  expect_equal(pair$actors, c("a", "b", "c"))
+  expect_equal(unname(pair$B), unname(pair$A))
+  expect_equal(names(pair$vertex_attributes), c("sex", "team", "age"))
+  expect_equal(pair$vertex_attributes$age, c(11, 22, 33))
+  attrs <- quelt:::.prepare_attributes(pair$vertex_attributes, 3, actors = pair$actors)
+  expect_equal(vapply(attrs, `[[`, "", "kind"), c(sex = "binary", team = "categorical", age = "continuous"))
+  # Unnamed vertices (the network package's own 1, 2, ...) carry no names to match.
+  expect_null(quelt:::.network_pair(network::network(A), network::network(A))$actors)
+  network::set.vertex.attribute(nb, "sex", c(0, 0, 0))
+  expect_error(quelt:::.network_pair(na, nb), "the vertex attribute \"sex\" of A and of B differ")
+})

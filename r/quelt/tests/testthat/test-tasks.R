@@ -88,3 +88,27 @@ test_that("an engine that goes the whole way is available", {
   on.exit(options(old))
   expect_true(quelt_available())
 })
+
+test_that("quelt_stats passes lambdas to quelt init like the other tasks", {
+  old <- options(quelt.path = fake_quelt())
+  on.exit(options(old))
+  dir <- tempfile("quelt-stats-")
+  got <- quelt_stats(ex$A, ex$B, effects = c("ArcA", "AT-T-A"), lambda = c("AT-T-A" = 3), dir = dir)
+  args <- readLines(file.path(dir, "config-stats.txt.args"))
+  expect_equal(option_value(args, "--lambda"), "AT-T-A=3")
+  expect_named(got, c("ArcA", "Sender-A-sex"))
+  expect_error(quelt_stats(ex$A, ex$B, effects = "ArcA", lambda = c(ArcA = 2)),
+               "\"ArcA\" is not an alternating effect")
+})
+
+test_that("a refusal of quelt init shows the engine's reason, not only its usage line", {
+  skip_without_init()
+  cases <- list(
+    list(function() quelt_estimate(ex$A, ex$B, effects = c("ArcA", "AT-T-A"), lambda = c("AT-T-A" = 0.5)),
+         "quelt: --lambda AT-T-A=0.5: lambda must be at least 1"),
+    list(function() quelt_estimate(ex$A, ex$B, effects = "ArcA", subphases = 31),
+         "quelt: --subphases needs a number from 0 to 30"),
+    list(function() quelt_simulate(1e7, effects = "EdgeA"),
+         "quelt: --actors needs a number from 1 to 1000000"))
+  for (case in cases) expect_error(case[[1]](), case[[2]], fixed = TRUE)
+})
