@@ -61,3 +61,20 @@ std::string utf8_from_latin1_bytes(std::string_view text) {
     }
     return out;
 }
+
+std::optional<std::string> utf8_to_latin1(std::string_view text) {
+    if (!utf8_valid(text)) return std::nullopt;
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t p = 0; p < text.size(); ++p) {
+        const auto c = static_cast<unsigned char>(text[p]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if ((c == 0xC2 || c == 0xC3) && p + 1 < text.size()) {
+            out += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(text[++p]) & 0x3F));
+        } else {
+            return std::nullopt;
+        }
+    }
+    return out;
+}

@@ -278,7 +278,7 @@ void Checker::compare_labels() {
                 result_.findings.begin(),
                 {true, strprintf("line %d: label \"%s\" where \"%s\" is expected: %s, so the values from here on "
                                  "are read into the wrong fields",
-                                 line, found.text.c_str(), expected[i].label.c_str(), why.c_str())});
+                                 line, echo_token(found.text).c_str(), expected[i].label.c_str(), why.c_str())});
             return;
         }
         // The file's own labels for a stretch: one warning for it.
@@ -287,13 +287,13 @@ void Checker::compare_labels() {
         if (last == i) {
             result_.findings.push_back({false, strprintf("line %d: label \"%s\" where \"%s\" is expected; its value "
                                                          "is read as that of \"%s\"",
-                                                         line, found.text.c_str(), expected[i].label.c_str(),
+                                                         line, echo_token(found.text).c_str(), expected[i].label.c_str(),
                                                          expected[i].label.c_str())});
         } else {
             result_.findings.push_back(
                 {false, strprintf("lines %d to %d: %zu labels differ from the expected ones (\"%s\" where \"%s\" is "
                                   "expected, ...); their values are read by position",
-                                  line, line_of(text_, labels_[last].position), last - i + 1, found.text.c_str(),
+                                  line, line_of(text_, labels_[last].position), last - i + 1, echo_token(found.text).c_str(),
                                   expected[i].label.c_str())});
         }
         i = last;

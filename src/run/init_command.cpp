@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -638,7 +639,16 @@ ConfigDraft init_build_draft(const InitOptions& options) {
         }
         // Files the command line leaves out come from the run that wrote the results.
         auto input = [&](std::string& field, const char* key) {
-            if (auto it = results->inputs.find(key); field.empty() && it != results->inputs.end()) field = it->second;
+            if (auto it = results->inputs.find(key); field.empty() && it != results->inputs.end()) {
+                field = it->second;
+                // The results file holds a Latin-1 path as UTF-8 text: the file is found
+                // under its own bytes.
+                std::error_code ec;
+                if (!std::filesystem::exists(field, ec)) {
+                    const std::optional<std::string> bytes = utf8_to_latin1(field);
+                    if (bytes && *bytes != field && std::filesystem::exists(*bytes, ec)) field = *bytes;
+                }
+            }
         };
         if (task != 1) {
             input(o.networkA, "observedA");

@@ -87,3 +87,23 @@ TEST_F(TextReaderOpen, PipesAreReadOtherNonFilesRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A UTF-8 byte-order mark at the start of a file is no part of its text; anywhere else it
+// is text like any other. Columns count characters.
+TEST_F(TextReaderOpen, ByteOrderMarkAtTheStartIsSkipped) {
+    const fs::path file = dir() / "bom.txt";
+    testsupport::write_file(file, "\xEF\xBB\xBF" "RunName r\n\xEF\xBB\xBFx");
+    TextReader in = TextReader::open(file.string(), "run configuration");
+    EXPECT_EQ(in.word(), "RunName");
+    EXPECT_EQ(in.word(), "r");
+    EXPECT_EQ(in.word(), "\xEF\xBB\xBFx");
+    TextReader columns("ab\n\xc3\xa9t\xc3\xa9 x", "x");
+    EXPECT_EQ(columns.column_of(0), 1);
+    EXPECT_EQ(columns.column_of(1), 2);
+    EXPECT_EQ(columns.column_of(3), 1);
+    EXPECT_EQ(columns.column_of(9), 5);  // "x" after three characters and a blank
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 
 #include "run/cli_test_util.h"
 #include "run/config_writer.h"
+#include "core/utf8.h"
 #include "run/init_command.h"
 #include "run/run_test_util.h"
 
@@ -350,6 +351,29 @@ TEST_F(InitCommand, FromResultsTakesTheEstimates) {
     const std::string err = testsupport::captured_stderr([&] { unconverged = init_build_draft(o); });
     EXPECT_NE(err.find("the estimation did not converge"), std::string::npos) << err;
     EXPECT_EQ(unconverged.model[DEff::ArcA].value, -2.0625);
+}
+
+// A results file holds the Latin-1 names and paths of a run as UTF-8 text: init finds the
+// files under their own bytes and the attribute by its Latin-1 name.
+TEST_F(InitCommand, FromResultsOfLatin1Data) {
+    const std::string a = write("net\xe9" "A.txt", read_file(kData / "directedA.txt")).string();
+    write("net\xe9" "B.txt", read_file(kData / "directedB.txt"));
+    const std::string binary = write("bin\xe9.txt", "gr\xf6\xdf" "e\n1\n0\n1\n0\n1\n0\n").string();
+    const std::string utf8Dir = utf8_from_latin1_bytes(dir().string());
+    const std::string results =
+        "{\"networkKind\": \"directed\", \"inputs\": {\"observedA\": \"" + utf8Dir + "/net\xc3\xa9" "A.txt\", "
+        "\"observedB\": \"" + utf8Dir + "/net\xc3\xa9" "B.txt\", \"binary\": \"" + utf8Dir + "/bin\xc3\xa9.txt\"}, "
+        "\"model\": [{\"label\": \"ArcA\", \"value\": -1}, {\"label\": \"Sender-A-gr\xc3\xb6\xc3\x9f" "e\", "
+        "\"value\": 0.5}]}";
+    InitOptions o;
+    o.task = "gof";
+    o.kind = "directed";
+    o.fromResults = write("results.json", results).string();
+    const ConfigDraft d = init_build_draft(o);
+    EXPECT_EQ(d.config.observedPathA, a);
+    EXPECT_EQ(d.model.paths.binary, binary);
+    EXPECT_EQ(d.model[DFam::SenderA].include, (std::vector<int>{1}));
+    EXPECT_EQ(d.model[DFam::SenderA].value, (std::vector<double>{0.5}));
 }
 
 TEST_F(InitCommand, HelpShowsAnExamplePerTask) {
