@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "run/batch.h"
 #include "run/check_command.h"
 #include "run/driver.h"
 #include "run/effects_command.h"
@@ -15,11 +16,14 @@
 #include "run/stats_command.h"
 #include "run/verdict.h"
 #include "run/version.h"
+#ifdef QUELT_WITH_MPI
+#include "mpi/mpi_run.h"
+#endif
 
 namespace {
 
 const char* const kUsage =
-    "usage: quelt [--seed N] [--quiet] [--form F] [--chains K] [--threads T] CONFIG | quelt stats [--seed N] CONFIG | quelt --help | quelt --version\n";
+    "usage: quelt [--seed N] [--quiet] [--form F] [--chains K] [--threads T] CONFIG... | quelt [OPTIONS] --batch LIST | quelt stats [--seed N] CONFIG | quelt --help | quelt --version\n";
 
 void print_help() {
     std::printf(
@@ -31,6 +35,13 @@ void print_help() {
         "\n"
         "Commands:\n"
         "  quelt CONFIG        do the run\n"
+        "  quelt CONFIG CONFIG...\n"
+        "                      a batch: do the runs one after another, each as if started\n"
+        "                      alone with the same options; a run that fails does not stop\n"
+        "                      the others; at the end one line per run: converged, not\n"
+        "                      converged, completed or failed, its seconds, its results file.\n"
+        "                      Two runs that would write the same file of their output\n"
+        "                      directories are refused before any starts\n"
         "  quelt stats CONFIG  for an estimation or goodness-of-fit configuration, print the\n"
         "                      statistics of the observed networks, one line per statistic\n"
         "                      in parameter order: label, a tab, the value (\"%%.6f\"); the\n"
@@ -67,6 +78,8 @@ void print_help() {
         "                      speed of a run, never its results\n"
         "  --quiet             leave out the progress lines on standard output; warnings and\n"
         "                      errors still go to standard error\n"
+        "  --batch LIST        add the configurations LIST names to the batch, one path a\n"
+        "                      line (blank lines and lines starting with # skipped)\n"
         "  --form F            keep the networks in form F: dense (bit rows and n x n count\n"
         "                      tables, fastest for small networks), sparse (sorted neighbour\n"
         "                      lists, memory and time in proportion to the ties) or auto\n"
@@ -81,8 +94,13 @@ void print_help() {
         "  QUELT_CHAINS        the same as --chains when the option is not given\n"
         "  QUELT_THREADS       the same as --threads when the option is not given\n"
         "\n"
-        "Exit status: 0 when the run was completed, 1 when it could not be done (one line\n"
-        "\"quelt: error: ...\" on standard error), 2 for a bad command line.\n",
+        "Under mpirun (a program built with MPI): a batch hands its runs out to the ranks\n"
+        "as they become free, each run whole on one rank, the closing summary on rank 0;\n"
+        "a single run is done by rank 0, which reads every input and writes every file.\n"
+        "\n"
+        "Exit status: 0 when the run was completed (every run of a batch), 1 when it could\n"
+        "not be done (one line \"quelt: error: ...\" on standard error), 2 for a bad\n"
+        "command line.\n",
         kUsage);
 }
 
@@ -119,6 +137,7 @@ int main(int argc, char** argv) {
     std::optional<int> chains;
     std::optional<int> threads;
     std::vector<std::string> positional;
+    std::vector<std::string> lists;
     bool onlyPositional = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -144,6 +163,14 @@ int main(int argc, char** argv) {
             }
             seed = parse_seed(value);
             if (!seed) return usage_error("--seed needs a whole number from 0 to 4294967295, not \"" + value + "\"");
+        } else if (a == "--batch" || a.rfind("--batch=", 0) == 0) {
+            if (a == "--batch") {
+                if (i + 1 >= args.size()) return usage_error("--batch needs a list file");
+                lists.push_back(args[++i]);
+            } else {
+                lists.push_back(a.substr(8));
+            }
+            if (lists.back().empty()) return usage_error("--batch needs a list file");
         } else if (a == "--form" || a.rfind("--form=", 0) == 0) {
             std::string value;
             if (a == "--form") {
@@ -179,19 +206,34 @@ int main(int argc, char** argv) {
 
     bool stats = !positional.empty() && positional[0] == "stats";
     if (stats) positional.erase(positional.begin());
-    if (positional.empty()) return usage_error("no run configuration given");
-    if (positional.size() > 1) return usage_error("only one run configuration can be given");
+    if (stats && !lists.empty()) return usage_error("quelt stats takes no --batch");
+    if (positional.empty() && lists.empty()) return usage_error("no run configuration given");
+    if (stats && positional.size() > 1) return usage_error("quelt stats takes one run configuration");
 
     RunOptions options;
     options.seed = seed ? seed : run_seed_from_env();
     options.quiet = quiet;
     options.chains = chains;
     options.threads = threads;
+    options.progress = true;
     if (formGiven) {
         options.form = form;
         options.formFromEnvironment = false;
     }
-    int status = stats ? run_stats_command(positional[0], options, stdout)
-                       : run_with_verdict(positional[0], options);
-    return status == 0 ? 0 : 1;
+    if (stats) return run_stats_command(positional[0], options, stdout) == 0 ? 0 : 1;
+    const bool batch = !lists.empty() || positional.size() > 1;
+#ifdef QUELT_WITH_MPI
+    if (mpi_started_by_launcher()) {
+        return batch ? mpi_run_batch(positional, lists, options) : mpi_run_single(positional[0], options);
+    }
+#endif
+    if (!batch) return run_with_verdict(positional[0], options) == 0 ? 0 : 1;
+    std::vector<std::string> configs;
+    try {
+        configs = batch_configs(positional, lists);
+    } catch (const std::exception&) {
+        run_report_caught("batch");
+        return 1;
+    }
+    return batch_run_local(configs, options);
 }

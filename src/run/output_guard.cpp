@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include "model/update_files.h"
 #include "core/console.h"
 #include "simulation/simulation.h"
@@ -101,6 +103,15 @@ bool run_same_file(const std::string& a, const std::string& b) {
         if (!ec) return same;
     }
     return normalised(a) == normalised(b);
+}
+
+std::string run_file_key(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        return strprintf("file %llu:%llu", static_cast<unsigned long long>(st.st_dev),
+                         static_cast<unsigned long long>(st.st_ino));
+    }
+    return "path " + normalised(path).string();
 }
 
 void run_check_outputs(const RunState& s) {

@@ -31,5 +31,10 @@ std::vector<RunFile> run_output_files(const RunState& s);
 // True when paths a and b name the same file in the sense above.
 bool run_same_file(const std::string& a, const std::string& b);
 
+// A key of the file `path` names, equal for two paths of one existing file (its device and
+// inode) and otherwise for two paths with the same normalised absolute form; for comparing
+// many files at once.
+std::string run_file_key(const std::string& path);
+
 // Throws RunError naming both files when an output of the run is one of its inputs.
 void run_check_outputs(const RunState& s);

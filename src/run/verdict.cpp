@@ -229,12 +229,12 @@ std::string verdict_text(const RunResults& r) {
 }
 
 int run_with_verdict(const std::string& path, RunOptions options) {
-    RunResults results;
-    options.results = &results;
-    options.progress = ProgressLine::is_terminal(stderr);
+    RunResults own;
+    if (options.results == nullptr) options.results = &own;
+    options.progress = options.progress && ProgressLine::is_terminal(stderr);
     const int status = run_driver(path, options);
     if (status == 0) {
-        const std::string text = verdict_text(results);
+        const std::string text = verdict_text(*options.results);
         std::fwrite(text.data(), 1, text.size(), options.console);
         std::fflush(options.console);
     }

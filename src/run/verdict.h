@@ -18,7 +18,8 @@ inline constexpr double kVerdictGofLimit = 2.0;     // gof rows with |t| above t
 // The whole block, blank line first; empty when the run did not complete.
 std::string verdict_text(const RunResults& results);
 
-// The run of the command-line program: run_driver with a results record, the progress line
-// on standard error when that is a terminal, then the closing block on standard output.
-// Returns run_driver's status.
+// The run of the command-line program: run_driver with a results record (options.results
+// when set), the progress line on standard error when options.progress asks for it and
+// standard error is a terminal, then the closing block on options.console. Returns
+// run_driver's status.
 int run_with_verdict(const std::string& path, RunOptions options);

@@ -102,7 +102,10 @@ TEST_F(CliTest, BadCommandLine) {
         {{"--seed", "abc", cfg}, "--seed needs a whole number"},
         {{"--seed=-3", cfg}, "--seed needs a whole number"},
         {{"--seed", "4294967296", cfg}, "--seed needs a whole number"},
-        {{cfg, cfg}, "only one run configuration can be given"},
+        {{"stats", cfg, cfg}, "quelt stats takes one run configuration"},
+        {{"stats", "--batch", cfg}, "quelt stats takes no --batch"},
+        {{cfg, "--batch"}, "--batch needs a list file"},
+        {{"--batch=", cfg}, "--batch needs a list file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));

@@ -1,0 +1,229 @@
+#include "mpi/mpi_run.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include <mpi.h>
+
+#include "core/console.h"
+#include "run/batch.h"
+#include "run/driver.h"
+#include "run/verdict.h"
+
+namespace {
+
+// Messages of a batch, all between rank 0 and one other rank.
+constexpr int kTagReady = 1;  // to rank 0: ready for a run; the outcome of the last run, if any
+constexpr int kTagRun = 2;    // from rank 0: the index and configuration of the next run
+constexpr int kTagStop = 3;   // from rank 0: no more runs
+
+constexpr auto kPollInterval = std::chrono::milliseconds(1);
+
+// MPI for the length of the program: the main thread alone calls MPI.
+class MpiSession {
+public:
+    MpiSession() {
+        int provided = 0;
+        MPI_Init_thread(nullptr, nullptr, MPI_THREAD_FUNNELED, &provided);
+        MPI_Comm_rank(MPI_COMM_WORLD, &rank_);
+        MPI_Comm_size(MPI_COMM_WORLD, &size_);
+    }
+    ~MpiSession() { MPI_Finalize(); }
+    MpiSession(const MpiSession&) = delete;
+    MpiSession& operator=(const MpiSession&) = delete;
+    int rank() const { return rank_; }
+    int size() const { return size_; }
+
+private:
+    int rank_ = 0;
+    int size_ = 1;
+};
+
+void send_text(const std::string& text, int to, int tag) {
+    MPI_Send(text.data(), static_cast<int>(text.size()), MPI_CHAR, to, tag, MPI_COMM_WORLD);
+}
+
+// The next message for this rank from `from` (any rank with MPI_ANY_SOURCE), waited for by
+// polling; its text, sender and tag.
+struct Message {
+    std::string text;
+    int from = 0;
+    int tag = 0;
+};
+
+std::optional<Message> try_receive(int from) {
+    int flag = 0;
+    MPI_Status status;
+    MPI_Iprobe(from, MPI_ANY_TAG, MPI_COMM_WORLD, &flag, &status);
+    if (!flag) return std::nullopt;
+    int count = 0;
+    MPI_Get_count(&status, MPI_CHAR, &count);
+    Message m;
+    m.text.resize(static_cast<std::size_t>(count));
+    m.from = status.MPI_SOURCE;
+    m.tag = status.MPI_TAG;
+    MPI_Recv(m.text.data(), count, MPI_CHAR, m.from, m.tag, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
+    return m;
+}
+
+Message receive(int from) {
+    for (;;) {
+        if (std::optional<Message> m = try_receive(from)) return std::move(*m);
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+// Every rank here, waited for by polling.
+void barrier() {
+    MPI_Request request;
+    MPI_Ibarrier(MPI_COMM_WORLD, &request);
+    for (;;) {
+        int done = 0;
+        MPI_Test(&request, &done, MPI_STATUS_IGNORE);
+        if (done) return;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+void print_text(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+// "<index>\n<rest>" and back.
+std::string indexed(std::size_t index, const std::string& rest) { return std::to_string(index) + "\n" + rest; }
+
+bool split_indexed(const std::string& text, std::size_t& index, std::string& rest) {
+    const std::size_t nl = text.find('\n');
+    if (nl == std::string::npos || nl == 0) return false;
+    index = 0;
+    for (std::size_t i = 0; i < nl; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        index = index * 10 + static_cast<std::size_t>(text[i] - '0');
+    }
+    rest = text.substr(nl + 1);
+    return true;
+}
+
+// The runs of the batch on rank 0: which is next, what came of each.
+class BatchBoard {
+public:
+    explicit BatchBoard(std::size_t runs) : outcomes_(runs) {}
+
+    std::optional<std::size_t> take() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (next_ >= outcomes_.size()) return std::nullopt;
+        return next_++;
+    }
+
+    // Records the outcome of run `index` and prints its console lines as one piece.
+    void finish(std::size_t index, BatchOutcome outcome) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (index >= outcomes_.size()) return;
+        print_text(outcome.console);
+        outcome.console.clear();
+        outcomes_[index] = std::move(outcome);
+    }
+
+    std::vector<BatchOutcome> outcomes() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return outcomes_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::size_t next_ = 0;
+    std::vector<BatchOutcome> outcomes_;
+};
+
+void batch_worker(const RunOptions& options) {
+    std::string last;
+    for (;;) {
+        send_text(last, 0, kTagReady);
+        const Message m = receive(0);
+        if (m.tag != kTagRun) return;
+        std::size_t index = 0;
+        std::string config;
+        if (!split_indexed(m.text, index, config)) return;
+        last = indexed(index, batch_outcome_pack(batch_run_member(config, options, true)));
+    }
+}
+
+int batch_leader(const MpiSession& mpi, const std::vector<std::string>& given, const std::vector<std::string>& lists,
+                 const RunOptions& options) {
+    std::vector<std::string> configs;
+    bool refused = false;
+    try {
+        configs = batch_configs(given, lists);
+        batch_check_outputs(configs, options);
+    } catch (const std::exception&) {
+        run_report_caught("batch");
+        configs.clear();
+        refused = true;
+    }
+    BatchBoard board(configs.size());
+    // Rank 0's own share of the runs, beside the dealing.
+    std::thread local([&] {
+        while (std::optional<std::size_t> index = board.take()) {
+            board.finish(*index, batch_run_member(configs[*index], options, true));
+        }
+    });
+    int stopped = 0;
+    while (stopped < mpi.size() - 1) {
+        const Message m = receive(MPI_ANY_SOURCE);
+        if (m.tag != kTagReady) continue;
+        std::size_t index = 0;
+        std::string packed;
+        if (split_indexed(m.text, index, packed)) {
+            if (std::optional<BatchOutcome> outcome = batch_outcome_unpack(packed)) board.finish(index, *outcome);
+        }
+        if (std::optional<std::size_t> next = board.take()) {
+            send_text(indexed(*next, configs[*next]), m.from, kTagRun);
+        } else {
+            send_text("", m.from, kTagStop);
+            ++stopped;
+        }
+    }
+    local.join();
+    if (refused) return 1;
+    const std::vector<BatchOutcome> outcomes = board.outcomes();
+    print_text(batch_summary_text(configs, outcomes));
+    return batch_status(outcomes);
+}
+
+}  // namespace
+
+bool mpi_started_by_launcher() {
+    for (const char* name : {"OMPI_COMM_WORLD_SIZE", "PMIX_RANK", "PMI_RANK"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return true;
+    }
+    return false;
+}
+
+int mpi_run_single(const std::string& config, const RunOptions& options) {
+    MpiSession mpi;
+    int status = 0;
+    if (mpi.rank() == 0) status = run_with_verdict(config, options) == 0 ? 0 : 1;
+    barrier();
+    return status;
+}
+
+int mpi_run_batch(const std::vector<std::string>& configs, const std::vector<std::string>& lists,
+                  const RunOptions& options) {
+    MpiSession mpi;
+    RunOptions member = options;
+    member.progress = false;  // the ranks' standard error is not a terminal of its own
+    int status = 0;
+    if (mpi.rank() == 0) {
+        status = batch_leader(mpi, configs, lists, member);
+    } else {
+        batch_worker(member);
+    }
+    barrier();
+    return status;
+}
