@@ -94,6 +94,23 @@ void print_text(const std::string& text) {
     std::fflush(stdout);
 }
 
+// A member as text, "<seed or nothing>\n<config>", and back.
+std::string member_text(const BatchMember& m) {
+    return (m.seed ? std::to_string(*m.seed) : std::string()) + "\n" + m.config;
+}
+
+std::optional<BatchMember> member_from_text(const std::string& text) {
+    const std::size_t nl = text.find('\n');
+    if (nl == std::string::npos) return std::nullopt;
+    BatchMember m;
+    if (nl > 0) {
+        m.seed = run_seed_parse(text.substr(0, nl));
+        if (!m.seed) return std::nullopt;
+    }
+    m.config = text.substr(nl + 1);
+    return m;
+}
+
 // "<index>\n<rest>" and back.
 std::string indexed(std::size_t index, const std::string& rest) { return std::to_string(index) + "\n" + rest; }
 
@@ -147,15 +164,17 @@ void batch_worker(const RunOptions& options) {
         const Message m = receive(0);
         if (m.tag != kTagRun) return;
         std::size_t index = 0;
-        std::string config;
-        if (!split_indexed(m.text, index, config)) return;
-        last = indexed(index, batch_outcome_pack(batch_run_member(config, options, true)));
+        std::string text;
+        if (!split_indexed(m.text, index, text)) return;
+        const std::optional<BatchMember> member = member_from_text(text);
+        if (!member) return;
+        last = indexed(index, batch_outcome_pack(batch_run_member(*member, options, true)));
     }
 }
 
 int batch_leader(const MpiSession& mpi, const std::vector<std::string>& given, const std::vector<std::string>& lists,
                  const RunOptions& options) {
-    std::vector<std::string> configs;
+    std::vector<BatchMember> configs;
     bool refused = false;
     try {
         configs = batch_configs(given, lists);
@@ -182,7 +201,7 @@ int batch_leader(const MpiSession& mpi, const std::vector<std::string>& given, c
             if (std::optional<BatchOutcome> outcome = batch_outcome_unpack(packed)) board.finish(index, *outcome);
         }
         if (std::optional<std::size_t> next = board.take()) {
-            send_text(indexed(*next, configs[*next]), m.from, kTagRun);
+            send_text(indexed(*next, member_text(configs[*next])), m.from, kTagRun);
         } else {
             send_text("", m.from, kTagStop);
             ++stopped;

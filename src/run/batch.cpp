@@ -82,32 +82,54 @@ bool take_field(const std::string& text, std::size_t& at, std::string& field) {
 
 }  // namespace
 
-std::vector<std::string> batch_read_list(const std::string& path) {
+std::vector<BatchMember> batch_read_list(const std::string& path) {
     TextReader in = TextReader::open(path, "batch list");
-    std::vector<std::string> configs;
+    std::vector<BatchMember> configs;
     const std::string& text = in.text();
     std::size_t at = 0;
+    int lineNumber = 0;
     while (at < text.size()) {
         std::size_t end = text.find('\n', at);
         if (end == std::string::npos) end = text.size();
-        const std::string line = trimmed(text.substr(at, end - at));
-        if (!line.empty() && line[0] != '#') configs.push_back(line);
+        ++lineNumber;
+        std::string line = trimmed(text.substr(at, end - at));
         at = end + 1;
+        if (line.empty() || line[0] == '#') continue;
+        BatchMember member;
+        if (line.rfind("--seed", 0) == 0 && (line.size() == 6 || line[6] == ' ' || line[6] == '\t')) {
+            const std::string rest = trimmed(line.substr(6));
+            const std::size_t blank = rest.find_first_of(" \t");
+            const std::string value = rest.substr(0, blank);
+            member.seed = run_seed_parse(value);
+            if (!member.seed) {
+                throw RunError(strprintf("batch list \"%s\" line %d: --seed needs a whole number from 0 to "
+                                         "4294967295, not \"%s\"",
+                                         path.c_str(), lineNumber, value.c_str()));
+            }
+            line = blank == std::string::npos ? std::string() : trimmed(rest.substr(blank));
+            if (line.empty()) {
+                throw RunError(strprintf("batch list \"%s\" line %d: no run configuration after the seed",
+                                         path.c_str(), lineNumber));
+            }
+        }
+        member.config = line;
+        configs.push_back(std::move(member));
     }
     if (configs.empty()) throw RunError(strprintf("batch list \"%s\" names no run configuration", path.c_str()));
     return configs;
 }
 
-std::vector<std::string> batch_configs(const std::vector<std::string>& configs,
+std::vector<BatchMember> batch_configs(const std::vector<std::string>& configs,
                                        const std::vector<std::string>& lists) {
-    std::vector<std::string> all = configs;
+    std::vector<BatchMember> all;
+    for (const std::string& c : configs) all.push_back({c, std::nullopt});
     for (const std::string& list : lists) {
-        for (std::string& c : batch_read_list(list)) all.push_back(std::move(c));
+        for (BatchMember& m : batch_read_list(list)) all.push_back(std::move(m));
     }
     return all;
 }
 
-void batch_check_outputs(const std::vector<std::string>& configs, const RunOptions& options) {
+void batch_check_outputs(const std::vector<BatchMember>& members, const RunOptions& options) {
     FilePtr sink(std::tmpfile());
     WarningSink quiet([](const std::string&) {});
     struct Writer {
@@ -115,20 +137,21 @@ void batch_check_outputs(const std::vector<std::string>& configs, const RunOptio
         std::string path;
     };
     std::map<std::string, Writer> writers;
-    for (std::size_t r = 0; r < configs.size(); ++r) {
-        for (const RunFile& f : member_outputs(configs[r], options, sink ? sink.get() : stderr)) {
+    for (std::size_t r = 0; r < members.size(); ++r) {
+        for (const RunFile& f : member_outputs(members[r].config, options, sink ? sink.get() : stderr)) {
             const auto [it, fresh] = writers.emplace(run_file_key(f.path), Writer{r, f.path});
             if (fresh || it->second.run == r) continue;
             const Writer& first = it->second;
             throw RunError(strprintf("batch: runs %zu (\"%s\") and %zu (\"%s\") would both write the file \"%s\"; "
                                      "no run was started (give them other runName or outputDir values)",
-                                     first.run + 1, configs[first.run].c_str(), r + 1, configs[r].c_str(),
+                                     first.run + 1, members[first.run].config.c_str(), r + 1,
+                                     members[r].config.c_str(),
                                      f.path.c_str()));
         }
     }
 }
 
-BatchOutcome batch_run_member(const std::string& config, RunOptions options, bool capture) {
+BatchOutcome batch_run_member(const BatchMember& member, RunOptions options, bool capture) {
     BatchOutcome outcome;
     outcome.started = true;
     FilePtr buffer;
@@ -136,10 +159,11 @@ BatchOutcome batch_run_member(const std::string& config, RunOptions options, boo
         buffer.reset(std::tmpfile());
         if (buffer) options.console = buffer.get();
     }
+    if (member.seed) options.seed = member.seed;
     RunResults results;
     options.results = &results;
     const auto start = std::chrono::steady_clock::now();
-    outcome.status = run_with_verdict(config, options);
+    outcome.status = run_with_verdict(member.config, options);
     outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (outcome.status == 0) {
         outcome.resultsPath = results.resultsPath;
@@ -149,8 +173,8 @@ BatchOutcome batch_run_member(const std::string& config, RunOptions options, boo
     return outcome;
 }
 
-std::string batch_summary_text(const std::vector<std::string>& configs, const std::vector<BatchOutcome>& outcomes) {
-    const std::size_t n = configs.size();
+std::string batch_summary_text(const std::vector<BatchMember>& members, const std::vector<BatchOutcome>& outcomes) {
+    const std::size_t n = members.size();
     std::size_t completed = 0, failed = 0, notRun = 0;
     for (const BatchOutcome& o : outcomes) {
         if (!o.started) {
@@ -173,7 +197,8 @@ std::string batch_summary_text(const std::vector<std::string>& configs, const st
                               : !o.converged     ? "completed"
                               : *o.converged     ? "converged"
                                                  : "not converged";
-        text += strprintf("run %zu of %zu: %s: %s, %.2f s, %s\n", r + 1, n, configs[r].c_str(), verdict, o.seconds,
+        text += strprintf("run %zu of %zu: %s: %s, %.2f s, %s\n", r + 1, n, members[r].config.c_str(), verdict,
+                          o.seconds,
                           o.resultsPath.empty() ? "no results file" : o.resultsPath.c_str());
     }
     return text;
@@ -186,16 +211,16 @@ int batch_status(const std::vector<BatchOutcome>& outcomes) {
     return 0;
 }
 
-int batch_run_local(const std::vector<std::string>& configs, const RunOptions& options) {
+int batch_run_local(const std::vector<BatchMember>& members, const RunOptions& options) {
     try {
-        batch_check_outputs(configs, options);
+        batch_check_outputs(members, options);
     } catch (const std::exception&) {
         run_report_caught("batch");
         return 1;
     }
     std::vector<BatchOutcome> outcomes;
-    for (const std::string& config : configs) outcomes.push_back(batch_run_member(config, options, false));
-    const std::string text = batch_summary_text(configs, outcomes);
+    for (const BatchMember& member : members) outcomes.push_back(batch_run_member(member, options, false));
+    const std::string text = batch_summary_text(members, outcomes);
     std::fwrite(text.data(), 1, text.size(), options.console);
     std::fflush(options.console);
     return batch_status(outcomes);

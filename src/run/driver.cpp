@@ -154,6 +154,15 @@ std::string run_caught_message(const std::string& path) {
 
 void run_report_caught(const std::string& path) { run_report_error(run_caught_message(path)); }
 
+std::optional<std::uint32_t> run_seed_parse(const std::string& text) {
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    const unsigned long long value = std::stoull(text);
+    if (value > 0xffffffffull) return std::nullopt;
+    return static_cast<std::uint32_t>(value);
+}
+
 std::optional<std::uint32_t> run_seed_from_env() {
     std::optional<std::uint32_t> seed = rng_seed_from_env();
     const char* text = std::getenv("QUELT_SEED");

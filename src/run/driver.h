@@ -26,6 +26,9 @@ int run_driver(const std::string& path, const RunOptions& options = {});
 // reads no network).
 void run_start(TextReader& in, RunState& s, bool readPermitted = true);
 
+// The seed a text names: a whole number from 0 to 4294967295, digits only; none otherwise.
+std::optional<std::uint32_t> run_seed_parse(const std::string& text);
+
 // The seed of QUELT_SEED; warns once and gives none when the variable is set but holds
 // no valid seed.
 std::optional<std::uint32_t> run_seed_from_env();

@@ -109,17 +109,6 @@ int usage_error(const std::string& problem) {
     return 2;
 }
 
-std::optional<std::uint32_t> parse_seed(const std::string& text) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
-        return std::nullopt;
-    }
-    errno = 0;
-    char* end = nullptr;
-    unsigned long long value = std::strtoull(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || value > 0xffffffffull) return std::nullopt;
-    return static_cast<std::uint32_t>(value);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -161,7 +150,7 @@ int main(int argc, char** argv) {
             } else {
                 value = a.substr(7);
             }
-            seed = parse_seed(value);
+            seed = run_seed_parse(value);
             if (!seed) return usage_error("--seed needs a whole number from 0 to 4294967295, not \"" + value + "\"");
         } else if (a == "--batch" || a.rfind("--batch=", 0) == 0) {
             if (a == "--batch") {
@@ -228,7 +217,7 @@ int main(int argc, char** argv) {
     }
 #endif
     if (!batch) return run_with_verdict(positional[0], options) == 0 ? 0 : 1;
-    std::vector<std::string> configs;
+    std::vector<BatchMember> configs;
     try {
         configs = batch_configs(positional, lists);
     } catch (const std::exception&) {

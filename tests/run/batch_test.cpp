@@ -24,17 +24,29 @@ protected:
 };
 
 TEST_F(BatchTest, ListFile) {
-    const fs::path list = write("list.txt", "# the runs\n  a.txt \n\n\tdir/b c.txt\r\n#c.txt\na.txt");
-    EXPECT_EQ(batch_read_list(list.string()), (std::vector<std::string>{"a.txt", "dir/b c.txt", "a.txt"}));
-    EXPECT_EQ(batch_configs({"x.txt"}, {list.string(), list.string()}).size(), 7u);
+    const fs::path list =
+        write("list.txt", "# the runs\n  a.txt \n\n\tdir/b c.txt\r\n#c.txt\n--seed 4294967295  d e.txt\na.txt");
+    const std::vector<BatchMember> members = batch_read_list(list.string());
+    ASSERT_EQ(members.size(), 4u);
+    const char* const configs[] = {"a.txt", "dir/b c.txt", "d e.txt", "a.txt"};
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        EXPECT_EQ(members[i].config, configs[i]);
+        EXPECT_EQ(members[i].seed, i == 2 ? std::optional<std::uint32_t>(4294967295u) : std::nullopt);
+    }
+    const std::vector<BatchMember> all = batch_configs({"x.txt"}, {list.string(), list.string()});
+    ASSERT_EQ(all.size(), 9u);
+    EXPECT_EQ(all[0].config, "x.txt");
+    EXPECT_EQ(all[8].config, "a.txt");
 
-    const fs::path empty = write("empty.txt", "# nothing\n\n");
     struct Case {
         std::string path;
         const char* error;
     } cases[] = {
-        {empty.string(), "names no run configuration"},
+        {write("empty.txt", "# nothing\n\n").string(), "names no run configuration"},
         {(dir() / "absent.txt").string(), "cannot open batch list"},
+        {write("seed.txt", "a.txt\n--seed 4294967296 b.txt\n").string(), "line 2: --seed needs a whole number"},
+        {write("seed2.txt", "--seed -1 b.txt\n").string(), "line 1: --seed needs a whole number"},
+        {write("seed3.txt", "\n--seed 5\n").string(), "line 2: no run configuration after the seed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -95,7 +107,9 @@ TEST_F(BatchTest, SummaryLines) {
     d.started = true;
     d.seconds = 0.004;
     const std::vector<BatchOutcome> outcomes{a, b, c, d, BatchOutcome{}};
-    EXPECT_EQ(batch_summary_text({"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"}, outcomes),
+    std::vector<BatchMember> members;
+    for (const char* c : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"}) members.push_back({c, std::nullopt});
+    EXPECT_EQ(batch_summary_text(members, outcomes),
               "\n==== Batch of 5 runs: 3 completed, 1 failed, 1 not run ====\n"
               "run 1 of 5: a.txt: converged, 1.50 s, out/results-a.json\n"
               "run 2 of 5: b.txt: not converged, 1.50 s, out/results-a.json\n"
@@ -114,8 +128,9 @@ TEST_F(BatchTest, RunsWritingOneFileAreRefused) {
     const std::string a2 = write("a2.txt", testsupport::replace_all(read_file(a), "OutputDirectory out",
                                                                     "OutputDirectory ./out/../out"))
                                .string();
-    EXPECT_NO_THROW(batch_check_outputs({a, b}, {}));
-    for (const std::vector<std::string>& batch : {std::vector<std::string>{a, b, a2}, {a, a}}) {
+    const BatchMember ma{a, std::nullopt}, mb{b, std::nullopt}, ma2{a2, std::nullopt};
+    EXPECT_NO_THROW(batch_check_outputs({ma, mb}, {}));
+    for (const std::vector<BatchMember>& batch : {std::vector<BatchMember>{ma, mb, ma2}, {ma, ma}}) {
         try {
             batch_check_outputs(batch, {});
             ADD_FAILURE() << "not refused";
@@ -131,12 +146,13 @@ TEST_F(BatchTest, RunsWritingOneFileAreRefused) {
 }
 
 // The command-line program: a batch given on the command line and in a list, with a run
-// that fails in the middle; every other run is done as alone, the summary comes last.
+// that fails at the end; every other run is done as alone, the summary comes last.
 TEST_F(BatchTest, CommandLineBatch) {
     const std::string a = simulation("a", "outa");
     const std::string b = simulation("b", "outb");
-    write("list.txt", "b.txt\nabsent.txt\n");
-    CliResult r = run_cli(dir(), {"--seed", "4", "a.txt", "--batch", "list.txt"});
+    // b's own seed in the list comes before the command line's.
+    write("list.txt", "--seed 4 b.txt\nabsent.txt\n");
+    CliResult r = run_cli(dir(), {"--seed", "9", "a.txt", "--batch", "list.txt"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "quelt: error: cannot open run configuration \"absent.txt\": No such file or directory\n");
     const std::size_t summary = r.out.find("\n==== Batch of 3 runs: 2 completed, 1 failed ====\n");

@@ -38,19 +38,40 @@ quelt_path <- function(error = TRUE) {
     "or the environment variable QUELT, or put quelt on the PATH"))
 }
 
-# Runs the engine with the arguments; standard output and standard error go to the files
-# given (or to the R console when NULL). A run writes its parameter update files into its
-# working directory, so `wd` (the run folder) becomes the working directory for the call.
-# Returns the exit status.
+# The words of a launcher command put in front of the engine ("mpirun -n 8"); NULL for
+# none. Words are separated by white space, without quoting.
+.launcher_words <- function(launcher) {
+  if (is.null(launcher)) return(NULL)
+  if (!is.character(launcher) || length(launcher) != 1L || is.na(launcher) ||
+      !nzchar(trimws(launcher))) {
+    stop("launcher must be one command line, e.g. \"mpirun -n 8\"", call. = FALSE)
+  }
+  words <- strsplit(trimws(launcher), "[[:space:]]+")[[1L]]
+  if (!nzchar(Sys.which(words[1L]))) {
+    stop(sprintf("launcher: cannot find the program \"%s\"", words[1L]), call. = FALSE)
+  }
+  words
+}
+
+# Runs the engine with the arguments, behind the launcher's words when given; standard
+# output and standard error go to the files given (or to the R console when NULL). A run
+# writes its parameter update files into its working directory, so `wd` (the run folder)
+# becomes the working directory for the call. Returns the exit status.
 .quelt_exec <- function(args, stdout_file = NULL, stderr_file = NULL, path = quelt_path(),
-                        wd = NULL) {
+                        wd = NULL, launcher = NULL) {
   out <- if (is.null(stdout_file)) "" else stdout_file
   err <- if (is.null(stderr_file)) "" else stderr_file
   if (!is.null(wd)) {
     old <- setwd(wd)
     on.exit(setwd(old), add = TRUE)
   }
-  status <- suppressWarnings(system2(path, shQuote(args), stdout = out, stderr = err))
+  command <- path
+  args <- shQuote(args)
+  if (length(launcher)) {
+    command <- launcher[1L]
+    args <- c(shQuote(launcher[-1L]), shQuote(path), args)
+  }
+  status <- suppressWarnings(system2(command, args, stdout = out, stderr = err))
   if (is.null(status)) status <- 0L
   as.integer(status)
 }

@@ -75,6 +75,19 @@
        dir = dir, run_name = run_name)
 }
 
+# A prepared run's folder and configuration are written; either it runs now (the task's
+# object) or it waits for quelt_batch (a "quelt_run").
+.run_or_keep <- function(p, run, launcher, verbose, call) {
+  run <- .check_flag(run, "run")
+  launcher <- .launcher_words(launcher)
+  p <- .write_run(p)
+  if (!run) {
+    p$call <- call
+    return(structure(p, class = "quelt_run"))
+  }
+  .finish(.run_engine(p, verbose, launcher), call)
+}
+
 # Writes the data files and the configuration into the run folder.
 .write_run <- function(p) {
   dir <- .run_folder(p$dir)
@@ -115,15 +128,21 @@
 
 # Runs the task of the configuration; the console goes to console-<run>.txt (and to the R
 # console when verbose).
-.run_engine <- function(p, verbose) {
+.run_engine <- function(p, verbose, launcher = NULL) {
   console <- file.path(p$dir, paste0("console-", p$run_name, ".txt"))
   errfile <- file.path(p$dir, paste0("stderr-", p$run_name, ".txt"))
   args <- c("--seed", sprintf("%.0f", p$seed), p$files$config)
-  status <- .quelt_exec(args, if (verbose) NULL else console, errfile, wd = p$dir)
+  status <- .quelt_exec(args, if (verbose) NULL else console, errfile, wd = p$dir,
+                        launcher = launcher)
   if (status != 0L) .engine_failed(paste("run", p$run_name), status, errfile)
   .pass_warnings(errfile)
   p$files$console <- if (verbose) NULL else console
   p$files$stderr <- errfile
+  .results_of(p)
+}
+
+# The results and trace files of a run that completed.
+.results_of <- function(p) {
   p$files$results <- file.path(p$dir, paste0("results-", p$run_name, ".json"))
   if (!file.exists(p$files$results)) {
     stop(sprintf(paste0("the engine wrote no results file \"%s\"; this package needs a quelt ",
@@ -169,36 +188,37 @@ quelt_simulate <- function(n, effects, values = NULL, lambda = NULL, directed = 
                            density = NULL, burn_in = NULL, proposals = NULL, samples = NULL,
                            degree_distributions = TRUE, geodesic_distributions = TRUE,
                            clustering = TRUE, seed = NULL, dir = NULL,
-                           run_name = "simulation", verbose = FALSE) {
+                           run_name = "simulation", verbose = FALSE,
+                           launcher = getOption("quelt.launcher"), run = TRUE) {
   settings <- list(density = density, burn_in = burn_in, proposals = proposals,
                    samples = samples, degree_distributions = degree_distributions,
                    geodesic_distributions = geodesic_distributions, clustering = clustering)
   verbose <- .check_flag(verbose, "verbose")
   p <- .prepare("simulation", NULL, NULL, n, directed, attributes, attribute_kinds, covariates,
                 effects, values, lambda, "values", settings, seed, dir, run_name)
-  p <- .run_engine(.write_run(p), verbose)
-  .finish(p, match.call())
+  .run_or_keep(p, run, launcher, verbose, match.call())
 }
 
 quelt_estimate <- function(A, B, effects, start = NULL, lambda = NULL, attributes = NULL,
                            covariates = NULL, attribute_kinds = NULL, directed = NULL,
                            multiplication_factor = 10, runs = 5, subphases = NULL,
                            gain = NULL, phase3_steps = NULL, gof_after = NULL,
-                           seed = NULL, dir = NULL, run_name = "estimation", verbose = FALSE) {
+                           seed = NULL, dir = NULL, run_name = "estimation", verbose = FALSE,
+                           launcher = getOption("quelt.launcher"), run = TRUE) {
   settings <- list(multiplication_factor = multiplication_factor, runs = runs,
                    subphases = subphases, gain = gain, phase3_steps = phase3_steps,
                    gof_after = gof_after)
   verbose <- .check_flag(verbose, "verbose")
   p <- .prepare("estimation", A, B, NULL, directed, attributes, attribute_kinds, covariates,
                 effects, start, lambda, "start", settings, seed, dir, run_name)
-  p <- .run_engine(.write_run(p), verbose)
-  .finish(p, match.call())
+  .run_or_keep(p, run, launcher, verbose, match.call())
 }
 
 quelt_gof <- function(A, B = NULL, effects = NULL, values = NULL, lambda = NULL,
                       attributes = NULL, covariates = NULL, attribute_kinds = NULL,
                       directed = NULL, burn_in = NULL, proposals = NULL, samples = NULL,
-                      seed = NULL, dir = NULL, run_name = "gof", verbose = FALSE) {
+                      seed = NULL, dir = NULL, run_name = "gof", verbose = FALSE,
+                      launcher = getOption("quelt.launcher"), run = TRUE) {
   if (inherits(A, "quelt_fit")) {
     fit <- A
     d <- fit$data
@@ -226,8 +246,7 @@ quelt_gof <- function(A, B = NULL, effects = NULL, values = NULL, lambda = NULL,
   verbose <- .check_flag(verbose, "verbose")
   p <- .prepare("gof", A, B, NULL, directed, attributes, attribute_kinds, covariates,
                 effects, values, lambda, "values", settings, seed, dir, run_name)
-  p <- .run_engine(.write_run(p), verbose)
-  .finish(p, match.call())
+  .run_or_keep(p, run, launcher, verbose, match.call())
 }
 
 # The values of a prepared attribute as R holds them, missing values as NA.

@@ -13,7 +13,8 @@ quelt_estimate(A, B, effects, start = NULL, lambda = NULL, attributes = NULL,
                covariates = NULL, attribute_kinds = NULL, directed = NULL,
                multiplication_factor = 10, runs = 5, subphases = NULL,
                gain = NULL, phase3_steps = NULL, gof_after = NULL,
-               seed = NULL, dir = NULL, run_name = "estimation", verbose = FALSE)
+               seed = NULL, dir = NULL, run_name = "estimation", verbose = FALSE,
+               launcher = getOption("quelt.launcher"), run = TRUE)
 }
 \arguments{
   \item{A, B}{the two observed networks on the same actors: square 0/1 matrices
@@ -60,6 +61,13 @@ quelt_estimate(A, B, effects, start = NULL, lambda = NULL, attributes = NULL,
   \item{run_name}{the run name in the names of the files.}
   \item{verbose}{\code{TRUE} shows the engine's console; otherwise it goes to
     \file{console-<run_name>.txt} in the run folder.}
+  \item{launcher}{a command line put in front of the engine, e.g.
+    \code{"mpirun -n 8"} (words split at white space, no quoting), for a
+    program built with MPI; \code{NULL} (the default, unless
+    \code{options(quelt.launcher)} is set) runs the engine directly.}
+  \item{run}{\code{FALSE} writes the run folder and configuration and returns
+    the prepared run (class \code{"quelt_run"}) without running it, for
+    \code{\link{quelt_batch}}.}
 }
 \details{
 Bad input is refused in R with a message naming the argument, before the engine
