@@ -130,8 +130,8 @@ void Checker::read_file() {
         headerRead_ = true;
         const RunConfig& c = s_.config;
         if (!c.has_task()) {
-            add(true, strprintf("task %d with networkKind %d names no task; the run would do nothing", c.task,
-                                c.networkKind));
+            add(true, strprintf("task %d with networkKind %d names no task; the run would do nothing",
+                                number_of(c.task), number_of(c.networkKind)));
             return;
         }
         task_read_section(*in, s_);
@@ -162,7 +162,7 @@ void Checker::load_networks() {
     densityA_ = network_density(nets.A);
     densityB_ = network_density(nets.B);
     // The checks each task makes before it writes its first file.
-    switch (c.task_kind()) {
+    switch (c.task) {
         case TaskKind::Simulation:
             if (c.burnIn > 0.0 || c.proposalCount > 0.0) sampler_check_selector(sampler, c.samplerVariant);
             break;
@@ -307,16 +307,21 @@ void Checker::compare_labels() {
     }
 }
 
-const char* task_text(int task) {
-    return task == 1 ? "simulation" : task == 2 ? "estimation" : task == 3 ? "goodness of fit" : "no task";
+const char* task_text(TaskKind task) {
+    switch (task) {
+        case TaskKind::Simulation: return "simulation";
+        case TaskKind::Estimation: return "estimation";
+        case TaskKind::GoodnessOfFit: return "goodness of fit";
+    }
+    return "no task";
 }
 
-const char* dyad_mode_text(int mode) {
+const char* dyad_mode_text(DyadMode mode) {
     switch (mode) {
-        case 0: return "both networks";
-        case 1: return "network B only";
-        case 2: return "network A only";
-        case 3: return "permitted dyads only";
+        case DyadMode::Both: return "both networks";
+        case DyadMode::BOnly: return "network B only";
+        case DyadMode::AOnly: return "network A only";
+        case DyadMode::Permitted: return "permitted dyads only";
     }
     return "?";
 }
@@ -328,20 +333,21 @@ void Checker::describe() {
     std::string& o = result_.summary;
     if (!headerRead_) return;
     o += strprintf("Task: %s of %s networks (task %d, network kind %d)\n", task_text(c.task),
-                   c.directed() ? "directed" : "undirected", c.task, c.networkKind);
+                   c.directed() ? "directed" : "undirected", number_of(c.task), number_of(c.networkKind));
     o += strprintf("Run name: %s; output directory: %s\n", c.runName.c_str(), c.outputDir.c_str());
     o += strprintf("Actors: %d\n", c.actorCount);
-    o += strprintf("Sampler: variant %d; dyad mode %d (%s)\n", c.samplerVariant, c.dyadMode, dyad_mode_text(c.dyadMode));
+    o += strprintf("Sampler: variant %d; dyad mode %d (%s)\n", c.samplerVariant, number_of(c.dyadMode),
+                   dyad_mode_text(c.dyadMode));
     if (!sectionRead_) return;
 
     const Model& m = s_.model;
     const ModelCounts& counts = m.counts;
     o += "Files:\n";
-    if (c.dyadMode == 3) {
+    if (c.dyadMode == DyadMode::Permitted) {
         o += strprintf("  permitted dyads of A: %s\n  permitted dyads of B: %s\n", c.permittedPathA.c_str(),
                        c.permittedPathB.c_str());
     }
-    if (c.task_kind() != TaskKind::Simulation) {
+    if (c.task != TaskKind::Simulation) {
         o += strprintf("  observed network A: %s", c.observedPathA.c_str());
         if (densityA_ >= 0) o += strprintf(" (density %.4f)", densityA_);
         o += strprintf("\n  observed network B: %s", c.observedPathB.c_str());
@@ -399,7 +405,7 @@ void Checker::describe() {
                                                (e.effect == idx(DEff::ArcA) || e.effect == idx(DEff::ArcB))) ||
                                               (m.kind == NetworkKind::Undirected &&
                                                (e.effect == idx(UEff::EdgeA) || e.effect == idx(UEff::EdgeB))));
-            if (c.task_kind() == TaskKind::Estimation && tie && s_.params[p] == 0.0) {
+            if (c.task == TaskKind::Estimation && tie && s_.params[p] == 0.0) {
                 const double d = e.block == Block::A ? densityA_ : densityB_;
                 if (d > 0.0 && d < 1.0) note = strprintf("  (starts at ln(d/(1-d)) = %.4f)", std::log(d / (1.0 - d)));
             }
@@ -427,7 +433,7 @@ void Checker::describe() {
     }
 
     o += "Settings:\n";
-    if (c.task_kind() == TaskKind::Estimation) {
+    if (c.task == TaskKind::Estimation) {
         o += strprintf("  subphases %d, initial gain %s, multiplication factor %d, phase-3 steps %d, up to %d "
                        "run%s, goodness of fit after a converged run: %s\n",
                        c.subphaseCount, config_number(c.initialGain).c_str(), c.multiplicationFactor, c.phase3Steps,
@@ -454,7 +460,7 @@ void Checker::describe() {
             o += strprintf("  at most %.0f steps, about %.3g proposals, per run\n", most, most * std::ceil(n1));
         }
     } else {
-        if (c.task_kind() == TaskKind::Simulation) {
+        if (c.task == TaskKind::Simulation) {
             o += strprintf("  density of the random starting networks %s; degree distributions %d, geodesic "
                            "distributions %d, clustering %d\n",
                            config_number(c.density).c_str(), c.writeDegreeDistributions,

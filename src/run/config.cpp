@@ -189,17 +189,18 @@ void config_read_header(TextReader& in, RunConfig& config) {
 
     // Task and network kind: two integers behind one label, on one line or two.
     skip_label(in);
-    config.task = required_number<int>(in, config, "task");
-    config.networkKind = required_number<int>(in, config, "networkKind");
+    config.task = static_cast<TaskKind>(required_number<int>(in, config, "task"));
+    config.networkKind = static_cast<NetworkKind>(required_number<int>(in, config, "networkKind"));
 
     read_actor_count(in, config);
 
-    config.dyadMode = required_field<int>(in, config, "dyadMode");
-    if (config.dyadMode < 0 || config.dyadMode > 3) {
+    const int dyadMode = required_field<int>(in, config, "dyadMode");
+    if (dyadMode < 0 || dyadMode > 3) {
         fail(in, config.lines.of("dyadMode"),
-             strprintf("dyadMode %d is outside 0 to 3", config.dyadMode));
+             strprintf("dyadMode %d is outside 0 to 3", dyadMode));
     }
-    if (config.dyadMode == 3) {
+    config.dyadMode = static_cast<DyadMode>(dyadMode);
+    if (config.dyadMode == DyadMode::Permitted) {
         config.permittedPathA = permitted_path(in, config, "permittedPathA");
         config.permittedPathB = permitted_path(in, config, "permittedPathB");
     }

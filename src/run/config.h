@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/text_reader.h"
+#include "model/catalogue.h"
 
 inline constexpr int kMaxRunNameLength = 63;
 inline constexpr int kMaxPathLength = 999;
@@ -33,17 +34,31 @@ struct FieldLines {
     bool operator==(const FieldLines&) const { return true; }
 };
 
+// The settings of the header as the file numbers them. A field holds the number read even
+// when it names nothing (a task 4 is echoed in the warning that ends such a run).
 enum class TaskKind { Simulation = 1, Estimation = 2, GoodnessOfFit = 3 };
+// NetworkKind (model/catalogue.h): Undirected = 1, Directed = 2.
+enum class DyadMode {
+    Both = 0,       // every dyad of both networks may change
+    BOnly = 1,      // only the dyads of B
+    AOnly = 2,      // only the dyads of A
+    Permitted = 3,  // only the dyads the permitted-dyad networks mark
+};
+
+// The number a setting stands for in the configuration file.
+inline constexpr int number_of(TaskKind t) { return static_cast<int>(t); }
+inline constexpr int number_of(NetworkKind k) { return static_cast<int>(k); }
+inline constexpr int number_of(DyadMode m) { return static_cast<int>(m); }
 
 struct RunConfig {
     // Header.
     std::string runName;
     std::string outputDir;
     int samplerVariant = 0;
-    int task = 0;          // 1 simulation, 2 estimation, 3 goodness of fit
-    int networkKind = 0;   // 1 undirected, 2 directed
+    TaskKind task{};             // 0 until read
+    NetworkKind networkKind{};   // 0 until read
     int actorCount = 0;
-    int dyadMode = 0;      // 0 both, 1 B only, 2 A only, 3 permitted dyads
+    DyadMode dyadMode = DyadMode::Both;
     std::string permittedPathA;  // dyad mode 3 only
     std::string permittedPathB;
 
@@ -78,10 +93,11 @@ struct RunConfig {
 
     // True when (task, networkKind) names one of the six task procedures.
     bool has_task() const {
-        return task >= 1 && task <= 3 && (networkKind == 1 || networkKind == 2);
+        const bool task_named = task == TaskKind::Simulation || task == TaskKind::Estimation ||
+                                task == TaskKind::GoodnessOfFit;
+        return task_named && (networkKind == NetworkKind::Undirected || networkKind == NetworkKind::Directed);
     }
-    bool directed() const { return networkKind == 2; }
-    TaskKind task_kind() const { return static_cast<TaskKind>(task); }
+    bool directed() const { return networkKind == NetworkKind::Directed; }
 
     bool operator==(const RunConfig&) const = default;
 };

@@ -137,16 +137,16 @@ std::vector<ConfigField> config_fields(const ConfigDraft& d) {
     out.push_back(field("RunName", c.runName));
     out.push_back(field("OutputDirectory", c.outputDir));
     out.push_back(field("SamplerVariant", integer(c.samplerVariant)));
-    out.push_back(field("TaskAndNetworkKind", integer(c.task) + " " + integer(c.networkKind)));
+    out.push_back(field("TaskAndNetworkKind", integer(number_of(c.task)) + " " + integer(number_of(c.networkKind))));
     out.push_back(field("NumberOfActors", integer(c.actorCount)));
-    out.push_back(field("DyadMode", integer(c.dyadMode)));
-    if (c.dyadMode == 3) {
+    out.push_back(field("DyadMode", integer(number_of(c.dyadMode))));
+    if (c.dyadMode == DyadMode::Permitted) {
         out.push_back(field("PermittedDyadsA", c.permittedPathA, true));
         out.push_back(field("PermittedDyadsB", c.permittedPathB, true));
     }
     if (!c.has_task()) return out;
 
-    if (c.task_kind() == TaskKind::Simulation) {
+    if (c.task == TaskKind::Simulation) {
         out.push_back(field("Density", config_number(c.density)));
     } else {
         out.push_back(field("ObservedNetworkA", c.observedPathA));
@@ -172,7 +172,7 @@ std::vector<ConfigField> config_fields(const ConfigDraft& d) {
     }
     attribute_kind(out, d, AttrKind::Covariate);
 
-    if (c.task_kind() == TaskKind::Estimation) {
+    if (c.task == TaskKind::Estimation) {
         out.push_back(field("SubPhases", integer(c.subphaseCount)));
         out.push_back(field("InitialGain", config_number(c.initialGain)));
         out.push_back(field("MultiplicationFactor", integer(c.multiplicationFactor)));

@@ -40,11 +40,11 @@ private:
 void read_permitted(RunState& s) {
     const RunConfig& c = s.config;
     if (s.form == NetworkForm::Sparse) {
-        if (c.networkKind == 1) {
+        if (c.networkKind == NetworkKind::Undirected) {
             SparseGraph a = sparse_graph_read(c.permittedPathA, c.actorCount, SparseCounts::OnDemand, "permittedPathA");
             SparseGraph b = sparse_graph_read(c.permittedPathB, c.actorCount, SparseCounts::OnDemand, "permittedPathB");
             s.permittedSparseGraphs = NetworkPair<SparseGraph>{std::move(a), std::move(b)};
-        } else if (c.networkKind == 2) {
+        } else if (c.networkKind == NetworkKind::Directed) {
             SparseDigraph a =
                 sparse_digraph_read(c.permittedPathA, c.actorCount, SparseCounts::OnDemand, "permittedPathA");
             SparseDigraph b =
@@ -53,11 +53,11 @@ void read_permitted(RunState& s) {
         }
         return;
     }
-    if (c.networkKind == 1) {
+    if (c.networkKind == NetworkKind::Undirected) {
         Graph a = graph_read(c.permittedPathA, c.actorCount, 0, "permittedPathA");
         Graph b = graph_read(c.permittedPathB, c.actorCount, 0, "permittedPathB");
         s.permittedGraphs = NetworkPair<Graph>{std::move(a), std::move(b)};
-    } else if (c.networkKind == 2) {
+    } else if (c.networkKind == NetworkKind::Directed) {
         Digraph a = digraph_read(c.permittedPathA, c.actorCount, 0, "permittedPathA");
         Digraph b = digraph_read(c.permittedPathB, c.actorCount, 0, "permittedPathB");
         s.permittedDigraphs = NetworkPair<Digraph>{std::move(a), std::move(b)};
@@ -73,8 +73,8 @@ double dense_run_bytes(const RunConfig& c, int chains) {
     const double perNetwork = c.directed() ? 2.0 * rowBytes + 3.0 * 2.0 * n * n + 4.0 * n * n
                                            : rowBytes + 2.0 * n * n + 4.0 * n * n;
     double networks = 2.0 * std::max(chains, 1);
-    if (c.has_task() && c.task_kind() == TaskKind::Estimation) networks += 2.0;
-    if (c.dyadMode == 3) networks += 2.0;
+    if (c.has_task() && c.task == TaskKind::Estimation) networks += 2.0;
+    if (c.dyadMode == DyadMode::Permitted) networks += 2.0;
     return networks * perNetwork;
 }
 
@@ -106,11 +106,11 @@ void run_dispatch(TextReader& in, RunState& s) {
     const RunConfig& c = s.config;
     if (!c.has_task()) {
         warn(strprintf("%s: task %d with networkKind %d names no task; nothing was done",
-                       config_where(s.configPath, c, "task").c_str(), c.task, c.networkKind));
+                       config_where(s.configPath, c, "task").c_str(), number_of(c.task), number_of(c.networkKind)));
         return;
     }
     const bool directed = c.directed();
-    switch (c.task_kind()) {
+    switch (c.task) {
         case TaskKind::Simulation:
             directed ? simulation_task_digraphs(in, s) : simulation_task_graphs(in, s);
             break;
@@ -211,10 +211,10 @@ void run_start(TextReader& in, RunState& s, bool readPermitted) {
     s.model = model_reset(NetworkKind::Directed);
     config_read_header(in, s.config);
     s.names = output_names_build(s.config.outputDir, s.config.runName);
-    if (s.config.networkKind == 1) s.model = model_reset(NetworkKind::Undirected);
+    if (s.config.networkKind == NetworkKind::Undirected) s.model = model_reset(NetworkKind::Undirected);
     s.form = network_form_for(s.config.actorCount, s.config.directed(), s.forcedForm);
     check_dense_fits(s);
-    if (s.config.dyadMode == 3 && readPermitted) read_permitted(s);
+    if (s.config.dyadMode == DyadMode::Permitted && readPermitted) read_permitted(s);
 }
 
 int run_driver(const std::string& path, const RunOptions& options) {
@@ -261,10 +261,11 @@ LoadedRun run_load_observed(const std::string& path, const RunOptions& options) 
     run_with_field_lines(run.state, [&] {
         run_start(in, run.state);
         const RunConfig& c = run.state.config;
-        if (!c.has_task() || c.task_kind() == TaskKind::Simulation) {
+        if (!c.has_task() || c.task == TaskKind::Simulation) {
             throw RunError(strprintf("%s: task %d with networkKind %d has no observed networks "
                                      "(an estimation or goodness-of-fit configuration is needed)",
-                                     config_where(path, c, "task").c_str(), c.task, c.networkKind));
+                                     config_where(path, c, "task").c_str(), number_of(c.task),
+                                     number_of(c.networkKind)));
         }
         const bool sparse = run.state.form == NetworkForm::Sparse;
         if (c.directed()) {

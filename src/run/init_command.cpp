@@ -478,8 +478,8 @@ void assign_slots_and_counts(Model& m, const std::vector<bool>& included) {
     }
 }
 
-const char* task_name(int task) {
-    return task == 1 ? "simulation" : task == 2 ? "estimation" : "gof";
+const char* task_name(TaskKind task) {
+    return task == TaskKind::Simulation ? "simulation" : task == TaskKind::Estimation ? "estimation" : "gof";
 }
 
 }  // namespace
@@ -628,7 +628,9 @@ ConfigDraft init_build_draft(const InitOptions& options) {
     if (o.task.empty()) usage("init needs --task simulation|estimation|gof");
     if (o.kind.empty()) usage("init needs --kind directed|undirected");
     const NetworkKind kind = o.kind == "directed" ? NetworkKind::Directed : NetworkKind::Undirected;
-    const int task = o.task == "simulation" ? 1 : o.task == "estimation" ? 2 : 3;
+    const TaskKind task = o.task == "simulation"   ? TaskKind::Simulation
+                          : o.task == "estimation" ? TaskKind::Estimation
+                                                   : TaskKind::GoodnessOfFit;
 
     std::optional<Results> results;
     if (!o.fromResults.empty()) {
@@ -650,7 +652,7 @@ ConfigDraft init_build_draft(const InitOptions& options) {
                 }
             }
         };
-        if (task != 1) {
+        if (task != TaskKind::Simulation) {
             input(o.networkA, "observedA");
             input(o.networkB, "observedB");
         }
@@ -663,14 +665,14 @@ ConfigDraft init_build_draft(const InitOptions& options) {
     ConfigDraft d;
     RunConfig& c = d.config;
     c.task = task;
-    c.networkKind = static_cast<int>(kind);
+    c.networkKind = kind;
     c.runName = o.runName.empty() ? task_name(task) : o.runName;
     check_run_name(c.runName);
     check_line_value("--output-dir", o.outputDir);
     c.outputDir = o.outputDir;
     c.samplerVariant = o.samplerVariant;
-    c.dyadMode = o.dyadMode;
-    if (o.dyadMode == 3) {
+    c.dyadMode = static_cast<DyadMode>(o.dyadMode);
+    if (c.dyadMode == DyadMode::Permitted) {
         if (o.permittedA.empty() || o.permittedB.empty()) {
             usage("--dyad-mode 3 needs --permitted-a FILE and --permitted-b FILE");
         }
@@ -684,7 +686,7 @@ ConfigDraft init_build_draft(const InitOptions& options) {
     }
 
     // Actors: as given, else from the network files.
-    if (task != 1 && (o.networkA.empty() || o.networkB.empty())) {
+    if (task != TaskKind::Simulation && (o.networkA.empty() || o.networkB.empty())) {
         usage(strprintf("--task %s needs --network-a FILE and --network-b FILE", o.task.c_str()));
     }
     int actors = o.actors.value_or(0);
@@ -711,7 +713,7 @@ ConfigDraft init_build_draft(const InitOptions& options) {
     }
     if (actors == 0) usage("--task simulation needs --actors N (or --network-a and --network-b to count them)");
     c.actorCount = actors;
-    if (task != 1) {
+    if (task != TaskKind::Simulation) {
         c.observedPathA = o.networkA;
         c.observedPathB = o.networkB;
     }
@@ -780,13 +782,13 @@ ConfigDraft init_build_draft(const InitOptions& options) {
     auto unused = [&](bool given, const char* option) {
         if (given) warn(strprintf("%s has no effect on --task %s and is left out", option, o.task.c_str()));
     };
-    if (task != 1) {
+    if (task != TaskKind::Simulation) {
         unused(o.density.has_value(), "--density");
         unused(o.degreeDistributions.has_value(), "--degree-distributions");
         unused(o.geodesicDistributions.has_value(), "--geodesic-distributions");
         unused(o.clustering.has_value(), "--clustering");
     }
-    if (task != 2) {
+    if (task != TaskKind::Estimation) {
         unused(o.subphases.has_value(), "--subphases");
         unused(o.gain.has_value(), "--gain");
         unused(o.multiplicationFactor.has_value(), "--multiplication-factor");
@@ -798,7 +800,7 @@ ConfigDraft init_build_draft(const InitOptions& options) {
         unused(o.proposals.has_value(), "--proposals");
         unused(o.samples.has_value(), "--samples");
     }
-    if (task == 2) {
+    if (task == TaskKind::Estimation) {
         c.subphaseCount = o.subphases.value_or(kInitSubphases);
         c.initialGain = o.gain.value_or(kInitGain);
         c.multiplicationFactor = o.multiplicationFactor.value_or(kInitMultiplicationFactor);
@@ -807,7 +809,7 @@ ConfigDraft init_build_draft(const InitOptions& options) {
         c.gofAfterEstimation = o.gofAfter.value_or(0);
     } else {
         const double n2 = static_cast<double>(actors) * actors;
-        if (task == 1) {
+        if (task == TaskKind::Simulation) {
             c.density = o.density.value_or(kInitDensity);
             c.writeDegreeDistributions = o.degreeDistributions.value_or(0);
             c.writeGeodesicDistributions = o.geodesicDistributions.value_or(0);
@@ -817,7 +819,7 @@ ConfigDraft init_build_draft(const InitOptions& options) {
         c.burnIn = o.burnIn.value_or(100.0 * n2);
         c.proposalCount = o.proposals.value_or(static_cast<double>(c.sampleCount) * n2);
         const double interval = std::trunc(c.proposalCount / c.sampleCount);
-        if (interval < 1.0 && task == 3) usage("--proposals must be at least --samples");
+        if (interval < 1.0 && task == TaskKind::GoodnessOfFit) usage("--proposals must be at least --samples");
         if (!(interval < 2147483648.0)) usage("--proposals / --samples is beyond the integer range");
         c.sampleInterval = static_cast<int>(interval);
     }
@@ -863,7 +865,7 @@ void check_as_the_run_reads(const std::string& text, const std::string& name) {
         run_with_field_lines(s, [&] {
             run_start(in, s, false);
             task_read_section(in, s);
-            if (s.config.task_kind() == TaskKind::Simulation && task_random_ties_listed(s)) {
+            if (s.config.task == TaskKind::Simulation && task_random_ties_listed(s)) {
                 task_check_random_ties(s, s.config.directed());
             }
             task_check_estimation_memory(s);

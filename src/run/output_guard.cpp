@@ -36,9 +36,9 @@ std::vector<RunFile> run_input_files(const RunState& s) {
     const AttributePaths& p = s.model.paths;
     std::vector<RunFile> in;
     in.push_back({"run configuration", s.configPath});
-    add_if(in, c.dyadMode == 3, "permittedPathA file", c.permittedPathA);
-    add_if(in, c.dyadMode == 3, "permittedPathB file", c.permittedPathB);
-    const bool observed = c.task_kind() != TaskKind::Simulation;
+    add_if(in, c.dyadMode == DyadMode::Permitted, "permittedPathA file", c.permittedPathA);
+    add_if(in, c.dyadMode == DyadMode::Permitted, "permittedPathB file", c.permittedPathB);
+    const bool observed = c.task != TaskKind::Simulation;
     add_if(in, observed, "observedPathA file", c.observedPathA);
     add_if(in, observed, "observedPathB file", c.observedPathB);
     add_if(in, counts.binaryAttributes > 0, "binary attribute file", p.binary);
@@ -62,7 +62,7 @@ std::vector<RunFile> run_output_files(const RunState& s) {
         files.push_back({out, n.accept});
         files.push_back({out, n.gof});
     };
-    switch (c.task_kind()) {
+    switch (c.task) {
         case TaskKind::Simulation: {
             const SimulationOutputs o = simulation_outputs(c.writeDegreeDistributions,
                                                            c.writeGeodesicDistributions, c.writeClustering);

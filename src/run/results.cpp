@@ -75,7 +75,7 @@ std::optional<std::string> utf8_mend(Json& j) {
 const char* block_name(Block b) { return b == Block::A ? "A" : b == Block::B ? "B" : "AB"; }
 
 const char* task_name(const RunConfig& c) {
-    switch (c.task_kind()) {
+    switch (c.task) {
         case TaskKind::Simulation: return "simulation";
         case TaskKind::Estimation: return "estimation";
         case TaskKind::GoodnessOfFit: return "gof";
@@ -88,10 +88,10 @@ Json settings_json(const RunConfig& c) {
     j["runName"] = c.runName;
     j["outputDir"] = c.outputDir;
     j["samplerVariant"] = c.samplerVariant;
-    j["task"] = c.task;
-    j["networkKind"] = c.networkKind;
+    j["task"] = number_of(c.task);
+    j["networkKind"] = number_of(c.networkKind);
     j["actorCount"] = c.actorCount;
-    j["dyadMode"] = c.dyadMode;
+    j["dyadMode"] = number_of(c.dyadMode);
     j["permittedPathA"] = c.permittedPathA;
     j["permittedPathB"] = c.permittedPathB;
     j["density"] = number(c.density);
@@ -118,7 +118,7 @@ Json settings_json(const RunConfig& c) {
 Json inputs_json(const RunState& s) {
     const RunConfig& c = s.config;
     const ModelCounts& n = s.model.counts;
-    const bool observed = c.task_kind() != TaskKind::Simulation;
+    const bool observed = c.task != TaskKind::Simulation;
     Json j;
     j["config"] = s.configPath;
     j["observedA"] = path(c.observedPathA, observed);

@@ -132,6 +132,6 @@ SamplerContext<Net> run_sampler_context(RunState& s, Net& a, Net& b, const StatC
                                ctx,
                                s.work[0],
                                s.work[1],
-                               s.config.dyadMode,
+                               number_of(s.config.dyadMode),
                                s.rng};
 }

@@ -41,7 +41,7 @@ namespace {
 
 void read_model_section(TextReader& in, RunState& s) {
     model_read_structural(in, s.model, s.console);
-    if (s.config.task_kind() == TaskKind::Simulation && !s.config.directed()) {
+    if (s.config.task == TaskKind::Simulation && !s.config.directed()) {
         s.console.print("num_std_statisticsa=%d,num_std_statisticsb=%d\n", s.model.counts.A.s,
                         s.model.counts.B.s);
     }
@@ -82,13 +82,13 @@ Net sized(Net g, int statCount) {
 
 void task_read_section(TextReader& in, RunState& s) {
     RunConfig& config = s.config;
-    if (config.task_kind() == TaskKind::Simulation) {
+    if (config.task == TaskKind::Simulation) {
         config_read_density(in, config);
     } else {
         config_read_observed_paths(in, config);
     }
     read_model_section(in, s);
-    if (config.task_kind() == TaskKind::Estimation) {
+    if (config.task == TaskKind::Estimation) {
         config_read_estimation_settings(in, config);
     } else {
         config_read_simulation_settings(in, config);
@@ -161,7 +161,7 @@ bool task_random_ties_listed(const RunState& s) {
 
 void task_check_estimation_memory(const RunState& s) {
     const RunConfig& c = s.config;
-    if (!c.has_task() || c.task_kind() != TaskKind::Estimation || c.estimationRuns < 1) return;
+    if (!c.has_task() || c.task != TaskKind::Estimation || c.estimationRuns < 1) return;
     // Phase 3 keeps the statistics of every step until its end (phase 1 far fewer).
     const double p = s.model.counts.total();
     const double needed = static_cast<double>(std::max(c.phase3Steps, 0)) * p * sizeof(double);
@@ -178,7 +178,7 @@ NetworkPair<Net> task_networks(RunState& s) {
     const RunConfig& config = s.config;
     const ModelCounts& c = s.model.counts;
     const int n = config.actorCount;
-    if (config.task_kind() == TaskKind::Simulation) {
+    if (config.task == TaskKind::Simulation) {
         // A sparse network, and the tie list a large random start is built from, hold
         // every tie: a density that asks for more ties than a list pool can place is
         // refused before any is drawn.

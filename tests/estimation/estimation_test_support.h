@@ -216,7 +216,7 @@ public:
                    ctx_,
                    loaded_.state.work[0],
                    loaded_.state.work[1],
-                   loaded_.state.config.dyadMode,
+                   number_of(loaded_.state.config.dyadMode),
                    loaded_.state.rng} {
         recount(nets().A, nets().B, loaded_.state.cross);
     }

@@ -75,10 +75,10 @@ RunConfig expected_simulation() {
     c.runName = "sim1";
     c.outputDir = "/tmp/out dir";
     c.samplerVariant = 1;
-    c.task = 1;
-    c.networkKind = 2;
+    c.task = TaskKind::Simulation;
+    c.networkKind = NetworkKind::Directed;
     c.actorCount = 12;
-    c.dyadMode = 0;
+    c.dyadMode = DyadMode::Both;
     c.density = 0.25f;
     c.writeDegreeDistributions = 1;
     c.writeClustering = 1;
@@ -146,7 +146,7 @@ TEST_F(ConfigTest, FieldRules) {
          [](const RunConfig& c) {
              EXPECT_EQ(c.observedPathA, "data dir/a b.txt  ");
              EXPECT_EQ(c.observedPathB, "b.txt");
-             EXPECT_EQ(c.dyadMode, 1);
+             EXPECT_EQ(c.dyadMode, DyadMode::BOnly);
          }},
         {"CRLF observed paths lose only the carriage return",
          crlf(estimationHead + "ObservedA a.txt \nObservedB b.txt\n" + kEmptyModel),
@@ -267,10 +267,10 @@ TEST(ConfigDefaults, NonNumericTokenWarnsOnce) {
     RunConfig config = read_header(text);
     std::vector<std::string> lines = split_lines(testing::internal::GetCapturedStderr());
     EXPECT_EQ(config.samplerVariant, 0);
-    EXPECT_EQ(config.task, 2);
-    EXPECT_EQ(config.networkKind, 1);
+    EXPECT_EQ(config.task, TaskKind::Estimation);
+    EXPECT_EQ(config.networkKind, NetworkKind::Undirected);
     EXPECT_EQ(config.actorCount, 7);
-    EXPECT_EQ(config.dyadMode, 2);
+    EXPECT_EQ(config.dyadMode, DyadMode::AOnly);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "quelt: warning: run configuration \"header.txt\" line 3: cannot read "
                         "samplerVariant from \"two\"; 0 is kept");

@@ -85,7 +85,7 @@ TEST(Verdict, UnconvergedEstimationSaysWhatToChange) {
 // goes on from its estimates, its paths quoted where they hold blanks.
 TEST(Verdict, DegenerateRunSaysWhyAndFailedFitNamesTheNextCommand) {
     RunResults r = estimation_results(false, true, NAN);
-    r.config.networkKind = 2;
+    r.config.networkKind = NetworkKind::Directed;
     EstimationRunRecord& last = r.estimation->runs.back();
     last.degenerateReason = "Sender-A-sex did not vary in phase 1 (the same value in all 13 steps)";
     last.observed = {12, 5};
@@ -100,7 +100,7 @@ TEST(Verdict, DegenerateRunSaysWhyAndFailedFitNamesTheNextCommand) {
     EXPECT_EQ(text.find("--from-results"), std::string::npos) << text;
 
     r = estimation_results(false, false, 0.5);
-    r.config.networkKind = 2;
+    r.config.networkKind = NetworkKind::Directed;
     r.config.outputDir = "my runs";
     r.resultsPath = "my runs/results-x.json";
     text = verdict_text(r);
