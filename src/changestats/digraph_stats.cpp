@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 #include "network/network_access.h"
 #include "core/parallel_rows.h"
@@ -11,13 +12,6 @@
 namespace {
 
 constexpr int kBlockEffects = idx(DEff::ArcB);  // 24 structural effects per network
-
-// Structural effect ids of one network, relative to the first effect of its block.
-enum Local : int {
-    Arc, Reciprocity, InStar2, OutStar2, InStar3, OutStar3, MixedStar2, T030, C030,
-    Sink, Source, Iso, AinS, AoutS, AinAoutS, Ain1outS, OneinAoutS,
-    ATT, ATC, ATD, ATU, A2PT, A2PD, A2PU,
-};
 
 // Both forms are read through the accessors of network_access.h. Every sum of terms that
 // are not whole numbers runs in the same order on either form (arcs row by row in
@@ -177,138 +171,255 @@ double alternating_over_pairs(const G& g, float lambda, PairCount which) {
     return total;
 }
 
+// ---------------------------------------------------------------------------------------
+// Structural statistics of one network
+//
+// One function per effect, listed in catalogue order by the table below.
+
+// What every statistic of one network reads.
+template <typename G>
+struct Whole {
+    const G& g;
+    const Model& model;
+    const std::vector<int>& mutual;  // m(v) of every actor
+};
+
+// The statistics below are O(n) unless stated.
+template <typename G>
+double arc_stat(const Whole<G>& w, const StructuralEffect&) { return arc_count(w.g); }
+
+template <typename G>
+double reciprocity_stat(const Whole<G>& w, const StructuralEffect&) { return w.g.mutualCount; }
+
+// Σ_v C(degree(v), k) of the in- or out-degrees.
+template <typename G>
+double star_sum(const G& g, bool in, int k) {
+    double s = 0.0;
+    for (int v = 0; v < g.n; ++v) s += digraph_binomial(in ? in_degree(g, v) : out_degree(g, v), k);
+    return s;
+}
+
+template <typename G>
+double in_star2_stat(const Whole<G>& w, const StructuralEffect&) { return star_sum(w.g, true, 2); }
+
+template <typename G>
+double out_star2_stat(const Whole<G>& w, const StructuralEffect&) { return star_sum(w.g, false, 2); }
+
+template <typename G>
+double in_star3_stat(const Whole<G>& w, const StructuralEffect&) { return star_sum(w.g, true, 3); }
+
+template <typename G>
+double out_star3_stat(const Whole<G>& w, const StructuralEffect&) { return star_sum(w.g, false, 3); }
+
+// Each 2-path u->v->k with k != u: in(v) out(v) pairs less the m(v) returns.
+template <typename G>
+double mixed_star2_stat(const Whole<G>& w, const StructuralEffect&) {
+    double s = 0.0;
+    for (int v = 0; v < w.g.n; ++v)
+        s += static_cast<double>(in_degree(w.g, v)) * out_degree(w.g, v) - w.mutual[static_cast<std::size_t>(v)];
+    return s;
+}
+
+// O(arcs) reads of the 2-path counts (list intersections on the sparse form).
+template <typename G>
+double t030_stat(const Whole<G>& w, const StructuralEffect&) {
+    double s = 0.0;
+    for_each_arc_count(w.g, [&](int a, int b) { return two_paths(w.g, a, b); }, [&](int c) { s += c; });
+    return s;
+}
+
+template <typename G>
+double c030_stat(const Whole<G>& w, const StructuralEffect&) {
+    double s = 0.0;
+    for_each_arc_count(w.g, [&](int a, int b) { return two_paths(w.g, b, a); }, [&](int c) { s += c; });
+    return s / 3.0;
+}
+
+template <typename G>
+double sink_stat(const Whole<G>& w, const StructuralEffect&) {
+    double s = 0.0;
+    for (int v = 0; v < w.g.n; ++v)
+        if (out_degree(w.g, v) == 0 && in_degree(w.g, v) > 0) s += 1.0;
+    return s;
+}
+
+template <typename G>
+double source_stat(const Whole<G>& w, const StructuralEffect&) {
+    double s = 0.0;
+    for (int v = 0; v < w.g.n; ++v)
+        if (in_degree(w.g, v) == 0 && out_degree(w.g, v) > 0) s += 1.0;
+    return s;
+}
+
+template <typename G>
+double isolate_stat(const Whole<G>& w, const StructuralEffect&) {
+    double s = 0.0;
+    for (int v = 0; v < w.g.n; ++v)
+        if (in_degree(w.g, v) == 0 && out_degree(w.g, v) == 0) s += 1.0;
+    return s;
+}
+
+// The alternating star over the in- or out-degrees.
+template <typename G>
+double alternating_star_sum(const Whole<G>& w, const StructuralEffect& e, bool in) {
+    const G& g = w.g;
+    const int n = g.n;
+    auto degree = [&](int v) { return in ? in_degree(g, v) : out_degree(g, v); };
+    double s = 0.0;
+    if (e.lambda > 1.0f) {
+        const double lam = e.lambda;
+        for (int v = 0; v < n; ++v) s += weight(e, degree(v), w.model.maxAltOrder) - 1.0 + degree(v) / lam;
+        s *= lam * lam;
+    } else if (e.lambda == 1.0f) {
+        int zero = 0;
+        for (int v = 0; v < n; ++v)
+            if (degree(v) == 0) ++zero;
+        s = static_cast<double>(arc_count(g)) - n + zero;
+    }
+    return s;
+}
+
+template <typename G>
+double ain_star_stat(const Whole<G>& w, const StructuralEffect& e) { return alternating_star_sum(w, e, true); }
+
+template <typename G>
+double aout_star_stat(const Whole<G>& w, const StructuralEffect& e) { return alternating_star_sum(w, e, false); }
+
+// Per actor: 1 - u^out - u^in + u^(in+out-2m) (1-2/λ)^m. The same product is often written
+// u^(in+out-m) q^m with q = 1 - 1/(λ-1); that form multiplies a vanishing power by a huge
+// one for λ just above 1 and ends in inf x 0, so it is not used.
+template <typename G>
+double ain_aout_star_stat(const Whole<G>& w, const StructuralEffect& e) {
+    double s = 0.0;
+    if (e.lambda > 1.0f) {
+        const double lam = e.lambda;
+        const double u = 1.0 - 1.0 / lam;
+        const double r = 1.0 - 2.0 / lam;
+        for (int v = 0; v < w.g.n; ++v) {
+            const int i = in_degree(w.g, v), o = out_degree(w.g, v), m = w.mutual[static_cast<std::size_t>(v)];
+            s += 1.0 - std::pow(u, o) - std::pow(u, i) + std::pow(u, i + o - 2 * m) * std::pow(r, m);
+        }
+        s *= lam * lam;
+    }
+    return s;
+}
+
+// Ain1outS weighs each arc v->k by the in-degree of v without an arc from k (senders);
+// 1inAoutS each arc k->v by the out-degree of v without an arc to k.
+template <typename G>
+double one_sided_star_sum(const Whole<G>& w, const StructuralEffect& e, bool senders) {
+    double s = 0.0;
+    if (e.lambda > 1.0f) {
+        const int maxAlt = w.model.maxAltOrder;
+        for (int v = 0; v < w.g.n; ++v) {
+            const int arcs = senders ? out_degree(w.g, v) : in_degree(w.g, v);
+            const int d = senders ? in_degree(w.g, v) : out_degree(w.g, v);
+            const int m = w.mutual[static_cast<std::size_t>(v)];
+            s += (arcs - m) * (1.0 - weight(e, d, maxAlt));
+            if (m != 0) s += m * (1.0 - weight(e, d - 1, maxAlt));
+        }
+        s *= static_cast<double>(e.lambda);
+    }
+    return s;
+}
+
+template <typename G>
+double ain_1out_star_stat(const Whole<G>& w, const StructuralEffect& e) { return one_sided_star_sum(w, e, true); }
+
+template <typename G>
+double one_in_aout_star_stat(const Whole<G>& w, const StructuralEffect& e) { return one_sided_star_sum(w, e, false); }
+
+// The alternating k-triangles over the arcs and the alternating 2-paths over the pairs:
+// O(arcs) or O(pairs two steps apart) reads of the 2-path counts.
+template <typename G>
+double att_stat(const Whole<G>& w, const StructuralEffect& e) {
+    return alternating_over_arcs(w.g, e.lambda, [&](int a, int b) { return two_paths(w.g, a, b); });
+}
+
+template <typename G>
+double atc_stat(const Whole<G>& w, const StructuralEffect& e) {
+    return alternating_over_arcs(w.g, e.lambda, [&](int a, int b) { return two_paths(w.g, b, a); });
+}
+
+template <typename G>
+double atd_stat(const Whole<G>& w, const StructuralEffect& e) {
+    return alternating_over_arcs(w.g, e.lambda, [&](int a, int b) { return shared_senders(w.g, a, b); });
+}
+
+template <typename G>
+double atu_stat(const Whole<G>& w, const StructuralEffect& e) {
+    return alternating_over_arcs(w.g, e.lambda, [&](int a, int b) { return shared_receivers(w.g, a, b); });
+}
+
+template <typename G>
+double a2pt_stat(const Whole<G>& w, const StructuralEffect& e) {
+    return alternating_over_pairs(w.g, e.lambda, PairCount::TwoPaths);
+}
+
+template <typename G>
+double a2pd_stat(const Whole<G>& w, const StructuralEffect& e) {
+    return 0.5 * alternating_over_pairs(w.g, e.lambda, PairCount::SharedSenders);
+}
+
+template <typename G>
+double a2pu_stat(const Whole<G>& w, const StructuralEffect& e) {
+    return 0.5 * alternating_over_pairs(w.g, e.lambda, PairCount::SharedReceivers);
+}
+
+template <typename G>
+struct StatRow {
+    DEff effect;  // the effect of A; B's twin lies kBlockEffects further on
+    double (*stat)(const Whole<G>&, const StructuralEffect&);
+};
+
+// The statistic of every structural effect of one network, in catalogue order.
+template <typename G>
+inline constexpr StatRow<G> kStats[] = {
+    {DEff::ArcA, arc_stat<G>},
+    {DEff::ReciprocityA, reciprocity_stat<G>},
+    {DEff::InStar2A, in_star2_stat<G>},
+    {DEff::OutStar2A, out_star2_stat<G>},
+    {DEff::InStar3A, in_star3_stat<G>},
+    {DEff::OutStar3A, out_star3_stat<G>},
+    {DEff::MixedStar2A, mixed_star2_stat<G>},
+    {DEff::T030A, t030_stat<G>},
+    {DEff::C030A, c030_stat<G>},
+    {DEff::SinkA, sink_stat<G>},
+    {DEff::SourceA, source_stat<G>},
+    {DEff::IsoA, isolate_stat<G>},
+    {DEff::AinSA, ain_star_stat<G>},
+    {DEff::AoutSA, aout_star_stat<G>},
+    {DEff::AinAoutSA, ain_aout_star_stat<G>},
+    {DEff::Ain1outSA, ain_1out_star_stat<G>},
+    {DEff::OneinAoutSA, one_in_aout_star_stat<G>},
+    {DEff::ATTA, att_stat<G>},
+    {DEff::ATCA, atc_stat<G>},
+    {DEff::ATDA, atd_stat<G>},
+    {DEff::ATUA, atu_stat<G>},
+    {DEff::A2PTA, a2pt_stat<G>},
+    {DEff::A2PDA, a2pd_stat<G>},
+    {DEff::A2PUA, a2pu_stat<G>},
+};
+
+// Every row names the effect at its own place.
+template <typename Rows>
+constexpr bool rows_follow_the_catalogue(const Rows& rows, DEff first, int count) {
+    if (static_cast<int>(std::size(rows)) != count) return false;
+    for (int k = 0; k < count; ++k)
+        if (idx(rows[k].effect) != idx(first) + k) return false;
+    return true;
+}
+static_assert(rows_follow_the_catalogue(kStats<Digraph>, DEff::ArcA, kBlockEffects));
+
 template <typename G>
 void structural_one(const Model& model, const G& g, std::vector<double>& stats, int base) {
-    const int n = g.n;
-    const int maxAlt = model.maxAltOrder;
-    auto eff = [&](int local) -> const StructuralEffect& { return model.structural[base + local]; };
-    auto in = [&](int local) { return eff(local).slot != -1; };
-    auto put = [&](int local, double value) { stats[eff(local).slot] = value; };
-
-    std::vector<int> mutual(n);
-    for (int v = 0; v < n; ++v) mutual[v] = row_mutual_degree(g, v);
-
-    if (in(Arc)) put(Arc, arc_count(g));
-    if (in(Reciprocity)) put(Reciprocity, g.mutualCount);
-    if (in(InStar2)) {
-        double s = 0.0;
-        for (int v = 0; v < n; ++v) s += digraph_binomial(in_degree(g, v), 2);
-        put(InStar2, s);
+    std::vector<int> mutual(static_cast<std::size_t>(g.n));
+    for (int v = 0; v < g.n; ++v) mutual[static_cast<std::size_t>(v)] = row_mutual_degree(g, v);
+    const Whole<G> w{g, model, mutual};
+    for (const StatRow<G>& row : kStats<G>) {
+        const StructuralEffect& e = model.structural[static_cast<std::size_t>(base + idx(row.effect))];
+        if (e.slot != -1) stats[static_cast<std::size_t>(e.slot)] = row.stat(w, e);
     }
-    if (in(OutStar2)) {
-        double s = 0.0;
-        for (int v = 0; v < n; ++v) s += digraph_binomial(out_degree(g, v), 2);
-        put(OutStar2, s);
-    }
-    if (in(InStar3)) {
-        double s = 0.0;
-        for (int v = 0; v < n; ++v) s += digraph_binomial(in_degree(g, v), 3);
-        put(InStar3, s);
-    }
-    if (in(OutStar3)) {
-        double s = 0.0;
-        for (int v = 0; v < n; ++v) s += digraph_binomial(out_degree(g, v), 3);
-        put(OutStar3, s);
-    }
-    if (in(MixedStar2)) {
-        // Each 2-path u->v->k with k != u: in(v) out(v) pairs less the m(v) returns.
-        double s = 0.0;
-        for (int v = 0; v < n; ++v)
-            s += static_cast<double>(in_degree(g, v)) * out_degree(g, v) - mutual[v];
-        put(MixedStar2, s);
-    }
-    if (in(T030)) {
-        double s = 0.0;
-        for_each_arc_count(g, [&](int a, int b) { return two_paths(g, a, b); }, [&](int c) { s += c; });
-        put(T030, s);
-    }
-    if (in(C030)) {
-        double s = 0.0;
-        for_each_arc_count(g, [&](int a, int b) { return two_paths(g, b, a); }, [&](int c) { s += c; });
-        put(C030, s / 3.0);
-    }
-    if (in(Sink)) {
-        double s = 0.0;
-        for (int v = 0; v < n; ++v)
-            if (out_degree(g, v) == 0 && in_degree(g, v) > 0) s += 1.0;
-        put(Sink, s);
-    }
-    if (in(Source)) {
-        double s = 0.0;
-        for (int v = 0; v < n; ++v)
-            if (in_degree(g, v) == 0 && out_degree(g, v) > 0) s += 1.0;
-        put(Source, s);
-    }
-    if (in(Iso)) {
-        double s = 0.0;
-        for (int v = 0; v < n; ++v)
-            if (in_degree(g, v) == 0 && out_degree(g, v) == 0) s += 1.0;
-        put(Iso, s);
-    }
-    for (int local : {AinS, AoutS}) {
-        if (!in(local)) continue;
-        auto degree = [&](int v) { return local == AinS ? in_degree(g, v) : out_degree(g, v); };
-        const StructuralEffect& e = eff(local);
-        double s = 0.0;
-        if (e.lambda > 1.0f) {
-            const double lam = e.lambda;
-            for (int v = 0; v < n; ++v) s += weight(e, degree(v), maxAlt) - 1.0 + degree(v) / lam;
-            s *= lam * lam;
-        } else if (e.lambda == 1.0f) {
-            int zero = 0;
-            for (int v = 0; v < n; ++v)
-                if (degree(v) == 0) ++zero;
-            s = static_cast<double>(arc_count(g)) - n + zero;
-        }
-        put(local, s);
-    }
-    if (in(AinAoutS)) {
-        // Per actor: 1 - u^out - u^in + u^(in+out-2m) (1-2/λ)^m. The same product is often
-        // written u^(in+out-m) q^m with q = 1 - 1/(λ-1); that form multiplies a vanishing
-        // power by a huge one for λ just above 1 and ends in inf x 0, so it is not used.
-        const StructuralEffect& e = eff(AinAoutS);
-        double s = 0.0;
-        if (e.lambda > 1.0f) {
-            const double lam = e.lambda;
-            const double u = 1.0 - 1.0 / lam;
-            const double r = 1.0 - 2.0 / lam;
-            for (int v = 0; v < n; ++v) {
-                const int i = in_degree(g, v), o = out_degree(g, v), m = mutual[v];
-                s += 1.0 - std::pow(u, o) - std::pow(u, i) + std::pow(u, i + o - 2 * m) * std::pow(r, m);
-            }
-            s *= lam * lam;
-        }
-        put(AinAoutS, s);
-    }
-    for (int local : {Ain1outS, OneinAoutS}) {
-        if (!in(local)) continue;
-        // Ain1outS weighs each arc v->k by the in-degree of v without an arc from k;
-        // 1inAoutS each arc k->v by the out-degree of v without an arc to k.
-        const bool senders = local == Ain1outS;
-        const StructuralEffect& e = eff(local);
-        double s = 0.0;
-        if (e.lambda > 1.0f) {
-            for (int v = 0; v < n; ++v) {
-                const int arcs = senders ? out_degree(g, v) : in_degree(g, v);
-                const int d = senders ? in_degree(g, v) : out_degree(g, v);
-                const int m = mutual[v];
-                s += (arcs - m) * (1.0 - weight(e, d, maxAlt));
-                if (m != 0) s += m * (1.0 - weight(e, d - 1, maxAlt));
-            }
-            s *= static_cast<double>(e.lambda);
-        }
-        put(local, s);
-    }
-    auto T = [&](int a, int b) { return two_paths(g, a, b); };
-    auto S = [&](int a, int b) { return shared_senders(g, a, b); };
-    auto R = [&](int a, int b) { return shared_receivers(g, a, b); };
-    if (in(ATT)) put(ATT, alternating_over_arcs(g, eff(ATT).lambda, [&](int a, int b) { return T(a, b); }));
-    if (in(ATC)) put(ATC, alternating_over_arcs(g, eff(ATC).lambda, [&](int a, int b) { return T(b, a); }));
-    if (in(ATD)) put(ATD, alternating_over_arcs(g, eff(ATD).lambda, [&](int a, int b) { return S(a, b); }));
-    if (in(ATU)) put(ATU, alternating_over_arcs(g, eff(ATU).lambda, [&](int a, int b) { return R(a, b); }));
-    if (in(A2PT)) put(A2PT, alternating_over_pairs(g, eff(A2PT).lambda, PairCount::TwoPaths));
-    if (in(A2PD)) put(A2PD, 0.5 * alternating_over_pairs(g, eff(A2PD).lambda, PairCount::SharedSenders));
-    if (in(A2PU)) put(A2PU, 0.5 * alternating_over_pairs(g, eff(A2PU).lambda, PairCount::SharedReceivers));
 }
 
 // Cross-network alternating k-triangle: over the arcs of `base`, λ (1 - w(count)) with the
@@ -361,118 +472,267 @@ void for_each_dyad_of(const G& A, const G& B, int kind, F&& f) {
     }
 }
 
+// ---------------------------------------------------------------------------------------
+// Structural cross-network statistics
+//
+// One function per effect, listed in catalogue order by the table below.
+
+template <typename G>
+struct WholeCross {
+    const G& A;
+    const G& B;
+    const Model& model;
+};
+
+// O(n) row intersections unless stated.
+template <typename G>
+double arc_ab_stat(const WholeCross<G>& q, const StructuralEffect&) {
+    double s = 0.0;
+    for (int u = 0; u < q.A.n; ++u) s += row_count_common(out_row(q.A, u), out_row(q.B, u));
+    return s;
+}
+
+template <typename G>
+double reciprocity_ab_stat(const WholeCross<G>& q, const StructuralEffect&) {
+    double s = 0.0;
+    for (int u = 0; u < q.A.n; ++u) s += row_count_common(out_row(q.A, u), in_row(q.B, u));
+    return s;
+}
+
+// Over the pairs tied both ways in g, the arcs of h between them.
+template <typename G>
+double mutual_in_other(const G& g, const G& h) {
+    double s = 0.0;
+    for (int u = 0; u < g.n; ++u) s += count_common3(out_row(g, u), in_row(g, u), out_row(h, u));
+    return s;
+}
+
+template <typename G>
+double reciprocity_aab_stat(const WholeCross<G>& q, const StructuralEffect&) { return mutual_in_other(q.A, q.B); }
+
+template <typename G>
+double reciprocity_abb_stat(const WholeCross<G>& q, const StructuralEffect&) { return mutual_in_other(q.B, q.A); }
+
+template <typename G>
+double reciprocity_aabb_stat(const WholeCross<G>& q, const StructuralEffect&) {
+    int s = 0;
+    for (int u = 0; u < q.A.n; ++u)
+        s += count_common4(out_row(q.A, u), in_row(q.A, u), out_row(q.B, u), in_row(q.B, u));
+    return s / 2;
+}
+
+template <typename G>
+double in_star2_ab_stat(const WholeCross<G>& q, const StructuralEffect&) {
+    double s = 0.0;
+    for (int v = 0; v < q.A.n; ++v)
+        s += static_cast<double>(in_degree(q.A, v)) * in_degree(q.B, v) - row_count_common(in_row(q.A, v), in_row(q.B, v));
+    return s;
+}
+
+template <typename G>
+double out_star2_ab_stat(const WholeCross<G>& q, const StructuralEffect&) {
+    double s = 0.0;
+    for (int v = 0; v < q.A.n; ++v)
+        s += static_cast<double>(out_degree(q.A, v)) * out_degree(q.B, v) -
+             row_count_common(out_row(q.A, v), out_row(q.B, v));
+    return s;
+}
+
+// 3-stars with two arcs of `two` and one of `one`: for every arc of `one` at the centre v,
+// the pairs of other `two` arcs at v. O(arcs of one).
+template <typename G>
+double three_in(const G& two, const G& one) {
+    double s = 0.0;
+    for (int v = 0; v < two.n; ++v)
+        row_for_each(in_row(one, v), [&](int l) { s += digraph_binomial(in_degree(two, v) - (has_arc(two, l, v) ? 1 : 0), 2); });
+    return s;
+}
+
+template <typename G>
+double three_out(const G& two, const G& one) {
+    double s = 0.0;
+    for (int v = 0; v < two.n; ++v)
+        row_for_each(out_row(one, v), [&](int l) { s += digraph_binomial(out_degree(two, v) - (has_arc(two, v, l) ? 1 : 0), 2); });
+    return s;
+}
+
+template <typename G>
+double in_star3_aab_stat(const WholeCross<G>& q, const StructuralEffect&) { return three_in(q.A, q.B); }
+
+template <typename G>
+double out_star3_aab_stat(const WholeCross<G>& q, const StructuralEffect&) { return three_out(q.A, q.B); }
+
+template <typename G>
+double in_star3_abb_stat(const WholeCross<G>& q, const StructuralEffect&) { return three_in(q.B, q.A); }
+
+template <typename G>
+double out_star3_abb_stat(const WholeCross<G>& q, const StructuralEffect&) { return three_out(q.B, q.A); }
+
+// 2-paths u->v in `first`, v->w in `second`, w != u.
+template <typename G>
+double mixed(const G& first, const G& second) {
+    double s = 0.0;
+    for (int v = 0; v < first.n; ++v)
+        s += static_cast<double>(in_degree(first, v)) * out_degree(second, v) -
+             row_count_common(in_row(first, v), out_row(second, v));
+    return s;
+}
+
+template <typename G>
+double mixed_star2_ab_stat(const WholeCross<G>& q, const StructuralEffect&) { return mixed(q.A, q.B); }
+
+template <typename G>
+double mixed_star2_ba_stat(const WholeCross<G>& q, const StructuralEffect&) { return mixed(q.B, q.A); }
+
+// Σ count(a, b) over the arcs a->b of base. O(arcs) reads of the 2-path counts.
+template <typename G, typename L>
+double over_arcs(const G& base, L&& count) {
+    double s = 0.0;
+    for_each_arc_count(base, count, [&](int c) { s += c; });
+    return s;
+}
+
+template <typename G>
+double taba_stat(const WholeCross<G>& q, const StructuralEffect&) {
+    return over_arcs(q.B, [&](int a, int b) { return two_paths(q.A, a, b); });
+}
+
+template <typename G>
+double tabb_stat(const WholeCross<G>& q, const StructuralEffect&) {
+    return over_arcs(q.A, [&](int a, int b) { return shared_receivers(q.B, a, b); });
+}
+
+template <typename G>
+double tbba_stat(const WholeCross<G>& q, const StructuralEffect&) {
+    return over_arcs(q.A, [&](int a, int b) { return shared_senders(q.B, a, b); });
+}
+
+template <typename G>
+double tbab_stat(const WholeCross<G>& q, const StructuralEffect&) {
+    return over_arcs(q.A, [&](int a, int b) { return two_paths(q.B, a, b); });
+}
+
+template <typename G>
+double taab_stat(const WholeCross<G>& q, const StructuralEffect&) {
+    return over_arcs(q.B, [&](int a, int b) { return shared_senders(q.A, a, b); });
+}
+
+template <typename G>
+double tbaa_stat(const WholeCross<G>& q, const StructuralEffect&) {
+    return over_arcs(q.B, [&](int a, int b) { return shared_receivers(q.A, a, b); });
+}
+
+template <typename G>
+double caab_stat(const WholeCross<G>& q, const StructuralEffect&) {
+    return over_arcs(q.B, [&](int c, int a) { return two_paths(q.A, a, c); });
+}
+
+template <typename G>
+double cbba_stat(const WholeCross<G>& q, const StructuralEffect&) {
+    return over_arcs(q.A, [&](int c, int a) { return two_paths(q.B, a, c); });
+}
+
+template <typename G>
+double isolate_ab_stat(const WholeCross<G>& q, const StructuralEffect&) {
+    double s = 0.0;
+    for (int v = 0; v < q.A.n; ++v)
+        if (in_degree(q.A, v) == 0 && out_degree(q.A, v) == 0 && in_degree(q.B, v) == 0 && out_degree(q.B, v) == 0)
+            s += 1.0;
+    return s;
+}
+
+// The ABA effects: base arcs in B, 2-path counts from A.
+template <typename G>
+double att_aba_stat(const WholeCross<G>& q, const StructuralEffect& e) {
+    return cross_alternating(q.model, e, q.B, [&](int a, int b) { return two_paths(q.A, a, b); });
+}
+
+template <typename G>
+double atc_aba_stat(const WholeCross<G>& q, const StructuralEffect& e) {
+    return cross_alternating(q.model, e, q.B, [&](int a, int b) { return two_paths(q.A, b, a); });
+}
+
+template <typename G>
+double atd_aba_stat(const WholeCross<G>& q, const StructuralEffect& e) {
+    return cross_alternating(q.model, e, q.B, [&](int a, int b) { return shared_senders(q.A, a, b); });
+}
+
+template <typename G>
+double atu_aba_stat(const WholeCross<G>& q, const StructuralEffect& e) {
+    return cross_alternating(q.model, e, q.B, [&](int a, int b) { return shared_receivers(q.A, a, b); });
+}
+
+// The BAB effects: base arcs in A, 2-path counts from B.
+template <typename G>
+double att_bab_stat(const WholeCross<G>& q, const StructuralEffect& e) {
+    return cross_alternating(q.model, e, q.A, [&](int a, int b) { return two_paths(q.B, a, b); });
+}
+
+template <typename G>
+double atc_bab_stat(const WholeCross<G>& q, const StructuralEffect& e) {
+    return cross_alternating(q.model, e, q.A, [&](int a, int b) { return two_paths(q.B, b, a); });
+}
+
+template <typename G>
+double atd_bab_stat(const WholeCross<G>& q, const StructuralEffect& e) {
+    return cross_alternating(q.model, e, q.A, [&](int a, int b) { return shared_senders(q.B, a, b); });
+}
+
+template <typename G>
+double atu_bab_stat(const WholeCross<G>& q, const StructuralEffect& e) {
+    return cross_alternating(q.model, e, q.A, [&](int a, int b) { return shared_receivers(q.B, a, b); });
+}
+
+template <typename G>
+struct CrossStatRow {
+    DEff effect;
+    double (*stat)(const WholeCross<G>&, const StructuralEffect&);
+};
+
+// The statistic of every cross-network structural effect, in catalogue order.
+template <typename G>
+inline constexpr CrossStatRow<G> kCrossStats[] = {
+    {DEff::ArcAB, arc_ab_stat<G>},
+    {DEff::ReciprocityAB, reciprocity_ab_stat<G>},
+    {DEff::ReciprocityAAB, reciprocity_aab_stat<G>},
+    {DEff::ReciprocityABB, reciprocity_abb_stat<G>},
+    {DEff::ReciprocityAABB, reciprocity_aabb_stat<G>},
+    {DEff::InStar2AB, in_star2_ab_stat<G>},
+    {DEff::OutStar2AB, out_star2_ab_stat<G>},
+    {DEff::InStar3AAB, in_star3_aab_stat<G>},
+    {DEff::OutStar3AAB, out_star3_aab_stat<G>},
+    {DEff::InStar3ABB, in_star3_abb_stat<G>},
+    {DEff::OutStar3ABB, out_star3_abb_stat<G>},
+    {DEff::MixedStar2AB, mixed_star2_ab_stat<G>},
+    {DEff::MixedStar2BA, mixed_star2_ba_stat<G>},
+    {DEff::TABA, taba_stat<G>},
+    {DEff::TABB, tabb_stat<G>},
+    {DEff::TBBA, tbba_stat<G>},
+    {DEff::TBAB, tbab_stat<G>},
+    {DEff::TAAB, taab_stat<G>},
+    {DEff::TBAA, tbaa_stat<G>},
+    {DEff::CAAB, caab_stat<G>},
+    {DEff::CBBA, cbba_stat<G>},
+    {DEff::IsoAB, isolate_ab_stat<G>},
+    {DEff::ATTABA, att_aba_stat<G>},
+    {DEff::ATCABA, atc_aba_stat<G>},
+    {DEff::ATDABA, atd_aba_stat<G>},
+    {DEff::ATUABA, atu_aba_stat<G>},
+    {DEff::ATTBAB, att_bab_stat<G>},
+    {DEff::ATCBAB, atc_bab_stat<G>},
+    {DEff::ATDBAB, atd_bab_stat<G>},
+    {DEff::ATUBAB, atu_bab_stat<G>},
+};
+static_assert(rows_follow_the_catalogue(kCrossStats<Digraph>, DEff::ArcAB, idx(DEff::Count) - idx(DEff::ArcAB)));
+
 template <typename G>
 void cross_structural(const StatContext& ctx, const G& A, const G& B, std::vector<double>& cross) {
     const Model& model = ctx.model;
-    const int n = A.n;
-    auto in = [&](DEff e) { return model[e].slot != -1; };
-    auto put = [&](DEff e, double value) { cross[model[e].slot] = value; };
-
-    if (in(DEff::ArcAB)) {
-        double s = 0.0;
-        for (int u = 0; u < n; ++u) s += row_count_common(out_row(A, u), out_row(B, u));
-        put(DEff::ArcAB, s);
+    const WholeCross<G> q{A, B, model};
+    for (const CrossStatRow<G>& row : kCrossStats<G>) {
+        const StructuralEffect& e = model[row.effect];
+        if (e.slot != -1) cross[static_cast<std::size_t>(e.slot)] = row.stat(q, e);
     }
-    if (in(DEff::ReciprocityAB)) {
-        double s = 0.0;
-        for (int u = 0; u < n; ++u) s += row_count_common(out_row(A, u), in_row(B, u));
-        put(DEff::ReciprocityAB, s);
-    }
-    // Over the pairs tied both ways in one network, the arcs of the other between them.
-    auto mutual_in_other = [&](const G& g, const G& h) {
-        double s = 0.0;
-        for (int u = 0; u < n; ++u) s += count_common3(out_row(g, u), in_row(g, u), out_row(h, u));
-        return s;
-    };
-    if (in(DEff::ReciprocityAAB)) put(DEff::ReciprocityAAB, mutual_in_other(A, B));
-    if (in(DEff::ReciprocityABB)) put(DEff::ReciprocityABB, mutual_in_other(B, A));
-    if (in(DEff::ReciprocityAABB)) {
-        int s = 0;
-        for (int u = 0; u < n; ++u) s += count_common4(out_row(A, u), in_row(A, u), out_row(B, u), in_row(B, u));
-        put(DEff::ReciprocityAABB, s / 2);
-    }
-    if (in(DEff::InStar2AB)) {
-        double s = 0.0;
-        for (int v = 0; v < n; ++v)
-            s += static_cast<double>(in_degree(A, v)) * in_degree(B, v) - row_count_common(in_row(A, v), in_row(B, v));
-        put(DEff::InStar2AB, s);
-    }
-    if (in(DEff::OutStar2AB)) {
-        double s = 0.0;
-        for (int v = 0; v < n; ++v)
-            s += static_cast<double>(out_degree(A, v)) * out_degree(B, v) -
-                 row_count_common(out_row(A, v), out_row(B, v));
-        put(DEff::OutStar2AB, s);
-    }
-    // 3-stars with two arcs of `two` and one of `one`: for every arc of `one` at the centre
-    // v, the pairs of other `two` arcs at v.
-    auto three_in = [&](const G& two, const G& one) {
-        double s = 0.0;
-        for (int v = 0; v < n; ++v)
-            row_for_each(in_row(one, v), [&](int l) {
-                s += digraph_binomial(in_degree(two, v) - (has_arc(two, l, v) ? 1 : 0), 2);
-            });
-        return s;
-    };
-    auto three_out = [&](const G& two, const G& one) {
-        double s = 0.0;
-        for (int v = 0; v < n; ++v)
-            row_for_each(out_row(one, v), [&](int l) {
-                s += digraph_binomial(out_degree(two, v) - (has_arc(two, v, l) ? 1 : 0), 2);
-            });
-        return s;
-    };
-    if (in(DEff::InStar3AAB)) put(DEff::InStar3AAB, three_in(A, B));
-    if (in(DEff::OutStar3AAB)) put(DEff::OutStar3AAB, three_out(A, B));
-    if (in(DEff::InStar3ABB)) put(DEff::InStar3ABB, three_in(B, A));
-    if (in(DEff::OutStar3ABB)) put(DEff::OutStar3ABB, three_out(B, A));
-    // 2-paths u->v in `first`, v->w in `second`, w != u.
-    auto mixed = [&](const G& first, const G& second) {
-        double s = 0.0;
-        for (int v = 0; v < n; ++v)
-            s += static_cast<double>(in_degree(first, v)) * out_degree(second, v) -
-                 row_count_common(in_row(first, v), out_row(second, v));
-        return s;
-    };
-    if (in(DEff::MixedStar2AB)) put(DEff::MixedStar2AB, mixed(A, B));
-    if (in(DEff::MixedStar2BA)) put(DEff::MixedStar2BA, mixed(B, A));
-    auto over_arcs = [&](const G& base, auto&& count) {
-        double s = 0.0;
-        for_each_arc_count(base, count, [&](int c) { s += c; });
-        return s;
-    };
-    if (in(DEff::TABA)) put(DEff::TABA, over_arcs(B, [&](int a, int b) { return two_paths(A, a, b); }));
-    if (in(DEff::TABB)) put(DEff::TABB, over_arcs(A, [&](int a, int b) { return shared_receivers(B, a, b); }));
-    if (in(DEff::TBBA)) put(DEff::TBBA, over_arcs(A, [&](int a, int b) { return shared_senders(B, a, b); }));
-    if (in(DEff::TBAB)) put(DEff::TBAB, over_arcs(A, [&](int a, int b) { return two_paths(B, a, b); }));
-    if (in(DEff::TAAB)) put(DEff::TAAB, over_arcs(B, [&](int a, int b) { return shared_senders(A, a, b); }));
-    if (in(DEff::TBAA)) put(DEff::TBAA, over_arcs(B, [&](int a, int b) { return shared_receivers(A, a, b); }));
-    if (in(DEff::CAAB)) put(DEff::CAAB, over_arcs(B, [&](int c, int a) { return two_paths(A, a, c); }));
-    if (in(DEff::CBBA)) put(DEff::CBBA, over_arcs(A, [&](int c, int a) { return two_paths(B, a, c); }));
-    if (in(DEff::IsoAB)) {
-        double s = 0.0;
-        for (int v = 0; v < n; ++v)
-            if (in_degree(A, v) == 0 && out_degree(A, v) == 0 && in_degree(B, v) == 0 && out_degree(B, v) == 0) s += 1.0;
-        put(DEff::IsoAB, s);
-    }
-    // Base arcs in B, 2-path counts from A.
-    if (in(DEff::ATTABA))
-        put(DEff::ATTABA, cross_alternating(model, model[DEff::ATTABA], B, [&](int a, int b) { return two_paths(A, a, b); }));
-    if (in(DEff::ATCABA))
-        put(DEff::ATCABA, cross_alternating(model, model[DEff::ATCABA], B, [&](int a, int b) { return two_paths(A, b, a); }));
-    if (in(DEff::ATDABA))
-        put(DEff::ATDABA, cross_alternating(model, model[DEff::ATDABA], B, [&](int a, int b) { return shared_senders(A, a, b); }));
-    if (in(DEff::ATUABA))
-        put(DEff::ATUABA, cross_alternating(model, model[DEff::ATUABA], B, [&](int a, int b) { return shared_receivers(A, a, b); }));
-    // Base arcs in A, 2-path counts from B.
-    if (in(DEff::ATTBAB))
-        put(DEff::ATTBAB, cross_alternating(model, model[DEff::ATTBAB], A, [&](int a, int b) { return two_paths(B, a, b); }));
-    if (in(DEff::ATCBAB))
-        put(DEff::ATCBAB, cross_alternating(model, model[DEff::ATCBAB], A, [&](int a, int b) { return two_paths(B, b, a); }));
-    if (in(DEff::ATDBAB))
-        put(DEff::ATDBAB, cross_alternating(model, model[DEff::ATDBAB], A, [&](int a, int b) { return shared_senders(B, a, b); }));
-    if (in(DEff::ATUBAB))
-        put(DEff::ATUBAB, cross_alternating(model, model[DEff::ATUBAB], A, [&](int a, int b) { return shared_receivers(B, a, b); }));
 }
 
 template <typename G>
