@@ -41,6 +41,7 @@
 #include "core/progress.h"
 #include "network/sparse_network.h"
 #include "report/report.h"
+#include "sampler/chains.h"
 #include "sampler/sampler.h"
 
 // Further-feature rows after the model statistics: 8 per directed network, 5 per
@@ -106,6 +107,11 @@ struct GofRun {
     Console& console;
     GofRecord* record = nullptr;
     ProgressLine* progress = nullptr;
+    // The chains of the run: `sampler` is chain 0, the others copies of the observed
+    // networks made when the run starts, each burnt in on its own stream; sample j (from 1)
+    // is taken by chain (j - 1) mod K after K proposals of its own, in point order in the
+    // files and the report.
+    ChainSettings chains{};
 };
 
 // M = trunc(P / K). Throws RunError when K is below 1 or not a whole number, when M is

@@ -17,6 +17,7 @@
 #include "sampler/digraph_sampler.h"
 #include "sampler/graph_sampler.h"
 #include "sampler/sampler_check.h"
+#include "simulation/chain_samples.h"
 #include "simulation/simulation.h"
 
 int gof_sample_count(double proposalCount, double sampleInterval) {
@@ -154,6 +155,30 @@ void distributions_store(GofRecord* rec, const Net& A, const Net& B, int column)
     }
 }
 
+// The distributions of A and B (descriptive state current) into `out`, one after another in
+// the record's order, each its record length long (the values past a shorter one left 0).
+template <typename Net>
+void distributions_values(const GofRecord& rec, const Net& A, const Net& B, double* out) {
+    std::size_t d = 0;
+    auto put = [&](auto&& values, std::size_t count) {
+        const auto length = static_cast<std::size_t>(rec.distributions[d++].length);
+        const std::size_t n = std::min(count, length);
+        for (std::size_t k = 0; k < n; ++k) out[k] = values[k];
+        out += length;
+    };
+    for (const Net* g : {&A, &B}) {
+        const std::array<int, 4> q = gof_geodesic_quartiles(*g);
+        put(q, q.size());
+        put(g->geodesicDist, g->geodesicDist.size());
+        if constexpr (kDirected<Net>) {
+            put(g->inDegreeDist, g->inDegreeDist.size());
+            put(g->outDegreeDist, g->outDegreeDist.size());
+        } else {
+            put(g->degreeDist, g->degreeDist.size());
+        }
+    }
+}
+
 // The record of a run before its first proposal: labels, observed values and room for
 // every sample.
 template <typename Net>
@@ -211,9 +236,11 @@ void gof_run(const GofRun<Net>& run) {
     const int q = counts.total();
     const int features = kDirected<Net> ? kGofFeaturesDigraph : kGofFeaturesGraph;
 
-    // 1. The sample, and the generator seeded for the run.
+    // 1. The sample, the chains from the observed networks, and the generators seeded for
+    // the run.
     const int m = gof_sample_count(proposals, interval);
-    s.rng.reseed();
+    ChainSet<Net> chains(s, run.chains);
+    chains.reseed();
     GofSample sample = gof_sample_create(q, features, m);
 
     // 2. The observed values, from a fresh descriptive state of the observed networks.
@@ -239,14 +266,15 @@ void gof_run(const GofRun<Net>& run) {
         report_write_file(f.accept, FileMode::Truncate, "Acceptance Rate (non-Digraph)\n");
     }
 
-    // 5. Burn-in, then the descriptive state of the pair it left.
-    if constexpr (kDirected<Net>) {
-        burn_in_digraphs(s, run.settings.samplerVariant, run.settings.burnIn, run.progress);
-    } else {
-        burn_in_graphs(s, run.settings.samplerVariant, run.settings.burnIn, run.progress);
-    }
-    refresh(s.A);
-    refresh(s.B);
+    // 5. The burn-in of every chain, then the descriptive state of the pairs it left.
+    burn_in_chains(chains, run.settings.samplerVariant, run.settings.burnIn, run.progress);
+    std::vector<ChainOutput> outputs;
+    chains.run(
+        [&](int c, ChainOutput&) {
+            refresh(chains[c].A);
+            refresh(chains[c].B);
+        },
+        outputs);
     // The sample points print to the console: no progress line when that is a terminal.
     ProgressLine* progress = run.progress != nullptr && run.progress->active() &&
                                      !ProgressLine::is_terminal(run.console.stream())
@@ -255,44 +283,87 @@ void gof_run(const GofRun<Net>& run) {
     if (progress != nullptr) progress->start("goodness of fit", -1, std::floor(proposals), "proposals", 1.0);
 
     // 6. Proposals i = 1, 2, ... while i <= P, a sample point at i = K, 2K, ...; counted in
-    // 64 bits, so that no count a run can ask for overflows.
+    // 64 bits, so that no count a run can ask for overflows. Sample point j (from 1) is
+    // taken by chain (j - 1) mod the chains after K proposals of its own (chain_samples.h),
+    // and goes to the files, the console and column j - 1 of the sample in point order.
     // Directed: 1 moves an arc, 2 moves an arc of one sender, anything else toggles.
     // Undirected: 1 moves an edge, anything else toggles.
     const SamplerStep<Net> step = sampler_step_of<Net>(run.settings.samplerVariant);
     const auto k = static_cast<std::int64_t>(interval);
     const std::size_t stride = static_cast<std::size_t>(m);
-    std::int64_t next = k;
-    int column = 0;
-    double accepted = 0.0;
-    double total = 0.0;
-    // The sampler's cost per proposal; O(1) more, and the sample-point work every K-th:
-    // O(statistics) for the lines and the copy, O(n^2 / 64 x levels) for the geodesics.
-    for (std::int64_t i = 1; static_cast<double>(i) <= proposals; ++i) {
-        accepted += step(s);
-        if (progress != nullptr && i % kProgressProposals == 0) progress->update(static_cast<double>(i));
-        if (i != next || column >= m) continue;
-        if constexpr (kDirected<Net>) {
-            run.console.print("%.0lf ", static_cast<double>(next));
-            write_statistic_line_digraph(f.simulation, rm, s.A, s.B, s.cross, static_cast<double>(next));
-            report_append_file(f.accept,
-                               simulation_accept_line_digraph(static_cast<double>(next), accepted, interval));
-        } else {
-            run.console.print("%lld ", static_cast<long long>(next));
-            write_statistic_line_graph(f.simulation, rm, s.A, s.B, s.cross, next);
-            report_append_file(f.accept,
-                               strprintf("%lld %8.4f\n", static_cast<long long>(next), accepted / interval));
-        }
-        total += accepted;
-        accepted = 0.0;
-        next += k;
-        store_statistics(s, sample.values[0] + column, stride);
-        refresh(s.A);
-        refresh(s.B);
-        store_features(s.A, s.B, sample.values[q] + column, stride);
-        store_quartiles(s.A, s.B, sample, column);
-        distributions_store(run.record, s.A, s.B, column);
-        ++column;
+    GofRecord* rec = run.record;
+    const bool keepDistributions = rec != nullptr && rec->valuesKept;
+    std::size_t distributionValues = 0;
+    if (keepDistributions) {
+        for (const GofDistribution& d : rec->distributions) distributionValues += static_cast<std::size_t>(d.length);
     }
+    // Per sample: the accepted changes, the statistics, the features, the quartiles of A
+    // and of B, the kept distributions; the console text, the statistic line, the
+    // acceptance line.
+    const std::size_t rows = static_cast<std::size_t>(q + features);
+    ChainSampleShape shape{1 + rows + 8 + distributionValues, 3, 8.0 * (1 + rows + 8 + distributionValues) + 24.0 * q};
+    std::string consoleText, statisticText, acceptText;
+    double total = 0.0;
+    const double last = std::floor(std::fmin(proposals, 4611686018427387904.0));
+    chain_samples(
+        chains, step, m, k, static_cast<std::int64_t>(last) - static_cast<std::int64_t>(m) * k, shape, progress,
+        [&](int c, std::int64_t j, double accepted, ChainOutput& o) {
+            const SamplerContext<Net>& ch = chains[c];
+            const std::int64_t point = (j + 1) * k;
+            if constexpr (kDirected<Net>) {
+                o.texts.push_back(strprintf("%.0lf ", static_cast<double>(point)));
+                o.texts.push_back(statistic_line_text_digraph(f.simulation, rm, ch.A.stats, ch.B.stats, ch.cross,
+                                                              static_cast<double>(point)));
+                o.texts.push_back(simulation_accept_line_digraph(static_cast<double>(point), accepted, interval));
+            } else {
+                o.texts.push_back(strprintf("%lld ", static_cast<long long>(point)));
+                o.texts.push_back(statistic_line_text_graph(f.simulation, rm, ch.A.stats, ch.B.stats, ch.cross, point));
+                o.texts.push_back(strprintf("%lld %8.4f\n", static_cast<long long>(point), accepted / interval));
+            }
+            const std::size_t at = o.numbers.size();
+            o.numbers.resize(at + shape.numbers, 0.0);
+            double* x = o.numbers.data() + at;
+            x[0] = accepted;
+            store_statistics(ch, x + 1, 1);
+            refresh(ch.A);
+            refresh(ch.B);
+            store_features(ch.A, ch.B, x + 1 + q, 1);
+            const std::array<int, 4> qa = gof_geodesic_quartiles(ch.A);
+            const std::array<int, 4> qb = gof_geodesic_quartiles(ch.B);
+            for (std::size_t r = 0; r < 4; ++r) {
+                x[1 + rows + r] = qa[r];
+                x[1 + rows + 4 + r] = qb[r];
+            }
+            if (keepDistributions) distributions_values(*rec, ch.A, ch.B, x + 1 + rows + 8);
+        },
+        [&](std::int64_t j, const double* x, const std::string* texts) {
+            consoleText += texts[0];
+            statisticText += texts[1];
+            acceptText += texts[2];
+            total += x[0];
+            const auto column = static_cast<std::size_t>(j);
+            for (std::size_t r = 0; r < rows; ++r) sample.values[static_cast<int>(r)][column] = x[1 + r];
+            for (int r = 0; r < 4; ++r) {
+                sample.quartiles[0][r][column] = static_cast<int>(x[1 + rows + r]);
+                sample.quartiles[1][r][column] = static_cast<int>(x[1 + rows + 4 + r]);
+            }
+            if (keepDistributions) {
+                const double* from = x + 1 + rows + 8;
+                for (GofDistribution& d : rec->distributions) {
+                    const auto length = static_cast<std::size_t>(d.length);
+                    std::copy(from, from + length, d.simulated.data() + column * length);
+                    from += length;
+                }
+            }
+        },
+        [&] {
+            run.console.write(consoleText);
+            report_append_file(f.simulation, statisticText);
+            report_append_file(f.accept, acceptText);
+            consoleText.clear();
+            statisticText.clear();
+            acceptText.clear();
+        });
     if (progress != nullptr) progress->clear();
 
     // 7. Closing lines.

@@ -80,7 +80,8 @@ void gof_after_estimation(RunState& s, const std::string& observedPathA,
                           files,
                           s.console,
                           &s.results.gof.emplace(),
-                          &s.progress};
+                          &s.progress,
+                          run_chain_settings(s)};
     const ReportModel rm{s.model, s.data};
     if constexpr (kDirected<Net>) {
         gof_check_digraphs(run);

@@ -735,7 +735,8 @@ void gof_task_undirected(TextReader& in, RunState& s) {
     const StatContext ctx{s.model, s.data, s.params};
     const SamplerContext<Net> sampler = run_sampler_context(s, nets.A, nets.B, ctx);
     const GofFiles files = gof_files(s.names);
-    const GofRun<Net> run{sampler, gof_settings(s.config), files, s.console, &s.results.gof.emplace(), &s.progress};
+    const GofRun<Net> run{sampler, gof_settings(s.config), files, s.console, &s.results.gof.emplace(), &s.progress,
+                          run_chain_settings(s)};
     gof_check_samples(s);
     gof_check_graphs(run);
 
@@ -754,7 +755,7 @@ void gof_task_directed(TextReader& in, RunState& s) {
     const SamplerContext<Net> sampler = run_sampler_context(s, nets.A, nets.B, ctx);
     const GofFiles files = gof_files(s.names);
     const GofRun<Net> run{sampler, gof_settings(s.config), files, s.console, &s.results.gof.emplace(),
-                              &s.progress};
+                          &s.progress, run_chain_settings(s)};
     gof_check_samples(s);
     gof_check_digraphs(run);
 

@@ -104,6 +104,7 @@ TEST_P(ChainRuns, ThreadsNeverChangeAResultAndChainsDoFromOneChain) {
 
 INSTANTIATE_TEST_SUITE_P(TasksAndKinds, ChainRuns,
                          ::testing::Values(ChainCase{"simulation", "directed"}, ChainCase{"simulation", "undirected"},
+                                           ChainCase{"gof", "directed"}, ChainCase{"gof", "undirected"},
                                            ChainCase{"estimation", "directed"}, ChainCase{"estimation", "undirected"}),
                          [](const auto& info) {
                              return std::string(info.param.task) + "_" + info.param.kind;
