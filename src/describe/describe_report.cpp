@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/file_output.h"
 #include "describe/describe.h"
 #include "describe/sparse_describe.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 // Appends text to the file at path, opening and closing it around the write.
 void append_to_file(const std::string& path, const std::string& text) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "a"), &std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(file_output_open(path.c_str(), "a"), &std::fclose);
     if (!file) {
         throw RunError(strprintf("cannot open start-statistics file \"%s\" for appending: %s", path.c_str(),
                                  std::strerror(errno)));

@@ -10,6 +10,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/file_output.h"
 #include "estimation/estimation.h"
 #include "estimation/mcmc_diagnostics.h"
 #include "network/network_access.h"
@@ -35,7 +36,7 @@ public:
     }
 
     void open() {
-        file_ = std::fopen(path_.c_str(), "a");
+        file_ = file_output_open(path_.c_str(), "a");
         if (file_ == nullptr) {
             throw RunError(strprintf("cannot open output file %s for appending: %s", path_.c_str(),
                                      std::strerror(errno)));

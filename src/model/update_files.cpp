@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/console.h"
+#include "core/file_output.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ class UpdateFile {
 public:
     UpdateFile(const std::string& directory, const char* name)
         : path_(update_file_path(directory, name)) {
-        file_.reset(std::fopen(path_.c_str(), "w"));
+        file_.reset(file_output_open(path_.c_str(), "w"));
         if (!file_) {
             throw RunError(strprintf("cannot create update file \"%s\": %s", path_.c_str(),
                                      std::strerror(errno)));

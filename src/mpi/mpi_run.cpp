@@ -3,13 +3,19 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 
 #include <mpi.h>
+#include <unistd.h>
 
 #include "core/console.h"
+#include "core/file_output.h"
+#include "core/parallel_rows.h"
+#include "mpi/mpi_chains.h"
 #include "run/batch.h"
 #include "run/driver.h"
 #include "run/verdict.h"
@@ -31,14 +37,21 @@ public:
         MPI_Init_thread(nullptr, nullptr, MPI_THREAD_FUNNELED, &provided);
         MPI_Comm_rank(MPI_COMM_WORLD, &rank_);
         MPI_Comm_size(MPI_COMM_WORLD, &size_);
+        MPI_Comm_dup(MPI_COMM_WORLD, &agreement_);
     }
-    ~MpiSession() { MPI_Finalize(); }
+    ~MpiSession() {
+        MPI_Comm_free(&agreement_);
+        MPI_Finalize();
+    }
     MpiSession(const MpiSession&) = delete;
     MpiSession& operator=(const MpiSession&) = delete;
     int rank() const { return rank_; }
     int size() const { return size_; }
+    // A communicator of its own for the ranks' agreement at the end of a run.
+    MPI_Comm agreement() const { return agreement_; }
 
 private:
+    MPI_Comm agreement_ = MPI_COMM_NULL;
     int rank_ = 0;
     int size_ = 1;
 };
@@ -85,6 +98,40 @@ void barrier() {
         int done = 0;
         MPI_Test(&request, &done, MPI_STATUS_IGNORE);
         if (done) return;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+std::string read_text(std::FILE* f) {
+    std::fflush(f);
+    if (std::fseek(f, 0, SEEK_END) != 0) return {};
+    const long size = std::ftell(f);
+    if (size <= 0) return {};
+    std::string text(static_cast<std::size_t>(size), '\0');
+    std::rewind(f);
+    text.resize(std::fread(text.data(), 1, text.size(), f));
+    return text;
+}
+
+// True when every rank reached this point with its run ended, waited for by polling; a
+// rank whose run failed waits at most kAloneSeconds, as the others may be inside the run.
+constexpr double kAloneSeconds = 20.0;
+
+bool agree(const MpiSession& mpi, int status) {
+    int worst = 0;
+    MPI_Request request;
+    MPI_Iallreduce(&status, &worst, 1, MPI_INT, MPI_MAX, mpi.agreement(), &request);
+    const double start = MPI_Wtime();
+    for (;;) {
+        int done = 0;
+        MPI_Test(&request, &done, MPI_STATUS_IGNORE);
+        if (done) return true;
+        if (status != 0 && MPI_Wtime() - start > kAloneSeconds) return false;
         std::this_thread::sleep_for(kPollInterval);
     }
 }
@@ -226,10 +273,57 @@ bool mpi_started_by_launcher() {
 
 int mpi_run_single(const std::string& config, const RunOptions& options) {
     MpiSession mpi;
-    int status = 0;
-    if (mpi.rank() == 0) status = run_with_verdict(config, options) == 0 ? 0 : 1;
-    barrier();
-    return status;
+    RunOptions run = options;
+    // Every rank takes every step of the run, so all draw from one seed: the clock's
+    // reading on rank 0 when none was given.
+    unsigned long long seed = run.seed ? *run.seed : static_cast<unsigned long long>(std::time(nullptr)) & 0xffffffffull;
+    MPI_Bcast(&seed, 1, MPI_UNSIGNED_LONG_LONG, 0, MPI_COMM_WORLD);
+    run.seed = static_cast<std::uint32_t>(seed);
+    if (!run.threads && run.chainsFromEnvironment) run.threads = run_count_from_env("QUELT_THREADS", kMostThreads);
+    MpiChainExecutor executor(run.threads ? *run.threads : parallel_thread_count());
+    run.executor = &executor;
+
+    // The other ranks write nothing: no file, no console line, their standard error kept
+    // aside and shown only when this rank's run alone failed.
+    FilePtr quiet;
+    FilePtr aside;
+    int savedStderr = -1;
+    if (mpi.rank() != 0) {
+        file_output_set_enabled(false);
+        quiet.reset(std::fopen("/dev/null", "w"));
+        if (quiet) run.console = quiet.get();
+        run.quiet = true;
+        run.progress = false;
+        aside.reset(std::tmpfile());
+        std::fflush(stderr);
+        if (aside) {
+            savedStderr = ::dup(STDERR_FILENO);
+            if (savedStderr >= 0) ::dup2(::fileno(aside.get()), STDERR_FILENO);
+        }
+    }
+    const int status = run_with_verdict(config, run) == 0 ? 0 : 1;
+    std::fflush(stderr);
+    if (savedStderr >= 0) {
+        ::dup2(savedStderr, STDERR_FILENO);
+        ::close(savedStderr);
+    }
+
+    // Whether every rank ended the run. A run that failed on this rank alone leaves the
+    // others inside the run waiting for it: after a while this rank ends the job.
+    if (!agree(mpi, status)) {
+        std::string text = aside ? read_text(aside.get()) : std::string();
+        std::fprintf(stderr, "quelt: error: rank %d of %d ended the run alone; the job is ended%s%s", mpi.rank(),
+                     mpi.size(), text.empty() ? "\n" : ":\n", text.c_str());
+        std::fflush(stderr);
+        MPI_Abort(MPI_COMM_WORLD, 1);
+    }
+    if (mpi.rank() == 0 && std::getenv("QUELT_MPI_TIMES") != nullptr) {
+        std::fprintf(stderr, "quelt: %d ranks of %d threads: %ld rounds of the chains, %.3f s waiting for the "
+                             "ranks at their ends, %.3f s exchanging the outputs\n",
+                     mpi.size(), executor.threads() / mpi.size(), executor.rounds(), executor.wait_seconds(),
+                     executor.exchange_seconds());
+    }
+    return mpi.rank() == 0 ? status : 0;
 }
 
 int mpi_run_batch(const std::vector<std::string>& configs, const std::vector<std::string>& lists,

@@ -10,8 +10,13 @@
 // console lines and closing block come back to rank 0 and are printed there as one piece
 // when the run ends, then the summary of the whole batch.
 //
-// A single run: rank 0 reads every input, does the run and writes every file; the other
-// ranks write nothing.
+// A single run: its K chains spread over the ranks (src/mpi/mpi_chains.h), on the threads
+// of each rank (--threads T or QUELT_THREADS per rank, else every core the rank may use).
+// Every rank does the whole run from the same inputs and one seed (rank 0's clock when
+// none is given); rank 0 writes every file and prints, the others write nothing. The files
+// and console are those of the run without mpirun with the same seed and K. A rank whose
+// run fails while the others go on (a failure of its own) ends the job after a while,
+// with its error lines, instead of leaving the others waiting.
 //
 // A rank that dies ends the job through the launcher, which names the rank; every wait of
 // this program is a polling one, so no rank spins a core while it waits.

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/console.h"
+#include "core/file_output.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ struct FileCloser {
 
 void report_write_file(const std::string& path, FileMode mode, const std::string& text) {
     const char* how = mode == FileMode::Append ? "a" : "w";
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), how));
+    std::unique_ptr<std::FILE, FileCloser> file(file_output_open(path.c_str(), how));
     if (!file) {
         throw RunError(strprintf("cannot open output file %s for %s: %s", path.c_str(),
                                  mode == FileMode::Append ? "appending" : "writing",

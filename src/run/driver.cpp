@@ -244,7 +244,7 @@ int run_driver(const std::string& path, const RunOptions& options) {
             s.results.config = s.config;
             s.results.resultsPath = s.names.results;
             s.results.chains = run_chain_count(s);
-            s.results.threads = s.chainPool->threads();
+            s.results.threads = s.chainExecutor->threads();
             results_write(s);
             if (options.results != nullptr) *options.results = std::move(s.results);
         }

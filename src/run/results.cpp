@@ -8,6 +8,7 @@
 #include <optional>
 #include <nlohmann/json.hpp>
 
+#include "core/file_output.h"
 #include "estimation/mcmc_diagnostics.h"
 #include "model/catalogue.h"
 #include "core/console.h"
@@ -384,7 +385,7 @@ std::string results_json_text(const RunState& s) {
 void results_write(const RunState& s) {
     const std::string& file = s.names.results;
     const std::string text = results_json_text(s);
-    std::FILE* f = std::fopen(file.c_str(), "w");
+    std::FILE* f = file_output_open(file.c_str(), "w");
     if (f == nullptr) {
         throw RunError(strprintf("cannot open output file %s for writing: %s", file.c_str(), std::strerror(errno)));
     }

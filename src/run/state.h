@@ -64,6 +64,9 @@ struct RunOptions {
     // While set, unset chains and threads are taken from QUELT_CHAINS and QUELT_THREADS
     // (run_count_from_env) when the run starts.
     bool chainsFromEnvironment = true;
+    // Runs the chains instead of a pool of the run's own (the ranks of an MPI job); the
+    // caller keeps it alive for the run.
+    ChainExecutor* executor = nullptr;
 };
 
 struct RunState {
@@ -73,7 +76,10 @@ struct RunState {
           progress(options.progress ? stderr : nullptr),
           forcedForm(options.form),
           requestedChains(options.chains),
-          chainPool(std::make_unique<ThreadChainPool>(options.threads ? *options.threads : parallel_thread_count())) {}
+          chainPool(options.executor != nullptr ? nullptr
+                                                : std::make_unique<ThreadChainPool>(
+                                                      options.threads ? *options.threads : parallel_thread_count())),
+          chainExecutor(options.executor != nullptr ? options.executor : chainPool.get()) {}
 
     std::string configPath;
     RunConfig config;
@@ -94,7 +100,8 @@ struct RunState {
     std::optional<NetworkForm> forcedForm;  // from the options
     NetworkForm form = NetworkForm::Dense;  // the form of this run, set once actorCount is read
     std::optional<int> requestedChains;     // from the options
-    std::unique_ptr<ThreadChainPool> chainPool;  // runs the chains, on the options' threads
+    std::unique_ptr<ThreadChainPool> chainPool;  // the run's own pool, on the options' threads
+    ChainExecutor* chainExecutor;                // runs the chains: the options' executor or the pool
 
     // The permitted-dyad networks of the run's kind, or null outside dyad mode 3.
     template <typename Net>
@@ -116,7 +123,7 @@ struct RunState {
 inline int run_chain_count(const RunState& s) { return s.requestedChains.value_or(1); }
 
 // The chains of the run and the pool that runs them, for the samplers' runs.
-inline ChainSettings run_chain_settings(RunState& s) { return {run_chain_count(s), s.chainPool.get()}; }
+inline ChainSettings run_chain_settings(RunState& s) { return {run_chain_count(s), s.chainExecutor}; }
 
 // The sampler's view of a run over networks a and b: the permitted-dyad networks of dyad
 // mode 3, the cross-network vector, the model inputs `ctx` and the first two work arrays as

@@ -11,6 +11,7 @@
 
 #include "changestats/digraph_stats.h"
 #include "changestats/graph_stats.h"
+#include "core/file_output.h"
 #include "describe/describe.h"
 #include "describe/describe_report.h"
 #include "describe/sparse_describe.h"
@@ -468,7 +469,7 @@ std::string estimation_divergence_warning(const RunState& s, Block block, double
 // The trace file of an estimation, open (truncated) from its first run to its last.
 class TraceFile {
 public:
-    explicit TraceFile(std::string path) : path_(std::move(path)), file_(std::fopen(path_.c_str(), "w")) {
+    explicit TraceFile(std::string path) : path_(std::move(path)), file_(file_output_open(path_.c_str(), "w")) {
         if (file_ == nullptr) {
             throw RunError(strprintf("cannot open output file %s for writing: %s", path_.c_str(),
                                      std::strerror(errno)));

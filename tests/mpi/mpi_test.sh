@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The command-line program under mpirun, with a few ranks on this machine:
 #
-#   mpi_test.sh same_bytes EXAMPLE   a run of the example (shortened) with a fixed seed:
-#                                    the same files and console without mpirun and under
-#                                    1, 2 and 3 ranks
+#   mpi_test.sh same_bytes EXAMPLE   a run of the example (shortened) on 4 chains with a
+#                                    fixed seed: the same files and console without mpirun
+#                                    and with the chains over 1, 2 and 3 ranks
+#   mpi_test.sh failed_run           a run over 3 ranks that cannot write its files: one
+#                                    error line (rank 0's), no file, a prompt end
 #   mpi_test.sh batch                a batch with a failing member over 3 ranks: the others
 #                                    complete with the files of the same batch on one
 #                                    process, one summary line per run, exit status 1
@@ -49,15 +51,16 @@ example_config() {
   sed "$script" "$root/examples/$name/config.txt"
 }
 
-short_settings=("Phase3Steps 300" "MultiplicationFactor 2" "SubPhases 3" "EstimationRuns 2"
+short_settings=("Phase3Steps 200" "MultiplicationFactor 1" "SubPhases 2" "EstimationRuns 1"
                 "Samples 40" "Proposals 20000" "BurnIn 20000")
 
-# Every file under folder $1 with its contents, the run times of the results file left out.
+# Every file under folder $1 with its contents, the run times and thread count of the
+# results file left out.
 tree_text() {
   local f
   (cd "$1" && find . -type f | LC_ALL=C sort | while read -r f; do
     echo "== $f"
-    sed -E '/"phase[123]": /d' "$f"
+    sed -E '/"phase[123]": /d; /^  "threads": /d' "$f"
   done)
 }
 
@@ -70,9 +73,11 @@ same_bytes)
     mkdir -p "$dir/out"
     example_config "$name" out "${short_settings[@]}" >"$dir/config.txt"
     if ((ranks == 0)); then
-      (cd "$dir" && "$quelt" --seed 7 config.txt >console.txt 2>stderr.txt) || fail "$name: the run without mpirun failed"
+      (cd "$dir" && "$quelt" --seed 7 --chains 4 --threads 2 config.txt >console.txt 2>stderr.txt) ||
+        fail "$name: the run without mpirun failed"
     else
-      (cd "$dir" && "${mpirun[@]}" -n "$ranks" "$quelt" --seed 7 config.txt >console.txt 2>stderr.txt) ||
+      (cd "$dir" && "${mpirun[@]}" -n "$ranks" "$quelt" --seed 7 --chains 4 --threads 1 config.txt \
+        >console.txt 2>stderr.txt) ||
         { cat "$dir/stderr.txt" >&2; fail "$name: the run over $ranks ranks failed"; }
     fi
     ls "$dir/out"/results-*.json >/dev/null || fail "$name: no results file over $ranks ranks"
@@ -85,6 +90,17 @@ same_bytes)
     fi
   done
   echo "$name: the same files and console without mpirun and over 1, 2 and 3 ranks"
+  ;;
+
+failed_run)
+  example_config directed-estimation missing-folder "${short_settings[@]}" >config.txt
+  status=0
+  timeout 15 "${mpirun[@]}" -n 3 "$quelt" --seed 1 --chains 3 config.txt >console.txt 2>stderr.txt || status=$?
+  ((status != 0 && status != 124)) || fail "a run that cannot write its files ended with status $status"
+  [[ "$(grep -c '^quelt: error: ' stderr.txt)" == 1 ]] || { cat stderr.txt >&2; fail "not one error line"; }
+  grep -q '^quelt: error: cannot open output file missing-folder/' stderr.txt || fail "the error names no file"
+  [[ "$(ls)" == "$(printf 'config.txt\nconsole.txt\nstderr.txt')" ]] || fail "files were left: $(ls)"
+  echo "failed_run: one error line and no file"
   ;;
 
 batch)
