@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/file_output.h"
+#include "core/interrupt.h"
 #include "estimation/estimation.h"
 #include "estimation/mcmc_diagnostics.h"
 #include "network/network_access.h"
@@ -240,7 +241,13 @@ struct RunPhases {
 // ceil(N1) proposals on chain s: the sampler's cost per proposal times ceil(N1).
 template <typename Net>
 void run_step(const RunPhases<Net>& ph, const SamplerContext<Net>& s) {
-    for (std::int64_t k = 0; static_cast<double>(k) < ph.N1; ++k) ph.step(s);
+    // A request to stop is honoured between steps, and within a long step every 2^20
+    // proposals (a chain on a worker thread throws there too; the pool hands it on).
+    interrupt_check();
+    for (std::int64_t k = 0; static_cast<double>(k) < ph.N1; ++k) {
+        ph.step(s);
+        if ((k & 0xfffff) == 0xfffff) interrupt_check();
+    }
 }
 
 // The statistic vector of chain s appended to `out`. O(p).

@@ -12,6 +12,7 @@
 #include "describe/describe.h"
 #include "network/network_form.h"
 #include "gof/gof.h"
+
 #include "report/output_file.h"
 #include "report/report.h"
 #include "sampler/digraph_sampler.h"

@@ -219,11 +219,15 @@ int batch_run_local(const std::vector<BatchMember>& members, const RunOptions& o
         return 1;
     }
     std::vector<BatchOutcome> outcomes;
-    for (const BatchMember& member : members) outcomes.push_back(batch_run_member(member, options, false));
+    for (const BatchMember& member : members) {
+        outcomes.push_back(batch_run_member(member, options, false));
+        // A run stopped by a signal stops the batch: the runs after it are not run.
+        if (outcomes.back().status > 128) break;
+    }
     const std::string text = batch_summary_text(members, outcomes);
     std::fwrite(text.data(), 1, text.size(), options.console);
     std::fflush(options.console);
-    return batch_status(outcomes);
+    return !outcomes.empty() && outcomes.back().status > 128 ? outcomes.back().status : batch_status(outcomes);
 }
 
 std::string batch_outcome_pack(const BatchOutcome& o) {

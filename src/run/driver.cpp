@@ -12,6 +12,7 @@
 
 #include "model/model.h"
 #include "core/console.h"
+#include "core/interrupt.h"
 #include "core/memory.h"
 #include "network/sparse_read.h"
 #include "core/text_reader.h"
@@ -123,7 +124,46 @@ void run_dispatch(TextReader& in, RunState& s) {
     }
 }
 
+// The report a person reads of a run of this task: the estimation or goodness-of-fit report,
+// the parameter echo of a simulation.
+const std::string& run_report_path(const RunState& s) {
+    switch (s.config.task_kind()) {
+        case TaskKind::Estimation: return s.names.estimation;
+        case TaskKind::GoodnessOfFit: return s.names.gof;
+        case TaskKind::Simulation: break;
+    }
+    return s.names.parameter;
+}
+
+// A run stopped by a signal: the progress line cleared, the report closed with a line that
+// says so (when the task had begun to write), one line on standard error.
+int run_stopped(RunState& s, int signal) {
+    s.progress.clear();
+    std::fflush(s.console.stream());
+    const std::string name = interrupt_signal_name(signal);
+    if (s.outputsBegun) {
+        const std::string& report = run_report_path(s);
+        if (std::FILE* f = std::fopen(report.c_str(), "a")) {
+            std::fprintf(f, "\n*RUN INTERRUPTED BY %s: the run was stopped before its end; its files are partial\n",
+                         name.c_str());
+            std::fclose(f);
+        }
+    }
+    std::fprintf(stderr, "quelt: interrupted by %s: the run was stopped before its end%s\n", name.c_str(),
+                 s.outputsBegun ? "; its output files are partial and no results file was written" : "");
+    std::fflush(stderr);
+    return run_interrupted_status(signal);
+}
+
 }  // namespace
+
+void run_outputs_begin(RunState& s) {
+    if (s.outputsBegun) return;
+    s.outputsBegun = true;
+    std::error_code ec;
+    std::filesystem::remove(s.names.results, ec);
+    std::filesystem::remove(s.names.results + ".tmp", ec);
+}
 
 void run_report_error(const std::string& message) {
     console_end_open_line();
@@ -234,10 +274,16 @@ int run_driver(const std::string& path, const RunOptions& options) {
         const ParallelThreadLimit threadLimit(resolved.threads.value_or(0));
         RunState s(resolved);
         TextReader in = TextReader::open(path, "run configuration");
+        int stopped = 0;
         run_with_field_lines(s, [&] {
             run_start(in, s);
-            run_dispatch(in, s);
+            try {
+                run_dispatch(in, s);
+            } catch (const RunInterrupted& e) {
+                stopped = run_stopped(s, e.signal());
+            }
         });
+        if (stopped != 0) return stopped;
         std::fflush(s.console.stream());
         if (s.config.has_task()) {
             s.results.done = true;

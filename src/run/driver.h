@@ -17,7 +17,9 @@
 class TextReader;
 
 // 0 when the run was completed; non-zero when it could not be done, after one line
-// "quelt: error: <message>" on standard error.
+// "quelt: error: <message>" on standard error; run_interrupted_status of the signal when a
+// request to stop (core/interrupt.h) ended it: the task's report then ends with a line that
+// says so and no results file is written.
 int run_driver(const std::string& path, const RunOptions& options = {});
 
 // The start of every run on an open configuration: reset model state and defaults, the
@@ -76,6 +78,15 @@ void run_with_field_lines(const RunState& s, Body&& body) {
         throw RunError(config_where(s.configPath, s.config, e.field()) + ": " + e.what());
     }
 }
+
+// Called by a task right before it writes its first file, once every check has passed: the
+// results file of an earlier run of the same name is removed, so that it never stands beside
+// the partial files of a run that does not complete (a refused run leaves it as it was).
+void run_outputs_begin(RunState& s);
+
+// The exit status of a run stopped by a signal: 128 + the signal (130 for SIGINT, 143 for
+// SIGTERM).
+inline int run_interrupted_status(int signal) { return 128 + signal; }
 
 // Prints "quelt: error: <message>" on standard error (standard output flushed first).
 void run_report_error(const std::string& message);

@@ -1,5 +1,6 @@
 // quelt: the command-line program doing the same run as the library's entry point.
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/interrupt.h"
 #include "run/batch.h"
 #include "run/check_command.h"
 #include "run/driver.h"
@@ -23,7 +25,10 @@
 namespace {
 
 const char* const kUsage =
-    "usage: quelt [--seed N] [--quiet] [--form F] [--chains K] [--threads T] CONFIG... | quelt [OPTIONS] --batch LIST | quelt stats [--seed N] CONFIG | quelt --help | quelt --version\n";
+    "usage: quelt [--seed N] [--quiet] [--form F] [--chains K] [--threads T] CONFIG... |\n"
+    "       quelt [OPTIONS] --batch LIST | quelt stats [--seed N] CONFIG | quelt init OPTIONS |\n"
+    "       quelt check CONFIG | quelt effects [directed|undirected] [--json] | quelt help [COMMAND] |\n"
+    "       quelt --help | quelt --version\n";
 
 void print_help() {
     std::printf(
@@ -111,6 +116,28 @@ int usage_error(const std::string& problem) {
     return 2;
 }
 
+// SIGINT and SIGTERM ask the run to stop at its next step or sample; the run then closes
+// its files and the program exits with 128 + the signal. A second signal of the same kind
+// takes its default action (the handler is reset when it runs). Only the command-line
+// program installs these: the library leaves a host's signals alone.
+extern "C" void on_stop_signal(int signal) { interrupt_request(signal); }
+
+// A signal the program was started with ignored (a background job, nohup) stays ignored.
+void install_stop_handlers() {
+    struct sigaction action {};
+    action.sa_handler = on_stop_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    for (int signal : {SIGINT, SIGTERM}) {
+        struct sigaction previous {};
+        if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+// The exit status of a run: 0 completed, 1 not done, 128 + the signal when one stopped it.
+int exit_status(int status) { return status > 128 ? status : status == 0 ? 0 : 1; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -120,6 +147,22 @@ int main(int argc, char** argv) {
         if (args[0] == "init") return run_init_command(rest, stdout);
         if (args[0] == "check") return run_check_command(rest, stdout);
         if (args[0] == "effects") return run_effects_command(rest, stdout);
+        if (args[0] == "help") {
+            // `quelt help COMMAND` is `quelt COMMAND --help`.
+            if (rest.empty()) {
+                print_help();
+                return 0;
+            }
+            const std::vector<std::string> help = {"--help"};
+            if (rest[0] == "init") return run_init_command(help, stdout);
+            if (rest[0] == "check") return run_check_command(help, stdout);
+            if (rest[0] == "effects") return run_effects_command(help, stdout);
+            if (rest[0] == "stats" || rest[0] == "run") {
+                print_help();
+                return 0;
+            }
+            return usage_error("help knows the commands init, check, effects and stats, not \"" + rest[0] + "\"");
+        }
     }
     std::optional<std::uint32_t> seed;
     std::optional<NetworkForm> form;
@@ -218,7 +261,8 @@ int main(int argc, char** argv) {
         return batch ? mpi_run_batch(positional, lists, options) : mpi_run_single(positional[0], options);
     }
 #endif
-    if (!batch) return run_with_verdict(positional[0], options) == 0 ? 0 : 1;
+    install_stop_handlers();
+    if (!batch) return exit_status(run_with_verdict(positional[0], options));
     std::vector<BatchMember> configs;
     try {
         configs = batch_configs(positional, lists);
@@ -226,5 +270,5 @@ int main(int argc, char** argv) {
         run_report_caught("batch");
         return 1;
     }
-    return batch_run_local(configs, options);
+    return exit_status(batch_run_local(configs, options));
 }

@@ -206,6 +206,7 @@ Json estimation_json(const EstimationResults& e) {
     Json j;
     j["converged"] = e.converged;
     j["runsDone"] = e.runsDone;
+    j["traceBytes"] = number(e.traceBytes);
     Json runs = Json::array();
     for (std::size_t r = 0; r < e.runs.size(); ++r) runs.push_back(estimation_run_json(e.runs[r], static_cast<int>(r) + 1));
     j["runs"] = std::move(runs);
@@ -383,15 +384,26 @@ std::string results_json_text(const RunState& s) {
 }
 
 void results_write(const RunState& s) {
+    // Written whole or not at all: into a temporary file beside it, renamed over it at the
+    // end, so that a reader never meets half a file.
     const std::string& file = s.names.results;
+    const std::string temporary = file + ".tmp";
     const std::string text = results_json_text(s);
-    std::FILE* f = file_output_open(file.c_str(), "w");
+    std::FILE* f = file_output_open(temporary.c_str(), "w");
     if (f == nullptr) {
-        throw RunError(strprintf("cannot open output file %s for writing: %s", file.c_str(), std::strerror(errno)));
+        throw RunError(strprintf("cannot open output file %s for writing: %s", temporary.c_str(),
+                                 std::strerror(errno)));
     }
     const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     const bool closed = std::fclose(f) == 0;
     if (!written || !closed) {
-        throw RunError(strprintf("cannot write output file %s: %s", file.c_str(), std::strerror(errno)));
+        const int error = errno;
+        std::remove(temporary.c_str());
+        throw RunError(strprintf("cannot write output file %s: %s", file.c_str(), std::strerror(error)));
+    }
+    if (std::rename(temporary.c_str(), file.c_str()) != 0) {
+        const int error = errno;
+        std::remove(temporary.c_str());
+        throw RunError(strprintf("cannot write output file %s: %s", file.c_str(), std::strerror(error)));
     }
 }

@@ -50,6 +50,9 @@ struct EstimationResults {
     // The observed statistics, per parameter: known from the start, also when no run
     // reached phase 3 (a degenerate model, estimationRuns 0).
     std::vector<double> observed;
+    // The size of the trace file the estimation wrote, so that a reader can tell it from the
+    // trace of another run.
+    double traceBytes = 0.0;
     std::vector<std::string> labels;
     std::vector<Block> blocks;
 };

@@ -102,6 +102,7 @@ struct RunState {
     std::optional<int> requestedChains;     // from the options
     std::unique_ptr<ThreadChainPool> chainPool;  // the run's own pool, on the options' threads
     ChainExecutor* chainExecutor;                // runs the chains: the options' executor or the pool
+    bool outputsBegun = false;              // the task has begun to write its files (run_outputs_begin)
 
     // The permitted-dyad networks of the run's kind, or null outside dyad mode 3.
     template <typename Net>

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <type_traits>
 
@@ -31,6 +32,7 @@
 #include "report/output_file.h"
 #include "report/report.h"
 #include "run/config.h"
+#include "run/driver.h"
 #include "run/output_guard.h"
 #include "run/results.h"
 #include "sampler/digraph_sampler.h"
@@ -364,6 +366,7 @@ void simulation_task_undirected(TextReader& in, RunState& s) {
     if (simulation_samples(c)) sampler_check_selector(sampler, c.samplerVariant);
 
     const ReportModel rm{s.model, s.data};
+    run_outputs_begin(s);
     write_spss_syntax_graph(s.names.simulationSyntax, s.names.simulation, rm);
     graph_task_stats(s, ctx, nets, true);
     // Every chain burns in from the random starting networks.
@@ -387,6 +390,7 @@ void simulation_task_directed(TextReader& in, RunState& s) {
     if (simulation_samples(c)) sampler_check_selector(sampler, c.samplerVariant);
 
     const ReportModel rm{s.model, s.data};
+    run_outputs_begin(s);
     write_spss_syntax_digraph(s.names.simulationSyntax, s.names.simulation, rm);
     write_parameter_echo_digraph(s.names.parameter, rm, s.params, 1.0, 1.0);
     digraph_task_start(s, ctx, nets);
@@ -571,6 +575,7 @@ bool estimation_task_runs(RunState& s, NetworkPair<Net>& nets) {
         divergence.push_back(w);
     }
 
+    run_outputs_begin(s);
     report_write_file(s.names.estimation, FileMode::Append,
                       estimation_header(c.runName, run.settings, c.estimationRuns));
 
@@ -646,6 +651,11 @@ bool estimation_task_runs(RunState& s, NetworkPair<Net>& nets) {
         report_write_file(s.names.estimation, FileMode::Append, "WARNING: " + w + "\n");
     }
     traceFile.close();
+    {
+        std::error_code ec;
+        const std::uintmax_t bytes = std::filesystem::file_size(s.names.trace, ec);
+        results.traceBytes = ec ? NAN : static_cast<double>(bytes);
+    }
     results.converged = converged;
     results.estimate = s.params;
     for (const ParamEntry& e : param_layout(s.model)) {
@@ -742,6 +752,7 @@ void gof_task_undirected(TextReader& in, RunState& s) {
     gof_check_graphs(run);
 
     const ReportModel rm{s.model, s.data};
+    run_outputs_begin(s);
     write_spss_syntax_graph(s.names.simulationSyntax, s.names.simulation, rm);
     graph_task_stats(s, ctx, nets, false);
     s.results.model = results_model_entries(s.model, s.data, s.params);
@@ -761,6 +772,7 @@ void gof_task_directed(TextReader& in, RunState& s) {
     gof_check_digraphs(run);
 
     const ReportModel rm{s.model, s.data};
+    run_outputs_begin(s);
     write_spss_syntax_digraph(s.names.simulationSyntax, s.names.simulation, rm);
     digraph_task_start(s, ctx, nets);
     s.results.model = results_model_entries(s.model, s.data, s.params);

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/interrupt.h"
 #include "core/progress.h"
 #include "sampler/chains.h"
 #include "sampler/sampler.h"
@@ -57,10 +58,15 @@ void chain_samples(ChainSet<Net>& chains, SamplerStep<Net> step, std::int64_t sa
                     // The sampler's cost per proposal; the progress line O(1) per 2^16.
                     for (std::int64_t i = 1; i <= interval; ++i) {
                         accepted += step(s);
-                        if (c == 0 && progress != nullptr && i % 65536 == 0) {
-                            progress->update(static_cast<double>(r * K * interval + i * K));
+                        if (i % 65536 == 0) {
+                            interrupt_check();
+                            if (c == 0 && progress != nullptr) {
+                                progress->update(static_cast<double>(r * K * interval + i * K));
+                            }
                         }
                     }
+                    // A request to stop is honoured between samples too.
+                    interrupt_check();
                     take(c, sample, accepted, out);
                     if (c == 0 && progress != nullptr) progress->update(static_cast<double>((r + 1) * K * interval));
                 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <type_traits>
 
+#include "core/interrupt.h"
 #include "describe/describe.h"
 #include "describe/sparse_describe.h"
 #include "network/network_form.h"
@@ -304,7 +305,10 @@ void burn_in_chains(ChainSet<Net>& chains, int samplerVariant, double burnIn, Pr
             ProgressLine* line = c == 0 ? progress : nullptr;
             for (std::int64_t t = 0; static_cast<double>(t) < burnIn; ++t) {
                 step(s);
-                if (line != nullptr && (t + 1) % kProgressProposals == 0) line->update(static_cast<double>(t + 1));
+                if ((t + 1) % kProgressProposals == 0) {
+                    interrupt_check();
+                    if (line != nullptr) line->update(static_cast<double>(t + 1));
+                }
             }
         },
         outputs);

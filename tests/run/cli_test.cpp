@@ -1,12 +1,19 @@
 // The command-line program, run as a subprocess of the built build/quelt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
+#include <csignal>
+#include <thread>
+
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "run/run_test_util.h"
 
@@ -228,6 +235,97 @@ TEST_F(CliTest, StatsOfPajekFilesEqualThoseOfTheMatrixFiles) {
         EXPECT_EQ(pajek.out, matrix.out);
         EXPECT_FALSE(matrix.out.empty());
     }
+}
+
+// A directed estimation of the example networks whose steps take long (multiplication
+// factor 300), written by quelt init into the test's directory.
+std::string long_estimation(const fs::path& dir, const fs::path& out) {
+    const fs::path data = fs::path(QUELT_TEST_DATA) / ".." / "examples" / "directed-estimation";
+    CliResult init = run_cli(dir, {"init", "--task", "estimation", "--kind", "directed", "--network-a",
+                                   (data / "networkA.txt").string(), "--network-b", (data / "networkB.txt").string(),
+                                   "--effect", "ArcA", "--effect", "ReciprocityA", "--effect", "ArcB", "--effect",
+                                   "ArcAB", "--multiplication-factor", "300", "--output-dir", out.string(),
+                                   "--run-name", "stop", "-o", (dir / "stop.txt").string()});
+    EXPECT_EQ(init.exitCode, 0) << init.err;
+    return (dir / "stop.txt").string();
+}
+
+// SIGINT and SIGTERM stop a run at its next step: exit status 128 + the signal, one line on
+// standard error, the report closed with a line that says so, the trace on whole lines,
+// and no results file beside the partial ones (the one an earlier run left is removed when
+// the run begins to write).
+TEST_F(CliTest, SignalStopsTheRunOnWholeLines) {
+    const std::string config = long_estimation(dir(), out_dir());
+    for (int signal : {SIGINT, SIGTERM}) {
+        const std::string name = signal == SIGINT ? "SIGINT" : "SIGTERM";
+        SCOPED_TRACE(name);
+        for (const auto& e : fs::directory_iterator(out_dir())) fs::remove(e.path());
+        write("out/results-stop.json", "{\"from\": \"an earlier run\"}\n");
+        const fs::path trace = out_dir() / "trace-stop.txt";
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const int err = ::open((dir() / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int out = ::open("/dev/null", O_WRONLY);
+            dup2(out, 1);
+            dup2(err, 2);
+            signal == SIGINT ? std::signal(SIGINT, SIG_DFL) : std::signal(SIGTERM, SIG_DFL);
+            const std::string program = std::string(QUELT_BUILD_DIR) + "/quelt";
+            execl(program.c_str(), program.c_str(), "--quiet", "--seed", "1", config.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Phase 2 writes a trace row per iteration: stop the run once several blocks are out.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        std::error_code ec;
+        while (std::chrono::steady_clock::now() < deadline && !(fs::file_size(trace, ec) > 8192 && !ec)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        kill(pid, signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+        EXPECT_EQ(read_file(dir() / "stderr.txt"),
+                  "quelt: interrupted by " + name +
+                      ": the run was stopped before its end; its output files are partial and no results file "
+                      "was written\n");
+        EXPECT_TRUE(read_file(out_dir() / "estimation-stop.txt")
+                        .ends_with("\n*RUN INTERRUPTED BY " + name +
+                                   ": the run was stopped before its end; its files are partial\n"));
+        const std::string text = read_file(trace);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.back(), '\n');
+        const std::vector<std::string> rows = split_lines(text);
+        ASSERT_GT(rows.size(), 2u);
+        for (const std::string& row : rows) {
+            EXPECT_EQ(std::count(row.begin(), row.end(), '\t'), 7) << row;
+        }
+        EXPECT_FALSE(fs::exists(out_dir() / "results-stop.json"));
+        EXPECT_FALSE(fs::exists(out_dir() / "results-stop.json.tmp"));
+    }
+}
+
+// A run refused before it writes leaves the results file of the last run as it was; a run
+// that completes replaces it whole.
+TEST_F(CliTest, RefusedRunLeavesTheLastResultsFile) {
+    const std::string sim = write("sim.txt", "RunName s\nOutputDirectory " + out_dir().string() +
+                                                 "\nSampler 0\nTask 1 1\nActors 4\nDyadMode 0\nDensity 0.5\n" +
+                                                 kEmptyModel + "I 0 D 0 G 0 C 0 BurnIn 10 Proposals 20 Samples 2\n")
+                                .string();
+    write("out/results-s.json", "{\"from\": \"an earlier run\"}\n");
+    const std::string refused = write("refused.txt", testsupport::replace_all(read_file(sim), "Sampler 0", "Sampler 1"))
+                                    .string();
+    // A swap on a network of density 1 finds no dyad to move.
+    const std::string full = write("full.txt", testsupport::replace_all(read_file(refused), "Density 0.5", "Density 1"))
+                                 .string();
+    Result r = run({"--seed", "1", full});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(read_file(out_dir() / "results-s.json"), "{\"from\": \"an earlier run\"}\n");
+    r = run({"--seed", "1", sim});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(read_file(out_dir() / "results-s.json").find("\"task\": \"simulation\""), std::string::npos);
+    EXPECT_FALSE(fs::exists(out_dir() / "results-s.json.tmp"));
 }
 
 }  // namespace
