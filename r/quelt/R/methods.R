@@ -41,37 +41,77 @@ print.quelt_fit <- function(x, ...) {
 
 summary.quelt_fit <- function(object, ...) {
   p <- object$parameters
-  tab <- cbind(Observed = p$observed, Estimate = p$estimate, `Std. Error` = p$se, `t-ratio` = p$t)
+  z <- p$estimate / p$se
+  pz <- 2 * stats::pnorm(-abs(z))
+  tab <- cbind(Observed = p$observed, Estimate = p$estimate, `Std. Error` = p$se, `z value` = z,
+               `Pr(>|z|)` = pz, `t-ratio` = p$t)
   rownames(tab) <- p$label
+  runs <- object$runs
+  ratio <- if (nrow(runs)) .num(runs$overallRatio[nrow(runs)]) else NA_real_
+  if (!is.na(ratio) && ratio > 0.25) {
+    warning(sprintf(paste("the overall convergence ratio is %s, above 0.25: the estimates may still move",
+                          "together; run the estimation again from them (start = coef(fit))"),
+                    formatC(ratio, digits = 3, format = "f")), call. = FALSE)
+  }
   structure(list(header = .header_line(object, "estimation"), coefficients = tab,
                  block = p$block, converged = object$converged, verdict = .verdict(object),
-                 runs = object$runs, files = object$files),
+                 degenerate_reason = if (is.null(object$degenerate_reason)) NA_character_
+                                     else object$degenerate_reason,
+                 overall_ratio = ratio, runs = runs, files = object$files),
             class = "summary.quelt_fit")
+}
+
+# Significance stars of two-sided p-values: *** below 0.001, ** below 0.01, * below 0.05,
+# . below 0.1.
+.stars <- function(p) {
+  out <- rep("", length(p))
+  ok <- !is.na(p)
+  out[ok] <- as.character(cut(p[ok], c(-Inf, 0.001, 0.01, 0.05, 0.1, Inf),
+                              labels = c("***", "**", "*", ".", ""), right = FALSE))
+  out
 }
 
 print.summary.quelt_fit <- function(x, digits = max(3L, getOption("digits") - 3L), ...) {
   cat(x$header, "\n\n", sep = "")
   tab <- x$coefficients
   if (nrow(tab)) {
+    num <- function(v, k) ifelse(is.na(v), "NA", formatC(v, digits = k, format = "f"))
     shown <- cbind(
       Block = x$block,
       Observed = format(tab[, "Observed"], digits = digits),
-      Estimate = format(round(tab[, "Estimate"], 5), nsmall = 5),
-      `Std. Error` = format(round(tab[, "Std. Error"], 5), nsmall = 5),
-      `t-ratio` = format(round(tab[, "t-ratio"], 3), nsmall = 3),
-      ` ` = ifelse(!is.na(tab[, "Std. Error"]) &
-                     abs(tab[, "Estimate"]) > 2 * tab[, "Std. Error"], "*", ""))
+      Estimate = num(tab[, "Estimate"], 5),
+      `Std. Error` = num(tab[, "Std. Error"], 5),
+      `z value` = num(tab[, "z value"], 3),
+      `Pr(>|z|)` = vapply(tab[, "Pr(>|z|)"], function(v) {
+        if (is.na(v)) "NA" else format.pval(v, digits = 3, eps = 2e-16)
+      }, ""))
+    # Stars only for a fit that converged: the standard errors of one that did not do not
+    # describe the estimates.
+    if (isTRUE(x$converged)) shown <- cbind(shown, ` ` = .stars(tab[, "Pr(>|z|)"]))
+    shown <- cbind(shown, `t-ratio` = num(tab[, "t-ratio"], 3))
     rownames(shown) <- rownames(tab)
     cat("Coefficients:\n")
     print(shown, quote = FALSE, right = TRUE)
     cat("---\n")
-    cat("*: |estimate| above twice its standard error (significant at about 5%)\n")
-    cat("t-ratio: (observed - mean of the simulated statistic) / its standard deviation in\n")
-    cat("the final phase; every |t| at most 0.1 means converged\n\n")
+    if (isTRUE(x$converged)) {
+      cat("Signif. codes:  0 '***' 0.001 '**' 0.01 '*' 0.05 '.' 0.1 ' ' 1\n")
+    } else {
+      cat("No significance stars: the estimation did not converge, so its standard errors\n")
+      cat("do not describe the estimates\n")
+    }
+    cat("z value: estimate / standard error, with its two-sided p-value Pr(>|z|)\n")
+    cat("t-ratio: convergence, (observed - mean of the simulated statistic) / its standard\n")
+    cat("deviation in the final phase; every |t| at most 0.1 means converged\n\n")
   } else {
     cat("No effects in the model.\n\n")
   }
   cat(x$verdict, "\n", sep = "")
+  if (!is.null(x$degenerate_reason) && !is.na(x$degenerate_reason)) {
+    cat("Degenerate model: ", x$degenerate_reason, ".\n", sep = "")
+  }
+  if (!is.null(x$overall_ratio) && !is.na(x$overall_ratio) && x$overall_ratio > 0.25) {
+    cat("The overall convergence ratio is above 0.25: the estimates may still move together.\n")
+  }
   if (!isTRUE(x$converged)) {
     cat("To converge: more runs (runs =), a larger multiplication factor",
         "(multiplication_factor =), or fewer effects; or start from these estimates",

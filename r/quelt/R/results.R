@@ -27,6 +27,24 @@ quelt_read <- function(path, run_name = NULL) {
             normalizePath(dir), run_name)
 }
 
+# A trace is the one the run of the results file wrote when it has the size that run
+# recorded: a later run of the same name rewrites the trace from its start, and one stopped
+# before its end leaves a trace of another size (and no results file).
+.check_trace <- function(trace_path, results_path, r) {
+  if (is.null(trace_path)) return(invisible())
+  bytes <- r$estimation$traceBytes
+  if (is.null(bytes) || !is.numeric(bytes) || length(bytes) != 1L || is.na(bytes)) return(invisible())
+  size <- file.size(trace_path)
+  if (!isTRUE(size == bytes)) {
+    stop(sprintf(paste0("trace file \"%s\" is not the one of the run in \"%s\": it holds %s bytes where that ",
+                        "run wrote %s (a later run of the same name rewrote it, perhaps one stopped before its ",
+                        "end)"),
+                 trace_path, results_path, format(size, scientific = FALSE),
+                 format(bytes, scientific = FALSE)), call. = FALSE)
+  }
+  invisible()
+}
+
 .num <- function(x) {
   if (is.null(x)) return(numeric())
   if (is.list(x)) x <- vapply(x, function(v) if (is.null(v)) NA_real_ else as.numeric(v), 0)
@@ -94,6 +112,7 @@ quelt_read <- function(path, run_name = NULL) {
       cov <- matrix(NA_real_, nrow(pars), nrow(pars))
     }
     dimnames(cov) <- list(pars$label, pars$label)
+    .check_trace(trace_path, results_path, r)
     runs <- .frame_of(e$runs, c("run", "converged", "degenerate", "maxAbsT", "overallRatio"))
     if (is.data.frame(runs$seconds)) {
       secs <- runs$seconds
@@ -101,6 +120,14 @@ quelt_read <- function(path, run_name = NULL) {
       runs <- cbind(runs, stats::setNames(secs, paste0("seconds.", names(secs))))
     }
     obj$converged <- isTRUE(e$converged)
+    # Why the last run was degenerate, when it was: the statistics that did not vary in
+    # phase 1, or the linearly dependent ones.
+    last <- if (nrow(runs)) runs[nrow(runs), , drop = FALSE] else NULL
+    obj$degenerate <- !is.null(last) && isTRUE(as.logical(last$degenerate))
+    obj$degenerate_reason <- if (obj$degenerate && !is.null(last$degenerateReason) &&
+                                   !is.na(last$degenerateReason[[1]])) {
+      as.character(last$degenerateReason[[1]])
+    } else NA_character_
     obj$runs_done <- if (is.null(e$runsDone)) nrow(runs) else e$runsDone
     obj$runs <- runs
     obj$parameters <- pars

@@ -28,15 +28,86 @@ test_that("the summary shows estimates, standard errors and t-ratios with the ve
   fit <- quelt_read(fixture_copy("est"))
   s <- summary(fit)
   expect_s3_class(s, "summary.quelt_fit")
-  expect_equal(colnames(s$coefficients), c("Observed", "Estimate", "Std. Error", "t-ratio"))
+  expect_equal(colnames(s$coefficients),
+               c("Observed", "Estimate", "Std. Error", "z value", "Pr(>|z|)", "t-ratio"))
   out <- capture.output(print(s))
   expect_match(out[1], "quelt estimation: directed networks A and B, 20 actors, seed 42")
   header <- grep("Estimate", out, value = TRUE)
-  expect_match(header, "Block +Observed +Estimate +Std. Error +t-ratio")
+  expect_match(header, "Block +Observed +Estimate +Std. Error +z value +Pr\\(>\\|z\\|\\) +t-ratio")
   expect_true(any(grepl("^ArcA +A +60 +-1.90000 +0.21000", out)))
   expect_true(any(grepl("^Converged after 2 of 5 runs: largest \\|t\\| 0.042 \\(limit 0.1\\), overall convergence ratio 0.118", out)))
   expect_false(any(grepl("To converge", out)))
   expect_match(paste(capture.output(print(fit)), collapse = "\n"), "Converged after 2 of 5 runs")
+})
+
+test_that("the summary tests each estimate by z = estimate / SE, with stars from its p-value", {
+  fit <- quelt_read(fixture_copy("est"))
+  tab <- summary(fit)$coefficients
+  expect_equal(unname(tab[, "z value"]), c(-1.9 / 0.21, 1.2 / 0.4, -1.5 / 0.18, 0.8 / 0.3, 0.35 / 0.2))
+  expect_equal(unname(tab[, "Pr(>|z|)"]), 2 * pnorm(-abs(unname(tab[, "z value"]))))
+  expect_equal(unname(tab[, "t-ratio"]), fit$parameters$t)
+  out <- capture.output(print(summary(fit)))
+  row <- function(label) grep(paste0("^", label, " "), out, value = TRUE)
+  expect_match(row("ArcA"), "-9.048 +< ?2e-16 +\\*\\*\\* +0.002$")
+  expect_match(row("ReciprocityA"), "3.000 +0.0027 +\\*\\* +0.014$")
+  expect_match(row("Sender-A-sex"), "1.750 +0.0801 +\\. +0.027$")
+  expect_true(any(grepl("^Signif. codes:", out)))
+})
+
+test_that("a fit that did not converge has no stars; a large overall ratio warns", {
+  dir <- fixture_copy("est")
+  path <- file.path(dir, "results-est.json")
+  r <- jsonlite::fromJSON(path, simplifyVector = FALSE)
+  r$estimation$converged <- FALSE
+  jsonlite::write_json(r, path, auto_unbox = TRUE, null = "null", digits = NA)
+  out <- capture.output(print(summary(quelt_read(path))))
+  expect_false(any(grepl("\\*", grep("^(ArcA|ReciprocityA|ArcB) ", out, value = TRUE))))
+  expect_true(any(grepl("^No significance stars: the estimation did not converge", out)))
+  expect_false(any(grepl("^Signif. codes:", out)))
+
+  r$estimation$converged <- TRUE
+  r$estimation$runs[[2]]$overallRatio <- 0.31
+  jsonlite::write_json(r, path, auto_unbox = TRUE, null = "null", digits = NA)
+  fit <- quelt_read(path)
+  expect_warning(s <- summary(fit), "overall convergence ratio is 0.310, above 0.25")
+  expect_true(any(grepl("ratio is above 0.25", capture.output(print(s)))))
+  r$estimation$runs[[2]]$overallRatio <- 0.25
+  jsonlite::write_json(r, path, auto_unbox = TRUE, null = "null", digits = NA)
+  expect_silent(summary(quelt_read(path)))
+})
+
+test_that("a degenerate last run says why", {
+  dir <- fixture_copy("est")
+  path <- file.path(dir, "results-est.json")
+  r <- jsonlite::fromJSON(path, simplifyVector = FALSE)
+  r$estimation$converged <- FALSE
+  r$estimation$runs[[2]]$converged <- FALSE
+  r$estimation$runs[[2]]$degenerate <- TRUE
+  r$estimation$runs[[2]]$degenerateReason <- "ArcB did not vary in phase 1 (the same value in all 22 steps)"
+  r$estimation$runs[[2]]$notVarying <- list("ArcB")
+  r$estimation$runs[[2]]$dependent <- list()
+  jsonlite::write_json(r, path, auto_unbox = TRUE, null = "null", digits = NA)
+  fit <- quelt_read(path)
+  expect_true(fit$degenerate)
+  expect_equal(fit$degenerate_reason, "ArcB did not vary in phase 1 (the same value in all 22 steps)")
+  out <- capture.output(print(summary(fit)))
+  expect_true(any(out == "Degenerate model: ArcB did not vary in phase 1 (the same value in all 22 steps)."))
+  expect_false(quelt_read(fixture_copy("est"))$degenerate)
+})
+
+test_that("a trace of another run than the results file's is refused", {
+  dir <- fixture_copy("est")
+  path <- file.path(dir, "results-est.json")
+  trace <- file.path(dir, "trace-est.txt")
+  r <- jsonlite::fromJSON(path, simplifyVector = FALSE)
+  r$estimation$traceBytes <- file.size(trace)
+  jsonlite::write_json(r, path, auto_unbox = TRUE, null = "null", digits = NA)
+  expect_s3_class(quelt_read(dir), "quelt_fit")
+  # A later run of the same name, stopped part way, rewrote the trace.
+  writeLines(readLines(trace)[1:3], trace)
+  expect_error(quelt_read(dir), "trace file .* is not the one of the run in .*results-est.json")
+  unlink(trace)
+  expect_null(quelt_read(dir)$trace)
 })
 
 test_that("the verdict counts runs in words", {
