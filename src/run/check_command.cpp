@@ -179,6 +179,7 @@ void Checker::load_networks() {
             }
             task_check_estimation_memory(s_);
             if (c.estimationRuns < 1) add(false, "estimationRuns is below 1: no estimation run is done");
+            task_check_estimation_model(s_);
             break;
         }
         case TaskKind::GoodnessOfFit: {

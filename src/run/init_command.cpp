@@ -777,6 +777,9 @@ ConfigDraft init_build_draft(const InitOptions& options) {
         m.structural[r.id].lambda = lambda;
     }
     assign_slots_and_counts(m, included);
+    if (task == 2 && m.counts.total() == 0) {
+        usage("an estimation needs at least one effect; choose some with --effect LABEL");
+    }
 
     // Settings. One the task does not read is named in a warning and left out.
     auto unused = [&](bool given, const char* option) {
@@ -978,7 +981,7 @@ int run_init_command(const std::vector<std::string>& args, std::FILE* out) {
             std::fprintf(stderr, "quelt: wrote %s (%s of %s networks, %d actors, %d parameters); check it with: "
                                  "quelt check %s\n",
                          o.outputFile.c_str(), o.task.c_str(), o.kind.c_str(), d.config.actorCount,
-                         d.model.counts.total(), o.outputFile.c_str());
+                         d.model.counts.total(), shell_word(o.outputFile).c_str());
         }
         if (d.model.counts.total() == 0) warn("the model holds no effect; choose some with --effect LABEL");
         return 0;

@@ -56,6 +56,8 @@ void print_help() {
         "                      show what the run will do; writes nothing\n"
         "  quelt effects [directed|undirected] [--json]\n"
         "                      list the effects of the catalogue with what each one counts\n"
+        "  quelt help [COMMAND]\n"
+        "                      this text, or the help of init, check or effects\n"
         "\n"
         "After a run the program prints a closing block: for an estimation whether it\n"
         "converged, the largest |t| and the overall convergence ratio, and a table of every\n"

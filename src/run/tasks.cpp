@@ -684,9 +684,17 @@ bool estimation_wants_gof(const RunConfig& c, bool converged) {
 // Both estimations check, before any file is written, that phase 3 has a step and that the
 // sampler can find a dyad to change. The update files go to the working directory.
 
+void task_check_estimation_model(const RunState& s) {
+    if (s.model.counts.total() > 0) return;
+    throw RunError(strprintf("run configuration \"%s\": the model holds no effect (no include flag is 1); an "
+                             "estimation needs at least one",
+                             s.configPath.c_str()));
+}
+
 template <typename Net>
 bool estimation_task_form(TextReader& in, RunState& s) {
     NetworkPair<Net> nets = task_prepare<Net>(in, s);
+    task_check_estimation_model(s);
     run_check_outputs(s);
     return estimation_task_runs(s, nets);
 }

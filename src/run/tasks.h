@@ -54,6 +54,9 @@ void task_check_estimation_memory(const RunState& s);
 // makes before it writes anything).
 void task_check_gof_samples(const RunState& s);
 
+// Throws RunError when an estimation's model holds no effect: there is nothing to estimate.
+void task_check_estimation_model(const RunState& s);
+
 // The result files of a simulation run, from the run's output names.
 SimulationFiles task_simulation_files(const OutputNames& names);
 

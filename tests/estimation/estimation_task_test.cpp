@@ -251,19 +251,18 @@ TEST_F(EstimationTask, DegenerateModelEndsEachRunAfterPhaseOne) {
     }
 }
 
-// A model without effects has no statistics: every phase runs on empty vectors, the
-// summary has no line and nothing breaks.
-TEST_F(EstimationTask, ModelWithoutEffectsRunsOnEmptyVectors) {
+// A model without effects has nothing to estimate: the run is refused before it writes.
+TEST_F(EstimationTask, ModelWithoutEffectsIsRefused) {
     for (const Kind& k : {kDirected, kUndirected}) {
         SCOPED_TRACE(k.labelA);
         clear_outputs();
         networks(k, 8, 10, 10);
         RunResult r = run(config(model_of(k.kind), 8, {2, 0.1, 2, 10, 1, 0}));
-        ASSERT_EQ(r.status, 0) << r.err;
-        const std::string report = estimation_file();
-        EXPECT_NE(report.find("original statistics:\nstarting parameters:\n"), std::string::npos) << report;
-        EXPECT_TRUE(report.ends_with("\nSUMMARY\nEffects\tEstimates\tStdErr\tt-ratio\t\n\n\n\n")) << report;
-        EXPECT_EQ(update_value(update_file(k.structural), k.labelA), "0.00000");
+        EXPECT_NE(r.status, 0);
+        EXPECT_NE(r.err.find("the model holds no effect (no include flag is 1); an estimation needs at least one"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_FALSE(fs::exists(out_dir() / "estimation-t.txt"));
     }
 }
 

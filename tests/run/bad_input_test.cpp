@@ -122,6 +122,10 @@ TEST_F(BadInput, ConfigurationHeaderAndSettings) {
          kWarning + "6: task 4 with networkKind 1 names no task; nothing was done"},
         {"density that is no number", replace_all(kHead, "Task 3 1", "Task 1 1") + "Density nan\n", {}, 1,
          kError + "7: density nan is outside 0 to 1"},
+        {"estimation without an effect",
+         replace_all(estimation, "EdgeA 1 -1", "EdgeA 0 -1") + "SubPhases 1\n", {}, 1,
+         "quelt: error: run configuration \"@DIR@/c.txt\": the model holds no effect (no include flag is 1); an "
+         "estimation needs at least one"},
         {"gain that is not finite", estimation + "SubPhases 1\nGain inf\n", {}, 1,
          kError + "38: initialGain inf is not a finite number"},
         {"no phase-3 step", estimation + "SubPhases 1\nGain 0.1\nFactor 1\nPhase3 0\n", {}, 1,

@@ -51,6 +51,32 @@ TEST_F(CliTest, Help) {
     }
 }
 
+// `quelt help` is `quelt --help`, `quelt help COMMAND` that command's help; the usage line
+// names every command.
+TEST_F(CliTest, HelpCommandAndUsageLine) {
+    Result help = run({"help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out, run({"--help"}).out);
+    for (const char* command : {"stats [--seed N] CONFIG", "init OPTIONS", "check CONFIG", "effects [directed|undirected]",
+                                "help [COMMAND]", "--version"}) {
+        EXPECT_NE(help.out.substr(0, help.out.find("\n\n")).find(std::string("quelt ") + command), std::string::npos)
+            << command;
+    }
+    struct Case {
+        const char* command;
+        const char* start;
+    } cases[] = {{"init", "usage: quelt init"}, {"check", "usage: quelt check"}, {"effects", "usage: quelt effects"}};
+    for (const Case& c : cases) {
+        Result r = run({"help", c.command});
+        EXPECT_EQ(r.exitCode, 0) << c.command;
+        EXPECT_EQ(r.out.rfind(c.start, 0), 0u) << r.out;
+    }
+    Result unknown = run({"help", "fly"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_NE(unknown.err.find("help knows the commands init, check, effects and stats, not \"fly\""),
+              std::string::npos);
+}
+
 TEST_F(CliTest, Version) {
     Result r = run({"--version"});
     EXPECT_EQ(r.exitCode, 0);
@@ -119,7 +145,7 @@ TEST_F(CliTest, BadCommandLine) {
         Result r = run(c.args);
         EXPECT_EQ(r.exitCode, 2);
         std::vector<std::string> lines = split_lines(r.err);
-        ASSERT_EQ(lines.size(), 2u) << r.err;
+        ASSERT_EQ(lines.size(), 4u) << r.err;
         EXPECT_NE(lines[0].find(c.problem), std::string::npos) << lines[0];
         EXPECT_EQ(lines[1].rfind("usage: quelt", 0), 0u);
         EXPECT_EQ(r.out, "");

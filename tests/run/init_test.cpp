@@ -138,7 +138,9 @@ TEST(InitRoundTrip, EveryTaskAndKindReadsBackAsWritten) {
 
 // The defaults a user gets without naming a setting.
 TEST(InitRoundTrip, DefaultsOfEachTask) {
-    ConfigDraft est = init_build_draft(options("estimation", "directed"));
+    InitOptions estOptions = options("estimation", "directed");
+    estOptions.effects = {{"ArcA", std::nullopt}};
+    ConfigDraft est = init_build_draft(estOptions);
     EXPECT_EQ(est.config.multiplicationFactor, 10);
     EXPECT_EQ(est.config.estimationRuns, 5);
     EXPECT_EQ(est.config.subphaseCount, 5);
@@ -168,6 +170,7 @@ TEST(InitRoundTrip, DefaultsOfEachTask) {
 
     // A setting of another task is named and left out.
     InitOptions other = options("estimation", "undirected");
+    other.effects = {{"EdgeA", std::nullopt}};
     other.density = 0.5f;
     other.samples = 3;
     ConfigDraft d;
@@ -192,6 +195,8 @@ TEST(InitRoundTrip, RandomModelsReadBackExactly) {
         if (coin(rng)) o.continuous = data("continuous.txt");
         if (coin(rng)) o.categorical = data("categorical.txt");
         if (coin(rng) && o.actors.value_or(6) == 6) o.covariate = data("covariate.txt");
+        // An estimation needs an effect.
+        if (o.task == "estimation") o.effects.emplace_back(o.kind == "directed" ? "ArcA" : "EdgeA", std::nullopt);
         const std::vector<std::string> labels = init_effect_labels(init_build_draft(o));
         std::uniform_real_distribution<double> exponent(-12.0, 12.0);
         for (const std::string& label : labels) {
@@ -410,6 +415,8 @@ TEST_F(InitCommand, BadCommandLines) {
         {{"init", "--task", "gof", "--kind", "directed", "--network-a", a, "--network-b", b, "--run-name", "a/b"},
          "--run-name"},
         {{"init", "--task", "gof", "--kind", "directed", "--verbose"}, "unknown option \"--verbose\""},
+        {{"init", "--task", "estimation", "--kind", "directed", "--network-a", a, "--network-b", b, "-o", "e.txt"},
+         "an estimation needs at least one effect; choose some with --effect LABEL"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -589,6 +596,11 @@ TEST_F(InitCommand, StandardOutputHoldsTheFile) {
     clitest::Result toFile = run_quelt(dir(), withFile);
     ASSERT_EQ(toFile.exitCode, 0) << toFile.err;
     EXPECT_EQ(read_file(dir() / "c.txt"), toStdout.out);
+    // The command it advises quotes a path that holds blanks.
+    withFile.back() = "my config.txt";
+    clitest::Result quoted = run_quelt(dir(), withFile);
+    ASSERT_EQ(quoted.exitCode, 0) << quoted.err;
+    EXPECT_NE(quoted.err.find("check it with: quelt check 'my config.txt'\n"), std::string::npos) << quoted.err;
     EXPECT_EQ(split_lines(toStdout.out).size(), 6u + 1u + 1u + 25u + 1u + 1u + 7u);
 }
 

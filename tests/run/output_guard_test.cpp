@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "model/catalogue.h"
 #include "run/run_test_util.h"
 #include "run_test_support.h"
 
@@ -45,9 +46,13 @@ protected:
                std::to_string(kind) + "\nActors 4\nDyadMode 0\n";
     }
     std::string simulation() const { return header(1, 2) + "Density 0.5\n" + kEmptyModel + kTail; }
-    // An undirected estimation with no run (the update files are still written).
+    // An undirected estimation of EdgeA with no run (the update files are still written).
     std::string estimation(const std::string& a, const std::string& b, int gof) const {
-        return header(2, 1) + "A " + a + "\nB " + b + "\n" + kEmptyModel +
+        std::string model = "Structural 1\n";
+        for (const StructuralInfo& e : catalogue(NetworkKind::Undirected).structural) {
+            model += std::string(e.label) + (model.size() == 13 ? " 1 0" : " 0 0") + (e.alternating ? " 2\n" : "\n");
+        }
+        return header(2, 1) + "A " + a + "\nB " + b + "\n" + model + "Attributes 0\nCovariates 0\n" +
                "SubPhases 2\nGain 0.1\nFactor 2\nPhase3 10\nRuns 0\nGof " + std::to_string(gof) + "\n";
     }
     std::string gof(const std::string& a, const std::string& b) const {
