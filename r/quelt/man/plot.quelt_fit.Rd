@@ -15,19 +15,30 @@ the samples.
 }
 \usage{
 \method{plot}{quelt_fit}(x, which = c("phase2", "phase3"),
-     ask = dev.interactive() && length(which) > 1L, ...)
+     ask = dev.interactive() && length(which) > 1L,
+     layout = c("auto", "separate", "grid"), file = NULL, ...)
 \method{plot}{quelt_gof}(x, which = c("statistics", "degree", "geodesic"),
-     ask = dev.interactive() && length(which) > 1L, ...)
-\method{plot}{quelt_sim}(x, ask = dev.interactive(), ...)
+     ask = dev.interactive() && length(which) > 1L,
+     layout = c("auto", "separate", "grid"), file = NULL, ...)
+\method{plot}{quelt_sim}(x, ask = dev.interactive(),
+     layout = c("auto", "separate", "grid"), file = NULL, ...)
 }
 \arguments{
   \item{x}{a result of \code{\link{quelt_estimate}}, \code{\link{quelt_gof}} or
     \code{\link{quelt_simulate}}.}
   \item{which}{the pages to draw.}
   \item{ask}{whether to wait before each new page.}
+  \item{layout}{how a plot of several pages is drawn: \code{"separate"} pages one
+    after the other, \code{"grid"} every panel on one page, or \code{"auto"}: a grid
+    on a bitmap device (\code{png()}, \code{jpeg()}, \code{bmp()}, \code{tiff()}),
+    whose one file would keep only the last page, separate pages elsewhere (a PDF
+    file or the screen).}
+  \item{file}{a PNG file name: the plot is written there, one file per page named
+    \file{<name>-1.png}, \file{<name>-2.png}, ... when there are several, and the
+    file names are returned.}
   \item{...}{not used.}
 }
-\value{\code{x}, invisibly.}
+\value{\code{x}, invisibly; with \code{file}, the names of the files written.}
 \examples{
 ex <- quelt_example_data()
 if (quelt_available()) {

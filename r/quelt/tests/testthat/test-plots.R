@@ -45,7 +45,28 @@ test_that("a fit of many parameters is drawn on pages of at most twelve panels",
   fit <- quelt_read(dir)
   path <- tempfile("quelt-plot-", fileext = "-%d.png")
   grDevices::png(path, width = 900, height = 700)
-  plot(fit)
+  plot(fit, layout = "separate")
   grDevices::dev.off()
   expect_equal(length(Sys.glob(sub("%d", "*", path, fixed = TRUE))), 4L)
+})
+
+test_that("a plot of several pages keeps every page on a PNG device", {
+  fit <- quelt_read(fixture_copy("est"))
+  # On a device that writes one file per page, or overwrites its one file, the pages go
+  # on one page as a grid of all their panels.
+  path <- tempfile("quelt-plot-", fileext = "-%d.png")
+  grDevices::png(path, width = 900, height = 700)
+  plot(fit)
+  grDevices::dev.off()
+  expect_equal(length(Sys.glob(sub("%d", "*", path, fixed = TRUE))), 1L)
+  # One file per page.
+  stem <- tempfile("quelt-plot-")
+  files <- plot(fit, file = paste0(stem, ".png"))
+  expect_equal(files, paste0(stem, c("-1.png", "-2.png")))
+  expect_true(all(file.size(files) > 1000))
+  g <- quelt_read(fixture_copy("gof"))
+  files <- plot(g, file = paste0(stem, "-gof.png"))
+  expect_equal(length(files), 3L)
+  expect_true(all(file.exists(files)))
+  expect_error(plot(fit, file = 3), "file must be one path")
 })
