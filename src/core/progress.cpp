@@ -1,5 +1,6 @@
 #include "core/progress.h"
 
+#include <algorithm>
 #include <cmath>
 
 #ifdef _WIN32
@@ -29,13 +30,20 @@ std::string duration_text(double seconds) {
 
 std::string ProgressLine::text(const char* phase, int subphase, double done, double steps, const char* unit,
                                double proposalsPerSecond, double secondsLeft) {
-    std::string line = phase;
+    return text(0, 0, phase, subphase, done, steps, unit, proposalsPerSecond, secondsLeft, -1.0);
+}
+
+std::string ProgressLine::text(int run, int runs, const char* phase, int subphase, double done, double steps,
+                               const char* unit, double proposalsPerSecond, double secondsLeft,
+                               double taskSecondsLeft) {
+    std::string line = runs > 0 ? strprintf("run %d of %d, %s", run, runs, phase) : std::string(phase);
     if (subphase >= 0) line += strprintf(", subphase %d", subphase);
     line += strprintf(": %.0f of %.0f %s", done, steps, unit);
     if (proposalsPerSecond > 0.0 && std::isfinite(proposalsPerSecond)) {
         line += strprintf(", %.3g proposals/s", proposalsPerSecond);
     }
     line += ", " + duration_text(secondsLeft) + " left";
+    if (taskSecondsLeft >= 0.0) line += ", task at most " + duration_text(taskSecondsLeft) + " left";
     return line;
 }
 
@@ -43,9 +51,21 @@ bool ProgressLine::is_terminal(std::FILE* stream) {
     return stream != nullptr && QUELT_ISATTY(QUELT_FILENO(stream)) == 1;
 }
 
+void ProgressLine::task(int run, int runs, double proposalsLeft) {
+    run_ = run;
+    runs_ = runs;
+    taskLeft_ = proposalsLeft;
+    taskDone_ = 0.0;
+    done_ = 0.0;
+    steps_ = 0.0;
+}
+
 void ProgressLine::start(const char* phase, int subphase, double steps, const char* unit,
                          double proposalsPerStep) {
     if (out_ == nullptr) return;
+    // The phase before this one has ended: its proposals count as done for the task.
+    taskDone_ += done_ * proposalsPerStep_;
+    done_ = 0.0;
     phase_ = phase;
     subphase_ = subphase;
     steps_ = steps;
@@ -61,7 +81,12 @@ void ProgressLine::draw(double done, Clock::time_point now) {
     const double elapsed = std::chrono::duration<double>(now - started_).count();
     const double perSecond = elapsed > 0.0 ? done / elapsed : 0.0;
     const double left = perSecond > 0.0 ? (steps_ - done) / perSecond : -1.0;
-    std::string line = text(phase_, subphase_, done, steps_, unit_, perSecond * proposalsPerStep_, left);
+    const double proposalsPerSecond = perSecond * proposalsPerStep_;
+    double taskLeft = -1.0;
+    if (taskLeft_ > 0.0 && proposalsPerSecond > 0.0) {
+        taskLeft = std::max(0.0, taskLeft_ - taskDone_ - done * proposalsPerStep_) / proposalsPerSecond;
+    }
+    std::string line = text(run_, runs_, phase_, subphase_, done, steps_, unit_, proposalsPerSecond, left, taskLeft);
     const std::size_t length = line.size();
     if (length < shown_) line.append(shown_ - length, ' ');
     std::fputc('\r', out_);

@@ -163,6 +163,11 @@ void estimation_check_digraphs(const EstimationRun<SparseDigraph>& run);
 // Proposals per step: n x n x c x d x (1 - d), a double, not rounded.
 double estimation_proposals_per_step(int n, int multiplicationFactor, double d);
 
+// The most proposals one run can make: ceil(N1) per step, over the 3p + 7 steps of phase 1,
+// the steps of phase 3 (at most phase3MaxSteps when phase 3 may grow) and every subphase's
+// ceil(nkmax) iterations of phase 2, each a step of every one of `chains` chains.
+double estimation_run_proposals(int p, const EstimationSettings& settings, double proposalsPerStep, int chains);
+
 // Gauss-Jordan inversion of the p x p matrix m in place, with full pivoting: in every pass
 // the largest remaining entry (the last one met in row-major order among equals) is the
 // pivot. Returns false, leaving m partly transformed, when a pivot is exactly zero.

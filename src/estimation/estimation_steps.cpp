@@ -2,6 +2,9 @@
 // parameter update, the products of successive deviations and their sign test.
 #include "estimation/estimation.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // Calls fn(j, z_j) for every position j of the statistic vector, block A, then B, then AB.
@@ -22,6 +25,16 @@ void for_each_stat(const ModelCounts& counts, const std::vector<double>& statsA,
 double estimation_proposals_per_step(int n, int multiplicationFactor, double d) {
     const double nd = static_cast<double>(n);
     return nd * nd * static_cast<double>(multiplicationFactor) * d * (1.0 - d);
+}
+
+double estimation_run_proposals(int p, const EstimationSettings& settings, double proposalsPerStep, int chains) {
+    const double step = std::ceil(proposalsPerStep);
+    double shared = 3.0 * p + 7.0 + std::max(settings.phase3Steps, settings.phase3MaxSteps);
+    double iterations = 0.0;
+    for (int k = 0; k < settings.subphaseCount; ++k) {
+        iterations += std::ceil(std::pow(2.0, 4.0 * k / 3.0) * (p + 7) + 200.0);
+    }
+    return (shared + iterations * std::max(chains, 1)) * step;
 }
 
 // O(p).

@@ -369,6 +369,7 @@ void simulation_task_undirected(TextReader& in, RunState& s) {
     run_outputs_begin(s);
     write_spss_syntax_graph(s.names.simulationSyntax, s.names.simulation, rm);
     graph_task_stats(s, ctx, nets, true);
+    s.progress.task(0, 0, std::max(c.burnIn, 0.0) + std::max(c.proposalCount, 0.0));
     // Every chain burns in from the random starting networks.
     ChainSet<Net> chains(sampler, run_chain_settings(s));
     burn_in_chains(chains, c.samplerVariant, c.burnIn, &s.progress);
@@ -395,6 +396,7 @@ void simulation_task_directed(TextReader& in, RunState& s) {
     write_parameter_echo_digraph(s.names.parameter, rm, s.params, 1.0, 1.0);
     digraph_task_start(s, ctx, nets);
 
+    s.progress.task(0, 0, std::max(c.burnIn, 0.0) + std::max(c.proposalCount, 0.0));
     // Every chain burns in from the random starting networks.
     ChainSet<Net> chains(sampler, run_chain_settings(s));
     burn_in_chains(chains, c.samplerVariant, c.burnIn, &s.progress);
@@ -609,6 +611,15 @@ bool estimation_task_runs(RunState& s, NetworkPair<Net>& nets) {
 
     bool converged = false;
     for (int r = 1; r <= c.estimationRuns && !converged; ++r) {
+        {
+            // The progress line names the run and the time this run and those after it can take.
+            const double n1 = thisRun.settings.proposalsPerStep > 0.0
+                                  ? thisRun.settings.proposalsPerStep
+                                  : estimation_proposals_per_step(nets.A.n, c.multiplicationFactor,
+                                                                  std::max(densityA, densityB));
+            const double perRun = estimation_run_proposals(counts.total(), thisRun.settings, n1, thisRun.chains.count);
+            s.progress.task(r, c.estimationRuns, perRun * (c.estimationRuns - r + 1));
+        }
         report_write_file(s.names.estimation, FileMode::Append,
                           strprintf("*STOCHASTIC APPROXIMATION RUN %d\n\n", r));
         trace.run = r;

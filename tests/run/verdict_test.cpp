@@ -208,6 +208,35 @@ TEST(ProgressLine, TextNamesPhaseStepsRateAndTimeLeft) {
     EXPECT_EQ(ProgressLine::text("burn-in", -1, 5, 10, "proposals", 100, 125), "burn-in: 5 of 10 proposals, 100 proposals/s, 2:05 left");
 }
 
+// Within a task the line names the run and the time left of the whole task.
+TEST(ProgressLine, TextNamesTheRunAndTheTimeLeftOfTheTask) {
+    EXPECT_EQ(ProgressLine::text(2, 5, "phase 2", 3, 120, 340, "steps", 1.25e6, 42, 3725),
+              "run 2 of 5, phase 2, subphase 3: 120 of 340 steps, 1.25e+06 proposals/s, 42s left, task at most "
+              "1:02:05 left");
+    EXPECT_EQ(ProgressLine::text(0, 0, "burn-in", -1, 5, 10, "proposals", 100, 125, 130),
+              "burn-in: 5 of 10 proposals, 100 proposals/s, 2:05 left, task at most 2:10 left");
+    EXPECT_EQ(ProgressLine::text(1, 1, "phase 1", -1, 5, 10, "steps", 100, 125, -1),
+              "run 1 of 1, phase 1: 5 of 10 steps, 100 proposals/s, 2:05 left");
+
+    // The task's proposals left count down over its phases: a phase that ended is done.
+    std::FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    ProgressLine line(f);
+    line.task(2, 3, 1e12);
+    line.start("phase 1", -1, 10, "steps", 5);
+    line.update(10);
+    line.start("phase 2", 0, 10, "steps", 5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    line.update(4);
+    std::fflush(f);
+    std::rewind(f);
+    std::string text;
+    for (int c; (c = std::fgetc(f)) != EOF;) text.push_back(static_cast<char>(c));
+    EXPECT_EQ(text.rfind("\rrun 2 of 3, phase 2, subphase 0: 4 of 10 steps, ", 0), 0u) << text;
+    EXPECT_NE(text.find(", task at most "), std::string::npos) << text;
+    std::fclose(f);
+}
+
 // Without a stream the line does nothing; with one it is drawn with a carriage return and
 // cleared with blanks.
 TEST(ProgressLine, DrawsAndClearsOnItsStreamOnly) {
