@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <exception>
 #include <filesystem>
@@ -53,6 +54,41 @@ std::string normal(const std::string& label) {
 bool same_label(const std::string& found, const ConfigField& expected) {
     const std::string f = normal(found);
     return f == normal(expected.label) || (!expected.familyLabel.empty() && f == normal(expected.familyLabel));
+}
+
+using Clock = std::chrono::steady_clock;
+
+// How long a trial of the sampler runs to measure its speed on the run's networks.
+constexpr double kSpeedTrialSeconds = 0.03;
+
+// Proposals per second of the run's sampler on its networks and model, from a trial of
+// about kSpeedTrialSeconds (the networks are the checker's own copies); 0 when the sampler
+// could not find a dyad to change.
+template <typename Net>
+double measured_speed(const SamplerContext<Net>& sampler, int samplerVariant) {
+    try {
+        sampler_check_selector(sampler, samplerVariant);
+    } catch (const std::exception&) {
+        return 0.0;
+    }
+    const SamplerStep<Net> step = sampler_step_of<Net>(samplerVariant);
+    const Clock::time_point start = Clock::now();
+    double done = 0.0;
+    double seconds = 0.0;
+    do {
+        for (int i = 0; i < 1024; ++i) step(sampler);
+        done += 1024.0;
+        seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    } while (seconds < kSpeedTrialSeconds);
+    return done / seconds;
+}
+
+// "0.4 s", "25 s", "12 min", "3.5 h".
+std::string duration_words(double seconds) {
+    if (seconds < 1.0) return strprintf("%.2g s", seconds);
+    if (seconds < 120.0) return strprintf("%.0f s", seconds);
+    if (seconds < 7200.0) return strprintf("%.0f min", seconds / 60.0);
+    return strprintf("%.1f h", seconds / 3600.0);
 }
 
 class Checker {
@@ -109,6 +145,7 @@ private:
     bool sectionRead_ = false;
     bool dataLoaded_ = false;
     double densityA_ = -1.0, densityB_ = -1.0;
+    double proposalsPerSecond_ = 0.0;  // the sampler's speed on the run's networks, 0 when unknown
     CheckResult result_;
 };
 
@@ -196,6 +233,7 @@ void Checker::load_networks() {
             break;
         }
     }
+    proposalsPerSecond_ = measured_speed(sampler, c.samplerVariant);
 }
 
 void Checker::load_data() {
@@ -459,6 +497,14 @@ void Checker::describe() {
             o += strprintf("  phase 3: %d steps\n", c.phase3Steps);
             most += c.phase3Steps;
             o += strprintf("  at most %.0f steps, about %.3g proposals, per run\n", most, most * std::ceil(n1));
+            if (proposalsPerSecond_ > 0.0) {
+                const double run = most * std::ceil(n1) / proposalsPerSecond_;
+                o += strprintf("Time: at most about %s per run, %s for all %d run%s (the sampler made %.3g "
+                               "proposals/s on these networks in a trial of %.0f ms)\n",
+                               duration_words(run).c_str(), duration_words(run * std::max(c.estimationRuns, 0)).c_str(),
+                               c.estimationRuns, c.estimationRuns == 1 ? "" : "s", proposalsPerSecond_,
+                               kSpeedTrialSeconds * 1000.0);
+            }
         }
     } else {
         if (c.task == TaskKind::Simulation) {
@@ -470,6 +516,13 @@ void Checker::describe() {
         o += strprintf("  burn-in %s proposals, then %s proposals with %d samples, one every %d proposals\n",
                        config_number(c.burnIn).c_str(), config_number(c.proposalCount).c_str(), c.sampleCount,
                        c.sampleInterval);
+        if (dataLoaded_ && proposalsPerSecond_ > 0.0) {
+            const double proposals = std::max(c.burnIn, 0.0) + std::max(c.proposalCount, 0.0);
+            o += strprintf("Time: about %s for the %.3g proposals of burn-in and run, besides the samples' own work "
+                           "(the sampler made %.3g proposals/s on these networks in a trial of %.0f ms)\n",
+                           duration_words(proposals / proposalsPerSecond_).c_str(), proposals, proposalsPerSecond_,
+                           kSpeedTrialSeconds * 1000.0);
+        }
     }
 }
 

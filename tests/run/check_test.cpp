@@ -230,7 +230,11 @@ TEST_F(CheckTest, ReportMatchesTheGoldenFiles) {
         const fs::path path = write("config.txt", good(task));
         clitest::Result r = clitest::run_quelt(dir(), {"check", "config.txt"});
         EXPECT_EQ(r.exitCode, 0) << r.out;
-        const std::string text = replace_all(replace_all(r.out, out_dir().string(), "@OUT@"), kData.string(), "@DATA@");
+        std::string text = replace_all(replace_all(r.out, out_dir().string(), "@OUT@"), kData.string(), "@DATA@");
+        // The time the run will take comes from the speed measured here: its figures vary.
+        const std::size_t time = text.find("\nTime: ");
+        ASSERT_NE(time, std::string::npos) << text;
+        text.replace(time + 1, text.find('\n', time + 1) - time - 1, "Time: @TIME@");
         testsupport::expect_golden_file(text, golden / (std::string("check-") + task + ".txt"));
     }
 }
