@@ -127,7 +127,7 @@ void run_dispatch(TextReader& in, RunState& s) {
 // The report a person reads of a run of this task: the estimation or goodness-of-fit report,
 // the parameter echo of a simulation.
 const std::string& run_report_path(const RunState& s) {
-    switch (s.config.task_kind()) {
+    switch (s.config.task) {
         case TaskKind::Estimation: return s.names.estimation;
         case TaskKind::GoodnessOfFit: return s.names.gof;
         case TaskKind::Simulation: break;

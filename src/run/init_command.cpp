@@ -777,7 +777,7 @@ ConfigDraft init_build_draft(const InitOptions& options) {
         m.structural[r.id].lambda = lambda;
     }
     assign_slots_and_counts(m, included);
-    if (task == 2 && m.counts.total() == 0) {
+    if (task == TaskKind::Estimation && m.counts.total() == 0) {
         usage("an estimation needs at least one effect; choose some with --effect LABEL");
     }
 

@@ -145,9 +145,11 @@ TEST_F(CliTest, BadCommandLine) {
         Result r = run(c.args);
         EXPECT_EQ(r.exitCode, 2);
         std::vector<std::string> lines = split_lines(r.err);
-        ASSERT_EQ(lines.size(), 4u) << r.err;
+        ASSERT_GE(lines.size(), 2u) << r.err;
         EXPECT_NE(lines[0].find(c.problem), std::string::npos) << lines[0];
         EXPECT_EQ(lines[1].rfind("usage: quelt", 0), 0u);
+        // The usage line goes on over lines of its own.
+        for (std::size_t k = 2; k < lines.size(); ++k) EXPECT_EQ(lines[k].rfind("       quelt ", 0), 0u) << lines[k];
         EXPECT_EQ(r.out, "");
     }
 }
