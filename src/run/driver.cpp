@@ -12,6 +12,7 @@
 
 #include "model/model.h"
 #include "core/console.h"
+#include "core/file_output.h"
 #include "core/interrupt.h"
 #include "core/memory.h"
 #include "network/sparse_read.h"
@@ -143,7 +144,7 @@ int run_stopped(RunState& s, int signal) {
     const std::string name = interrupt_signal_name(signal);
     if (s.outputsBegun) {
         const std::string& report = run_report_path(s);
-        if (std::FILE* f = std::fopen(report.c_str(), "a")) {
+        if (std::FILE* f = file_output_open(report.c_str(), "a")) {
             std::fprintf(f, "\n*RUN INTERRUPTED BY %s: the run was stopped before its end; its files are partial\n",
                          name.c_str());
             std::fclose(f);
@@ -160,6 +161,8 @@ int run_stopped(RunState& s, int signal) {
 void run_outputs_begin(RunState& s) {
     if (s.outputsBegun) return;
     s.outputsBegun = true;
+    // A process whose runs write nothing (an MPI rank besides the first) removes nothing.
+    if (!file_output_enabled()) return;
     std::error_code ec;
     std::filesystem::remove(s.names.results, ec);
     std::filesystem::remove(s.names.results + ".tmp", ec);

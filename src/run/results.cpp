@@ -389,6 +389,9 @@ void results_write(const RunState& s) {
     const std::string& file = s.names.results;
     const std::string temporary = file + ".tmp";
     const std::string text = results_json_text(s);
+    // A process whose runs write nothing (an MPI rank besides the first) leaves the files of
+    // the one that does alone.
+    if (!file_output_enabled()) return;
     std::FILE* f = file_output_open(temporary.c_str(), "w");
     if (f == nullptr) {
         throw RunError(strprintf("cannot open output file %s for writing: %s", temporary.c_str(),
