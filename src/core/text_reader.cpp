@@ -60,8 +60,19 @@ void check_kind(const struct stat& st, const std::string& what, const std::strin
 
 }  // namespace
 
-TextReader TextReader::open(const std::string& path, const std::string& what,
-                            const std::string& field) {
+namespace {
+
+TextSource g_source;
+
+}  // namespace
+
+void text_reader_set_source(TextSource source) { g_source = std::move(source); }
+
+TextReader TextReader::open(const std::string& path, const std::string& what, const std::string& field) {
+    return TextReader(g_source ? g_source(path, what, field) : text_reader_read_file(path, what, field), path);
+}
+
+std::string text_reader_read_file(const std::string& path, const std::string& what, const std::string& field) {
     // Looked at before opening, so that a device is never opened at all.
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) check_kind(st, what, path, field);
@@ -86,7 +97,7 @@ TextReader TextReader::open(const std::string& path, const std::string& what,
     }
     // Editors on some systems begin UTF-8 files with a byte-order mark: it is no value.
     if (text.rfind(kUtf8ByteOrderMark, 0) == 0) text.erase(0, std::strlen(kUtf8ByteOrderMark));
-    return TextReader(std::move(text), path);
+    return text;
 }
 
 int TextReader::line_of(std::size_t pos) const {

@@ -9,6 +9,7 @@
 // returns nothing, so the caller keeps its default. A carriage return before a line feed
 // is never part of a value.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,20 @@ struct LabelSeen {
     std::size_t position = 0;
     std::string text;
 };
+
+// Where TextReader::open takes the text of a file from: by default the file system
+// (text_reader_read_file); in the ranks of an MPI job other than the first, the first rank,
+// which reads every input of a run for all (src/mpi/). A source returns the text as
+// text_reader_read_file would, or throws what it would throw.
+using TextSource = std::function<std::string(const std::string& path, const std::string& what,
+                                             const std::string& field)>;
+
+// Sets the source of the process's readers; an empty function is the file system again.
+// Set between runs only.
+void text_reader_set_source(TextSource source);
+
+// The whole text of a file from the file system, as TextReader::open describes.
+std::string text_reader_read_file(const std::string& path, const std::string& what, const std::string& field);
 
 class TextReader {
 public:

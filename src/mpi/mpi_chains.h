@@ -1,7 +1,7 @@
 #pragma once
 // The chains of one run spread over the ranks of an MPI job.
 //
-// Every rank does the whole run from the same inputs and seed, so that every rank takes
+// Every rank does the whole run from the same inputs (read by rank 0) and seed, so that every rank takes
 // the same steps between two rounds of the chains; rank 0 alone writes files and prints.
 // Chain c is made and advanced on rank c mod R, on that rank's threads; at the end of a
 // round every rank hands the outputs of its chains to every other (one gather of plain

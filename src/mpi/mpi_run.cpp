@@ -15,6 +15,7 @@
 #include "core/console.h"
 #include "core/file_output.h"
 #include "core/parallel_rows.h"
+#include "core/text_reader.h"
 #include "mpi/mpi_chains.h"
 #include "run/batch.h"
 #include "run/driver.h"
@@ -134,6 +135,64 @@ bool agree(const MpiSession& mpi, int status) {
         if (status != 0 && MPI_Wtime() - start > kAloneSeconds) return false;
         std::this_thread::sleep_for(kPollInterval);
     }
+}
+
+// The inputs of a run read by rank 0 for every rank: rank 0 reads each file and sends the
+// others its text, or the failure it met, which they then throw as their own. Every rank
+// opens the same files in the same order, as every rank does the same run.
+enum class Reading : unsigned long long { Text = 1, FieldFailure = 2, Failure = 3 };
+
+void broadcast_text(std::string& text) {
+    unsigned long long size = text.size();
+    MPI_Bcast(&size, 1, MPI_UNSIGNED_LONG_LONG, 0, MPI_COMM_WORLD);
+    text.resize(static_cast<std::size_t>(size));
+    constexpr std::size_t kPiece = 1u << 30;
+    for (std::size_t at = 0; at < text.size(); at += kPiece) {
+        const std::size_t piece = std::min(kPiece, text.size() - at);
+        MPI_Bcast(text.data() + at, static_cast<int>(piece), MPI_CHAR, 0, MPI_COMM_WORLD);
+    }
+}
+
+void broadcast_reading(Reading& what) {
+    unsigned long long code = static_cast<unsigned long long>(what);
+    MPI_Bcast(&code, 1, MPI_UNSIGNED_LONG_LONG, 0, MPI_COMM_WORLD);
+    what = static_cast<Reading>(code);
+}
+
+std::string read_for_all(const std::string& path, const std::string& what, const std::string& field) {
+    Reading kind = Reading::Text;
+    std::string text;
+    std::string failedField;
+    try {
+        text = text_reader_read_file(path, what, field);
+    } catch (const FieldError& e) {
+        kind = Reading::FieldFailure;
+        text = e.what();
+        failedField = e.field();
+    } catch (const std::exception& e) {
+        kind = Reading::Failure;
+        text = dynamic_cast<const RunError*>(&e) != nullptr ? e.what() : run_caught_message(path);
+    }
+    broadcast_reading(kind);
+    broadcast_text(text);
+    if (kind == Reading::FieldFailure) broadcast_text(failedField);
+    if (kind == Reading::Text) return text;
+    if (kind == Reading::FieldFailure) throw FieldError(failedField, text);
+    throw RunError(text);
+}
+
+std::string read_from_first(const std::string&, const std::string&, const std::string&) {
+    Reading kind = Reading::Text;
+    broadcast_reading(kind);
+    std::string text;
+    broadcast_text(text);
+    if (kind == Reading::Text) return text;
+    if (kind == Reading::FieldFailure) {
+        std::string field;
+        broadcast_text(field);
+        throw FieldError(field, text);
+    }
+    throw RunError(text);
 }
 
 void print_text(const std::string& text) {
@@ -301,7 +360,9 @@ int mpi_run_single(const std::string& config, const RunOptions& options) {
             if (savedStderr >= 0) ::dup2(::fileno(aside.get()), STDERR_FILENO);
         }
     }
+    if (mpi.size() > 1) text_reader_set_source(mpi.rank() == 0 ? TextSource(read_for_all) : TextSource(read_from_first));
     const int status = run_with_verdict(config, run) == 0 ? 0 : 1;
+    text_reader_set_source({});
     std::fflush(stderr);
     if (savedStderr >= 0) {
         ::dup2(savedStderr, STDERR_FILENO);

@@ -13,7 +13,8 @@
 // A single run: its K chains spread over the ranks (src/mpi/mpi_chains.h), on the threads
 // of each rank (--threads T or QUELT_THREADS per rank, else every core the rank may use).
 // Every rank does the whole run from the same inputs and one seed (rank 0's clock when
-// none is given); rank 0 writes every file and prints, the others write nothing. The files
+// none is given); rank 0 reads every input file and hands its text to the others, and
+// writes every file and prints; the others write nothing. The files
 // and console are those of the run without mpirun with the same seed and K. A rank whose
 // run fails while the others go on (a failure of its own) ends the job after a while,
 // with its error lines, instead of leaving the others waiting.

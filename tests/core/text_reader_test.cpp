@@ -6,6 +6,7 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/console.h"
 #include "test_support.h"
@@ -104,6 +105,38 @@ TEST_F(TextReaderOpen, ByteOrderMarkAtTheStartIsSkipped) {
     EXPECT_EQ(columns.column_of(1), 2);
     EXPECT_EQ(columns.column_of(3), 1);
     EXPECT_EQ(columns.column_of(9), 5);  // "x" after three characters and a blank
+}
+
+}  // namespace
+
+namespace {
+
+// A source set for the process takes the place of the file system: open() returns its
+// text and throws what it throws; an empty source gives the file system back.
+TEST_F(TextReaderOpen, SourceOfTheProcessTakesThePlaceOfTheFileSystem) {
+    const fs::path file = dir() / "network.txt";
+    testsupport::write_file(file, "1 0\n");
+    std::vector<std::string> asked;
+    text_reader_set_source([&](const std::string& path, const std::string& what, const std::string& field) {
+        asked.push_back(path + "|" + what + "|" + field);
+        if (path == "absent") throw FieldError(field, "no such input");
+        return std::string("7 8\n");
+    });
+    TextReader r = TextReader::open(file.string(), "network file", "observedPathA");
+    EXPECT_EQ(r.integer(), 7);
+    EXPECT_EQ(r.name(), file.string());
+    try {
+        TextReader::open("absent", "network file", "observedPathB");
+        ADD_FAILURE() << "no error";
+    } catch (const FieldError& e) {
+        EXPECT_EQ(e.field(), "observedPathB");
+        EXPECT_STREQ(e.what(), "no such input");
+    }
+    text_reader_set_source({});
+    EXPECT_EQ(asked, (std::vector<std::string>{file.string() + "|network file|observedPathA",
+                                               "absent|network file|observedPathB"}));
+    EXPECT_EQ(TextReader::open(file.string(), "network file").integer(), 1);
+    EXPECT_EQ(text_reader_read_file(file.string(), "network file", ""), "1 0\n");
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 #   mpi_test.sh same_bytes EXAMPLE   a run of the example (shortened) on 4 chains with a
 #                                    fixed seed: the same files and console without mpirun
 #                                    and with the chains over 1, 2 and 3 ranks
-#   mpi_test.sh failed_run           a run over 3 ranks that cannot write its files: one
-#                                    error line (rank 0's), no file, a prompt end
+#   mpi_test.sh failed_run           runs over 3 ranks that cannot read an input or write
+#                                    their files: one error line (rank 0's), no file, a
+#                                    prompt end
+#   mpi_test.sh inputs_once          a run over 3 ranks whose network A is a pipe, which
+#                                    can be read once: rank 0 reads the inputs for all
 #   mpi_test.sh batch                a batch with a failing member over 3 ranks: the others
 #                                    complete with the files of the same batch on one
 #                                    process, one summary line per run, exit status 1
@@ -93,14 +96,48 @@ same_bytes)
   ;;
 
 failed_run)
-  example_config directed-estimation missing-folder "${short_settings[@]}" >config.txt
-  status=0
-  timeout 15 "${mpirun[@]}" -n 3 "$quelt" --seed 1 --chains 3 config.txt >console.txt 2>stderr.txt || status=$?
-  ((status != 0 && status != 124)) || fail "a run that cannot write its files ended with status $status"
-  [[ "$(grep -c '^quelt: error: ' stderr.txt)" == 1 ]] || { cat stderr.txt >&2; fail "not one error line"; }
-  grep -q '^quelt: error: cannot open output file missing-folder/' stderr.txt || fail "the error names no file"
-  [[ "$(ls)" == "$(printf 'config.txt\nconsole.txt\nstderr.txt')" ]] || fail "files were left: $(ls)"
+  mkdir -p out
+  example_config directed-estimation missing-folder "${short_settings[@]}" >no-folder.txt
+  example_config directed-estimation out "${short_settings[@]}" |
+    sed 's#^\(ObservedNetworkB\) .*#\1 missing.txt#' >no-network.txt
+  for case in "no-folder.txt:cannot open output file missing-folder/" "no-network.txt:missing.txt"; do
+    config="${case%%:*}"
+    status=0
+    timeout 15 "${mpirun[@]}" -n 3 "$quelt" --seed 1 --chains 3 "$config" >console.txt 2>stderr.txt || status=$?
+    ((status != 0 && status != 124)) || fail "$config: the run ended with status $status"
+    [[ "$(grep -c '^quelt: error: ' stderr.txt)" == 1 ]] || { cat stderr.txt >&2; fail "$config: not one error line"; }
+    grep -q "^quelt: error: .*${case#*:}" stderr.txt || fail "$config: the error names no file"
+    ! grep -q "ended the run alone" stderr.txt || fail "$config: the ranks did not end alike"
+    [[ -z "$(ls out)" && ! -e missing-folder ]] || fail "$config: files were left"
+  done
   echo "failed_run: one error line and no file"
+  ;;
+
+inputs_once)
+  ref=""
+  for how in alone mpi; do
+    mkdir -p "$how/out"
+    mkfifo "$how/networkA.txt"
+    example_config directed-gof out "${short_settings[@]}" |
+      sed "s#^\(ObservedNetworkA\) .*#\1 networkA.txt#" >"$how/config.txt"
+    # One writer, once: a second reader would wait for ever.
+    cat "$root/examples/directed-gof/networkA.txt" >"$how/networkA.txt" &
+    feeder=$!
+    status=0
+    if [[ "$how" == alone ]]; then
+      (cd "$how" && timeout 30 "$quelt" --seed 5 --chains 3 config.txt >console.txt 2>stderr.txt) || status=$?
+    else
+      (cd "$how" && timeout 30 "${mpirun[@]}" -n 3 "$quelt" --seed 5 --chains 3 config.txt >console.txt 2>stderr.txt) ||
+        status=$?
+    fi
+    kill "$feeder" 2>/dev/null || true
+    wait "$feeder" 2>/dev/null || true
+    ((status == 0)) || { cat "$how/stderr.txt" >&2; fail "$how: the run from a pipe ended with status $status"; }
+    text="$(tree_text "$how/out"; cat "$how/console.txt")"
+    [[ -z "$ref" || "$text" == "$ref" ]] || fail "the run over ranks from a pipe differs from the run alone"
+    ref="$text"
+  done
+  echo "inputs_once: rank 0 read the pipe for every rank"
   ;;
 
 batch)
