@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/console.h"
+#include "network/huge_pages.h"
 
 class ListPool {
 public:
@@ -38,12 +39,20 @@ public:
     // Hints that actor a's lists will be read soon: the head, or (once the head is in
     // cache) the lists themselves. Changes nothing.
     void prefetch_head(int a) const { __builtin_prefetch(&heads_[a]); }
+    // The lines of the first and the last entry of each list: the whole of a list of up
+    // to 16 entries (which may straddle two lines), the ends of a longer one (whose
+    // middle the hardware prefetcher follows as it is read in order). O(1).
     void prefetch_lists(int a) const {
         const Head& h = heads_[a];
         if (h.room == 0) return;  // no stretch yet (the pool may hold nothing at all)
         const int* p = pool_.data() + h.start;
         __builtin_prefetch(p);
-        __builtin_prefetch(p + h.room - 1);
+        if (h.first > 1) __builtin_prefetch(p + h.first - 1);
+        if (h.second > 0) {
+            const int* q = p + (h.room - h.second);
+            __builtin_prefetch(q);
+            __builtin_prefetch(p + h.room - 1);
+        }
     }
     int second_size(int a) const { return heads_[a].second; }
 
@@ -175,7 +184,7 @@ private:
         for (std::size_t a = 0; a < heads_.size(); ++a)
             total += static_cast<int>(a) == grown ? room : room_for(heads_[a].first + heads_[a].second);
         check_entries(total);
-        std::vector<int> next(total, 0);
+        std::vector<int, HugePageAllocator<int>> next(total, 0);
         std::size_t start = 0;
         for (std::size_t a = 0; a < heads_.size(); ++a) {
             const std::size_t r =
@@ -187,7 +196,8 @@ private:
         unused_ = 0;
     }
 
-    std::vector<Head> heads_;
-    std::vector<int> pool_;
+    // Both read at random actors by every proposal: huge pages where they are large.
+    std::vector<Head, HugePageAllocator<Head>> heads_;
+    std::vector<int, HugePageAllocator<int>> pool_;
     std::size_t unused_ = 0;
 };

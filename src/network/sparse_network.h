@@ -120,6 +120,15 @@
 //                                 n = 500     4,000   10,000   50,000  100,000
 //   directed, ns per proposal     313       223      250      243      262
 //   undirected                    137       100      102      126      138
+// A model with cross-network effects reads the other network at every proposal too (the
+// change of ArcAB is the look-up of the same dyad in B): the look-ahead asks for the heads
+// and lists of both networks then, and for the lines of the first and last entry of every
+// list (a list of ten entries straddles two lines more often than not), and the pool and
+// the heads are placed on huge pages (huge_pages.h). bench/model_b_sampler_bench.cpp,
+// model (b) with ArcB and ArcAB (EdgeB, EdgeAB), dyad mode 0, at 100,000 actors, two
+// builds side by side on a machine loaded 35 to 55 on 15 cores (CPU ns per proposal):
+// directed 962 and 1,066 before, 674 and 681 after; undirected 584 and 710 before, 423
+// and 446 after; of this, the huge pages alone 7 to 10% directed, 4% undirected.
 // Against the dense sampler benchmarks at the same sizes (directed MeanDegree10: 79 and
 // 217 ns at 500 and 4,000; undirected ToggleScaling: 39 and 93 ns, the fastest of
 // repeated runs) the sparse step takes 1.03 times the dense time at 4,000 actors directed

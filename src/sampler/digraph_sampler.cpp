@@ -5,22 +5,10 @@
 
 #include "core/console.h"
 #include "network/network_access.h"
+#include "sampler/look_ahead.h"
 #include "sampler/tie_steps.h"
 
 namespace {
-
-// From this many actors on, the 2-path matrices (3 x 2n^2 bytes) are well beyond the cache.
-constexpr int kLookAheadActors = 1500;
-
-// Asks the cache for the 2-path entry of the dyad, the one random read of the change
-// statistics into an n x n matrix (the adjacency rows are read in order, which the
-// hardware prefetcher follows on its own). A hint only; nothing is changed. O(1).
-void prefetch_dyad(const SamplerContext<Digraph>& s, const SamplerDyad& d) {
-    __builtin_prefetch(&sampler_network(s, d.inA).twoPaths[d.i][d.j]);
-}
-
-// From this many actors on, the sparse lists are well beyond the cache.
-constexpr int kSparseLookAheadActors = 20000;
 
 // O(n / 64 + degrees of the three actors).
 template <typename Net>
@@ -54,24 +42,7 @@ int sender_swap_step(const SamplerContext<Net>& s) {
 // O(n / 64 + degree(i) + degree(j)).
 int digraph_toggle_step(const SamplerContext<Digraph>& s) {
     const SamplerDyad d = sampler_draw_toggle(s);
-    prefetch_dyad(s, d);
-    if (s.A.n >= kLookAheadActors) {
-        // A toggle step makes one more draw (the acceptance test; a second one once in
-        // 32,768 tests, when the look-ahead misses), so the dyad of the next toggle step
-        // is known now: start its memory reads early, on a copy of the generator (the
-        // 2-path entry and the first line of each adjacency row; asking for whole rows was
-        // measured slower). On networks whose 2-path matrices fit in the cache this costs
-        // more than it saves.
-        Rng ahead = s.rng;
-        ahead.next();
-        const SamplerDyad next = sampler_draw_toggle(s, ahead);
-        prefetch_dyad(s, next);
-        const Digraph& ng = sampler_network(s, next.inA);
-        __builtin_prefetch(ng.out_row(next.i));
-        __builtin_prefetch(ng.in_row(next.i));
-        __builtin_prefetch(ng.out_row(next.j));
-        __builtin_prefetch(ng.in_row(next.j));
-    }
+    sampler_look_ahead(s, d);
     return sampler_toggle_dyad(s, d);
 }
 
@@ -82,22 +53,7 @@ int digraph_sender_swap_step(const SamplerContext<Digraph>& s) { return sender_s
 // O(degree(i) + degree(j)).
 int digraph_toggle_step(const SamplerContext<SparseDigraph>& s) {
     const SamplerDyad d = sampler_draw_toggle(s);
-    if (s.A.n >= kSparseLookAheadActors) {
-        // As for the dense form, the dyads of the coming steps are known now: the lists of
-        // the next one and the heads of the one after it are asked for early (the heads
-        // must be in the cache before the lists can be found), on a copy of the generator.
-        Rng ahead = s.rng;
-        ahead.next();
-        const SamplerDyad next = sampler_draw_toggle(s, ahead);
-        ahead.next();
-        const SamplerDyad after = sampler_draw_toggle(s, ahead);
-        const SparseDigraph& ng = sampler_network(s, next.inA);
-        ng.lists.prefetch_lists(next.i);
-        ng.lists.prefetch_lists(next.j);
-        const SparseDigraph& ag = sampler_network(s, after.inA);
-        ag.lists.prefetch_head(after.i);
-        ag.lists.prefetch_head(after.j);
-    }
+    sampler_look_ahead(s, d);
     return sampler_toggle_dyad(s, d);
 }
 

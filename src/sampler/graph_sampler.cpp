@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "core/console.h"
+#include "sampler/look_ahead.h"
 #include "sampler/tie_steps.h"
 
 namespace {
@@ -38,32 +39,11 @@ bool swappable(const Net& g, const Net* permitted) {
     return held > 0 && held < usable;
 }
 
-// From this many actors on, the sparse lists are well beyond the cache.
-constexpr int kSparseLookAheadActors = 20000;
-
 // O(n/64 + deg(i) + deg(j)).
 template <typename Net>
 int toggle_step(const SamplerContext<Net>& s) {
     const SamplerDyad d = sampler_draw_toggle(s);
-    if constexpr (std::is_same_v<Net, SparseGraph>) {
-        if (s.A.n >= kSparseLookAheadActors) {
-            // A toggle step makes one more draw (the acceptance test; rarely two), so the
-            // dyads of the coming steps are known now: the lists of the next one and the
-            // heads of the one after it are asked for early, on a copy of the generator. A
-            // hint only.
-            Rng ahead = s.rng;
-            ahead.next();
-            const SamplerDyad next = sampler_draw_toggle(s, ahead);
-            ahead.next();
-            const SamplerDyad after = sampler_draw_toggle(s, ahead);
-            const SparseGraph& ng = sampler_network(s, next.inA);
-            ng.lists.prefetch_lists(next.i);
-            ng.lists.prefetch_lists(next.j);
-            const SparseGraph& ag = sampler_network(s, after.inA);
-            ag.lists.prefetch_head(after.i);
-            ag.lists.prefetch_head(after.j);
-        }
-    }
+    sampler_look_ahead(s, d);
     return sampler_toggle_dyad(s, d);
 }
 

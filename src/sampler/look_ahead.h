@@ -1,0 +1,117 @@
+#pragma once
+// The look-ahead of the toggle steps: memory reads of the coming proposals asked for early,
+// in both networks.
+//
+// A toggle step makes one draw after its dyad (the acceptance test; a second one once in
+// 32,768 tests), and the generator is a linear congruential one, so the dyads of the next
+// steps can be drawn now on a copy of it, without consuming a draw: the results stay
+// exactly as they are, and when a step makes another number of draws the hints are merely
+// wasted. Only hints are given (__builtin_prefetch); nothing is read or changed.
+//
+// A proposal reads the toggled network G at its dyad (the tie, the rows or lists of both
+// actors, a 2-path or shared-partner entry) and, when the model has cross-network effects,
+// the other network H at the same dyad (the tie there and its reverse: the change of ArcAB
+// or EdgeAB is that one look-up). Both are asked for: a model with cross effects otherwise
+// waits on a cache miss in H at every proposal.
+#include "network/digraph.h"
+#include "network/graph.h"
+#include "network/sparse_network.h"
+#include "sampler/sampler.h"
+
+// From this many actors on, the 2-path matrices (3 x 2n^2 bytes) are well beyond the cache.
+inline constexpr int kDenseLookAheadActors = 1500;
+// From this many actors on, the sparse lists are well beyond the cache. (At 10,000 actors
+// the look-ahead of both networks neither gained nor lost measurably against the two
+// extra dyad draws it costs.)
+inline constexpr int kSparseLookAheadActors = 20000;
+
+// Whether a proposal reads the other network: the model has cross-network effects.
+template <typename Net>
+inline bool sampler_reads_other(const SamplerContext<Net>& s) {
+    return s.stats.counts().nAB() > 0;
+}
+
+// The word of a dense adjacency row that holds column j.
+inline const std::uint64_t* sampler_word(const std::uint64_t* row, int j) { return row + (j >> 6); }
+
+// Dense directed: the current dyad's 2-path entry; from kDenseLookAheadActors on also, for
+// the next dyad, its 2-path entry and the first line of each of its four adjacency rows
+// in G (asking for whole rows was measured slower), and the words of H that hold the arc
+// and its reverse. On networks whose matrices fit in the cache this costs more than it
+// saves. O(1).
+inline void sampler_look_ahead(const SamplerContext<Digraph>& s, const SamplerDyad& d) {
+    __builtin_prefetch(&sampler_network(s, d.inA).twoPaths[d.i][d.j]);
+    if (s.A.n < kDenseLookAheadActors) return;
+    Rng ahead = s.rng;
+    ahead.next();
+    const SamplerDyad next = sampler_draw_toggle(s, ahead);
+    const Digraph& g = sampler_network(s, next.inA);
+    __builtin_prefetch(&g.twoPaths[next.i][next.j]);
+    __builtin_prefetch(g.out_row(next.i));
+    __builtin_prefetch(g.in_row(next.i));
+    __builtin_prefetch(g.out_row(next.j));
+    __builtin_prefetch(g.in_row(next.j));
+    if (sampler_reads_other(s)) {
+        const Digraph& h = sampler_network(s, !next.inA);
+        __builtin_prefetch(sampler_word(h.out_row(next.i), next.j));
+        __builtin_prefetch(sampler_word(h.out_row(next.j), next.i));
+    }
+}
+
+// Dense undirected, from kDenseLookAheadActors on: for the next dyad its shared-partner
+// entry and the first line of both rows in G, and the word of H that holds the edge. O(1).
+inline void sampler_look_ahead(const SamplerContext<Graph>& s, const SamplerDyad&) {
+    if (s.A.n < kDenseLookAheadActors) return;
+    Rng ahead = s.rng;
+    ahead.next();
+    const SamplerDyad next = sampler_draw_toggle(s, ahead);
+    const Graph& g = sampler_network(s, next.inA);
+    __builtin_prefetch(&g.sharedPartners[next.i][next.j]);
+    __builtin_prefetch(g.row(next.i));
+    __builtin_prefetch(g.row(next.j));
+    if (sampler_reads_other(s)) __builtin_prefetch(sampler_word(sampler_network(s, !next.inA).row(next.i), next.j));
+}
+
+// The lists of both actors of a dyad (their heads already in the cache), and for a
+// digraph their mutual degrees.
+inline void sampler_prefetch_lists(const SparseDigraph& g, const SamplerDyad& d) {
+    g.lists.prefetch_lists(d.i);
+    g.lists.prefetch_lists(d.j);
+    __builtin_prefetch(&g.mutualDegree[d.i]);
+    __builtin_prefetch(&g.mutualDegree[d.j]);
+}
+inline void sampler_prefetch_lists(const SparseGraph& g, const SamplerDyad& d) {
+    g.lists.prefetch_lists(d.i);
+    g.lists.prefetch_lists(d.j);
+}
+template <typename Net>
+inline void sampler_prefetch_heads(const Net& g, const SamplerDyad& d) {
+    g.lists.prefetch_head(d.i);
+    g.lists.prefetch_head(d.j);
+}
+
+// Sparse, from kSparseLookAheadActors on: the lists of the next proposal and the heads of
+// the one after it (a head must be in the cache before its lists can be found), in G and,
+// with cross effects, in H. O(1).
+template <typename Net>
+inline void sampler_look_ahead_sparse(const SamplerContext<Net>& s) {
+    if (s.A.n < kSparseLookAheadActors) return;
+    Rng ahead = s.rng;
+    ahead.next();
+    const SamplerDyad next = sampler_draw_toggle(s, ahead);
+    ahead.next();
+    const SamplerDyad after = sampler_draw_toggle(s, ahead);
+    sampler_prefetch_lists(sampler_network(s, next.inA), next);
+    sampler_prefetch_heads(sampler_network(s, after.inA), after);
+    if (sampler_reads_other(s)) {
+        sampler_prefetch_lists(sampler_network(s, !next.inA), next);
+        sampler_prefetch_heads(sampler_network(s, !after.inA), after);
+    }
+}
+
+inline void sampler_look_ahead(const SamplerContext<SparseDigraph>& s, const SamplerDyad&) {
+    sampler_look_ahead_sparse(s);
+}
+inline void sampler_look_ahead(const SamplerContext<SparseGraph>& s, const SamplerDyad&) {
+    sampler_look_ahead_sparse(s);
+}
