@@ -19,6 +19,7 @@
 #include "model/model.h"
 #include "core/console.h"
 #include "core/text_reader.h"
+#include "core/utf8.h"
 #include "run/config_writer.h"
 #include "run/driver.h"
 #include "run/output_guard.h"
@@ -134,6 +135,7 @@ private:
     template <typename Net>
     void load_networks();
     void compare_labels();
+    void note_text_not_utf8();
     void describe();
 
     std::string path_;
@@ -526,9 +528,33 @@ void Checker::describe() {
     }
 }
 
+// Names and paths that are not UTF-8 are taken as Latin-1 in the results file (which must
+// be UTF-8): said once, as the run says it.
+void Checker::note_text_not_utf8() {
+    const RunConfig& c = s_.config;
+    std::vector<const std::string*> texts = {&c.runName,       &c.outputDir,         &c.permittedPathA,
+                                             &c.permittedPathB, &c.observedPathA,     &c.observedPathB,
+                                             &s_.model.paths.binary, &s_.model.paths.continuous,
+                                             &s_.model.paths.categorical, &s_.model.paths.covariate};
+    for (const auto* names : {&s_.data.table.binaryNames, &s_.data.table.continuousNames,
+                              &s_.data.table.categoricalNames}) {
+        for (const std::string& name : *names) texts.push_back(&name);
+    }
+    for (const CovariateNetwork& cov : s_.data.covariates) texts.push_back(&cov.name);
+    for (const std::string* t : texts) {
+        if (utf8_valid(*t)) continue;
+        result_.findings.push_back(
+            {false, strprintf("\"%s\" is not UTF-8 text; the results file takes it (and any other such name or "
+                              "path) as Latin-1",
+                              echo_token(utf8_from_latin1_bytes(*t)).c_str())});
+        return;
+    }
+}
+
 CheckResult Checker::run() {
     read_file();
     if (sectionRead_) load_data();
+    if (headerRead_) note_text_not_utf8();
     if (!labels_.empty()) compare_labels();
     describe();
     return std::move(result_);

@@ -119,6 +119,8 @@ TEST_F(CheckTest, CasesReportTheirProblemsByLine) {
          {"warning: line 12: label \"InStar2A\" where \"2-In-StarA\" is expected"}},
         {"a huge label of its own", replace_all(est, "2-In-StarA ", std::string(1 << 20, 'L') + " "), 0, 1,
          {"label \"" + std::string(kEchoLength, 'L') + "... (1048576 bytes)\" where \"2-In-StarA\" is expected"}},
+        {"a run name that is not UTF-8", replace_all(est, "RunName estimation\n", "RunName gr\xf6\xdf" "e\n"), 0, 1,
+         {"warning: \"gr\xc3\xb6\xc3\x9f" "e\" is not UTF-8 text; the results file takes it"}},
         {"a value that is no number", replace_all(est, "ArcA 1 0\n", "ArcA 1 abc\n"), 1, 0, {"error: line 10: cannot read the value of \"ArcA\" from \"abc\""}},
         {"density outside 0 to 1", replace_all(sim, "Density 0.1\n", "Density 1.5\n"), 1, 0, {"error: line 7: density 1.5 is outside 0 to 1"}},
         {"missing network file", replace_all(est, data("directedB.txt"), data("absent.txt")), 1, 0,
