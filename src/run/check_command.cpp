@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "estimation/auto_settings.h"
 #include "estimation/estimation.h"
 #include "network/network_access.h"
 #include "sampler/sampler_check.h"
@@ -90,6 +91,23 @@ std::string duration_words(double seconds) {
     if (seconds < 120.0) return strprintf("%.0f s", seconds);
     if (seconds < 7200.0) return strprintf("%.0f min", seconds / 60.0);
     return strprintf("%.1f h", seconds / 3600.0);
+}
+
+bool is_automatic_label(const std::string& word) { return normal(word) == normal(kAutomaticLabel); }
+
+// Where a line of the text from `from` on starts with the automatic label; npos if none.
+std::size_t automatic_label_at(const std::string& text, std::size_t from) {
+    for (std::size_t at = from; at < text.size();) {
+        std::size_t start = at;
+        while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
+        std::size_t end = start;
+        while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
+        if (is_automatic_label(text.substr(start, end - start))) return start;
+        const std::size_t eol = text.find('\n', at);
+        if (eol == std::string::npos) break;
+        at = eol + 1;
+    }
+    return std::string::npos;
 }
 
 class Checker {
@@ -183,10 +201,20 @@ void Checker::read_file() {
         const std::size_t at = in->position();
         std::string rest = in->text().substr(at, std::min<std::size_t>(40, in->text().size() - at));
         rest = rest.substr(0, rest.find('\n'));
-        result_.findings.push_back(
-            {false, strprintf("line %d: the file goes on after the last field the run reads (\"%s\"); the run "
-                              "ignores it",
-                              line_of(text_, at), rest.c_str())});
+        // The automatic line is read only right after the estimation settings: one that
+        // stands further on is lost, and the run would go on without the automatic mode.
+        const std::size_t automatic = automatic_label_at(text_, at);
+        if (s_.config.task == TaskKind::Estimation && automatic != std::string::npos) {
+            result_.findings.push_back(
+                {true, strprintf("line %d: the line \"%s\" is not read: it must directly follow the last estimation "
+                                 "setting, and the run would go on without the automatic mode",
+                                 line_of(text_, automatic), kAutomaticLabel)});
+        } else {
+            result_.findings.push_back(
+                {false, strprintf("line %d: the file goes on after the last field the run reads (\"%s\"); the run "
+                                  "ignores it",
+                                  line_of(text_, at), rest.c_str())});
+        }
     }
 }
 
@@ -291,6 +319,16 @@ void Checker::compare_labels() {
         if (matches(i)) continue;
         const LabelSeen& found = labels_[i];
         const int line = line_of(text_, found.position);
+        // The automatic line read as another field: a line before it is missing, and its
+        // value went into that field.
+        if (is_automatic_label(found.text)) {
+            result_.findings.insert(
+                result_.findings.begin(),
+                {true, strprintf("line %d: label \"%s\" where \"%s\" is expected: a line before it is missing, so its "
+                                 "value is read into \"%s\"",
+                                 line, found.text.c_str(), expected[i].label.c_str(), expected[i].label.c_str())});
+            return;
+        }
         // A shift: the label found is one of ours a few fields away, and the labels after
         // it do not come back to their places.
         auto ours_at = [&](std::size_t at, int k) {
@@ -479,7 +517,20 @@ void Checker::describe() {
                        "run%s, goodness of fit after a converged run: %s\n",
                        c.subphaseCount, config_number(c.initialGain).c_str(), c.multiplicationFactor, c.phase3Steps,
                        c.estimationRuns, c.estimationRuns == 1 ? "" : "s", (c.gofAfterEstimation & 1) ? "yes" : "no");
-        if (dataLoaded_) {
+        if (c.automatic == 1) {
+            const bool given = std::any_of(s_.params.begin(), s_.params.end(), [](double v) { return v != 0.0; });
+            o += "Automatic mode (the last line \"Automatic 1\"): the run chooses its own settings:\n";
+            o += given ? "  start: the starting values given (some is not 0)\n"
+                       : "  start: the maximum pseudo-likelihood estimate (every starting value is 0)\n";
+            o += "  proposals per step: half the slowest autocorrelation time of a pilot chain at the start;\n"
+                 "    the multiplication factor is not used\n";
+            o += strprintf("  phase 3: at least %d steps, more until the Monte Carlo error of every t-ratio is at most "
+                           "%.2f (at most %d steps)\n",
+                           c.phase3Steps, kAutoMcError, std::max(c.phase3Steps, kAutoPhase3MaxSteps));
+            o += strprintf("  runs: until one converges, at most %d; each after the first starts from a Newton step on "
+                           "the last phase 3\n",
+                           c.estimationRuns);
+        } else if (dataLoaded_) {
             const int p = counts.total();
             const double d = densityB_ < densityA_ ? densityA_ : densityB_;
             const double n1 = estimation_proposals_per_step(c.actorCount, c.multiplicationFactor, d);

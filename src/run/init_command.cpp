@@ -603,6 +603,8 @@ InitOptions init_parse_options(const std::vector<std::string>& args) {
         } else if (name == "--runs") {
             o.runs = parse_number<int>(name, value());
             if (*o.runs < 0) usage("--runs cannot be negative");
+        } else if (name == "--automatic") {
+            o.automatic = parse_switch(name, value());
         } else if (name == "--gof-after") {
             o.gofAfter = parse_switch(name, value());
         } else if (name == "--sampler-variant") {
@@ -798,16 +800,20 @@ ConfigDraft init_build_draft(const InitOptions& options) {
         unused(o.phase3Steps.has_value(), "--phase3-steps");
         unused(o.runs.has_value(), "--runs");
         unused(o.gofAfter.has_value(), "--gof-after");
+        unused(o.automatic.has_value(), "--automatic");
     } else {
         unused(o.burnIn.has_value(), "--burn-in");
         unused(o.proposals.has_value(), "--proposals");
         unused(o.samples.has_value(), "--samples");
     }
     if (task == TaskKind::Estimation) {
+        // The automatic mode unless settings are given (or --automatic says otherwise).
+        const bool settingsGiven = o.subphases || o.gain || o.multiplicationFactor || o.phase3Steps || o.runs;
+        c.automatic = o.automatic.value_or(settingsGiven ? 0 : 1);
         c.subphaseCount = o.subphases.value_or(kInitSubphases);
         c.initialGain = o.gain.value_or(kInitGain);
         c.multiplicationFactor = o.multiplicationFactor.value_or(kInitMultiplicationFactor);
-        c.phase3Steps = o.phase3Steps.value_or(kInitPhase3Steps);
+        c.phase3Steps = o.phase3Steps.value_or(c.automatic ? kInitAutoPhase3Steps : kInitPhase3Steps);
         c.estimationRuns = o.runs.value_or(kInitEstimationRuns);
         c.gofAfterEstimation = o.gofAfter.value_or(0);
     } else {
@@ -942,6 +948,11 @@ void print_init_help(std::FILE* out) {
         "  --phase3-steps N                   steps of phase 3 (default %d)\n"
         "  --runs N                           most estimation runs, until one converges (default %d)\n"
         "  --gof-after 0|1                    goodness of fit after a converged estimation (default 0)\n"
+        "  --automatic 0|1                    the automatic mode (the last line \"Automatic 1\"): start\n"
+        "                                     from the pseudo-likelihood estimate, steps from a pilot\n"
+        "                                     chain, phase 3 until the t-ratios' noise is small (default 1\n"
+        "                                     unless --subphases, --gain, --multiplication-factor,\n"
+        "                                     --phase3-steps or --runs is given)\n"
         "\n"
         "Sampler:\n"
         "  --sampler-variant V                sampler variant (default 0)\n"

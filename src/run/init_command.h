@@ -38,6 +38,8 @@ struct InitOptions {
     std::optional<int> subphases;
     std::optional<float> gain;
     std::optional<int> multiplicationFactor, phase3Steps, runs, gofAfter;
+    // --automatic 0|1; unset: on for an estimation unless one of the settings above is given.
+    std::optional<int> automatic;
     int samplerVariant = 0;
     int dyadMode = 0;
     std::string permittedA, permittedB;
@@ -50,6 +52,8 @@ inline constexpr int kInitMultiplicationFactor = 10;
 inline constexpr int kInitEstimationRuns = 5;
 inline constexpr int kInitSubphases = 5;
 inline constexpr int kInitPhase3Steps = 1000;
+// The automatic mode's least phase 3 (it goes on until the t-ratios' noise is small enough).
+inline constexpr int kInitAutoPhase3Steps = 500;
 inline constexpr float kInitGain = 0.1f;
 inline constexpr float kInitLambda = 2.0f;
 // Simulation and goodness-of-fit defaults: a burn-in of 100 n^2 proposals, 1000 samples

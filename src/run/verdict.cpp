@@ -7,6 +7,7 @@
 
 #include "core/console.h"
 #include "core/progress.h"
+#include "estimation/mcmc_diagnostics.h"
 #include "run/driver.h"
 
 namespace {
@@ -132,16 +133,53 @@ std::string estimation_block(const RunResults& r, const EstimationResults& e) {
                           "estimates may still move together; another run would settle them.\n",
                           kVerdictRatioLimit);
     }
+    // The noise of the check: the Monte Carlo error of every t-ratio, sqrt(tau / N3).
+    const double worstError = mcmc_largest_finite(last.mcError);
+    if (!last.degenerate && std::isfinite(worstError)) {
+        double leastEss = NAN;
+        for (double v : last.ess) {
+            if (std::isfinite(v) && !(v >= leastEss)) leastEss = v;
+        }
+        text += strprintf("Largest Monte Carlo error of a t-ratio: %.3f over %d phase-3 steps (smallest effective "
+                          "sample size %.0f)\n",
+                          worstError, last.phase3Steps, leastEss);
+    }
+    if (!e.converged && !last.degenerate && !last.t.empty()) {
+        if (mcmc_failure_is_noise(last.t, last.mcError, kVerdictTLimit)) {
+            text += strprintf("The check failed by noise: every |t| lies within two Monte Carlo errors of its limit\n"
+                              "%.1f, as a run at the solution could give; a longer phase 3 would settle it.\n",
+                              kVerdictTLimit);
+        } else {
+            text += "The check failed by distance: some |t| lies beyond its limit by more than two Monte Carlo\n"
+                    "errors; the estimates are not yet at the solution.\n";
+        }
+    }
     text += "\n";
-    Table table({"effect", "observed", "estimate", "standard error", "t-ratio"});
+    const bool noise = !last.mcError.empty();
+    std::vector<std::string> header = {"effect", "observed", "estimate", "standard error", "t-ratio"};
+    if (noise) {
+        header.push_back("MC error");
+        header.push_back("ESS");
+    }
+    Table table(header);
     for (std::size_t i = 0; i < e.labels.size(); ++i) {
         const bool phase3 = !last.degenerate;
-        table.add({e.labels[i], fixed(at(observed, i)), fixed(at(e.estimate, i)),
-                   phase3 ? fixed(at(last.se, i)) : std::string("-"), phase3 ? t_text(at(last.t, i)) : std::string("-")});
+        std::vector<std::string> row = {e.labels[i], fixed(at(observed, i)), fixed(at(e.estimate, i)),
+                                        phase3 ? fixed(at(last.se, i)) : std::string("-"),
+                                        phase3 ? t_text(at(last.t, i)) : std::string("-")};
+        if (noise) {
+            row.push_back(phase3 ? three(at(last.mcError, i)) : std::string("-"));
+            row.push_back(phase3 ? strprintf("%.0f", at(last.ess, i)) : std::string("-"));
+        }
+        table.add(std::move(row));
     }
     text += table.text();
     if (!e.converged) {
         text += "\nWhat to change:\n";
+        if (!r.config.automatic && !last.degenerate) {
+            text += "  - the automatic mode: a last line \"Automatic 1\" in the configuration (quelt init\n"
+                    "    writes it unless settings are given) chooses the start, steps and phase 3 itself\n";
+        }
         if (last.degenerate) {
             text += "  - the model is degenerate: take out effects that say the same as others or never\n"
                     "    change (see above)\n";

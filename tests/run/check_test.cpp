@@ -26,8 +26,11 @@ class CheckTest : public TempDirTest {
 protected:
     // A directed configuration of `task` as quelt init writes it, with a binary attribute
     // file and five effects; its output directory is the test's.
-    std::string good(const char* task) const {
+    // A configuration as quelt init writes it; an estimation with the automatic line when
+    // asked for.
+    std::string good(const char* task, bool automatic = false) const {
         InitOptions o;
+        if (std::string(task) == "estimation") o.automatic = automatic ? 1 : 0;
         o.task = task;
         o.kind = "directed";
         o.outputDir = out_dir().string();
@@ -74,11 +77,14 @@ std::string repeating_line(const std::string& text, const std::string& prefix) {
 }
 
 // Every label replaced by one of the file's own, L1, L2, ...
+// Every label of the file replaced by one of its own, but the automatic line's: the one
+// label the readers look for.
 std::string own_labels(const std::string& text) {
     std::vector<std::string> out;
     int n = 0;
     for (const std::string& l : lines_of(text)) {
-        out.push_back("L" + std::to_string(++n) + l.substr(l.find(' ')));
+        ++n;
+        out.push_back(l.rfind("Automatic ", 0) == 0 ? l : "L" + std::to_string(n) + l.substr(l.find(' ')));
     }
     return join(out);
 }
@@ -90,7 +96,7 @@ std::string findings_text(const CheckResult& r) {
 }
 
 TEST_F(CheckTest, CasesReportTheirProblemsByLine) {
-    const std::string est = good("estimation");
+    const std::string est = good("estimation", true);
     const std::string sim = good("simulation");
     const std::string stray = write("stray.txt", "x\n").string();
     const std::string shortMatrix = write("short.txt", "0\n").string();
@@ -128,6 +134,10 @@ TEST_F(CheckTest, CasesReportTheirProblemsByLine) {
         {"file ending before the settings", est.substr(0, est.find("SubPhases")), 0, 1,
          {"the file ends before \"SubPhases\""}},
         {"text after the last field", est + "Extra 1\n", 0, 1, {"goes on after the last field", "Extra 1"}},
+        {"automatic line not right after the settings", replace_all(est, "Automatic 1\n", "Extra 1\nAutomatic 1\n"), 1, 0,
+         {"the line \"Automatic\" is not read"}},
+        {"automatic line read as the last setting", without_line(est, "GofAfterEstimation "), 1, 0,
+         {"label \"Automatic\" where \"GofAfterEstimation\" is expected"}},
         {"missing output directory", replace_all(est, out_dir().string(), (dir() / "absent").string()), 1, 0,
          {"is not an existing directory"}},
         // What the run refuses, or reads wrongly, check refuses.
@@ -209,6 +219,16 @@ TEST_F(CheckTest, SummaryShowsWhatTheRunWillDo) {
     }
     EXPECT_NE(r.out.find("0.5"), std::string::npos);
     EXPECT_TRUE(output_files().empty());
+    // The automatic mode says what it will choose instead of the steps.
+    const fs::path automatic = write("automatic.txt", good("estimation", true));
+    clitest::Result a = clitest::run_quelt(dir(), {"check", automatic.string()});
+    EXPECT_EQ(a.exitCode, 0) << a.out;
+    for (const char* piece : {"Automatic mode (the last line \"Automatic 1\")", "start: the starting values given",
+                              "phase 3: at least 500 steps, more until the Monte Carlo error of every t-ratio is at most 0.03",
+                              "runs: until one converges, at most 5"}) {
+        EXPECT_NE(a.out.find(piece), std::string::npos) << piece << "\n" << a.out;
+    }
+    EXPECT_EQ(a.out.find("phase 1: 3p + 7"), std::string::npos) << a.out;
 
     const fs::path bad = write("bad.txt", without_line(good("gof"), "ArcA "));
     clitest::Result failed = clitest::run_quelt(dir(), {"check", bad.string()});

@@ -144,8 +144,16 @@ TEST(InitRoundTrip, DefaultsOfEachTask) {
     EXPECT_EQ(est.config.multiplicationFactor, 10);
     EXPECT_EQ(est.config.estimationRuns, 5);
     EXPECT_EQ(est.config.subphaseCount, 5);
-    EXPECT_EQ(est.config.phase3Steps, 1000);
+    // The automatic mode, whose phase 3 is at least 500 steps; given settings turn it off.
+    EXPECT_EQ(est.config.automatic, 1);
+    EXPECT_EQ(est.config.phase3Steps, 500);
     EXPECT_EQ(est.config.gofAfterEstimation, 0);
+    InitOptions given = estOptions;
+    given.runs = 3;
+    EXPECT_EQ(init_build_draft(given).config.automatic, 0);
+    EXPECT_EQ(init_build_draft(given).config.phase3Steps, 1000);
+    given.automatic = 1;
+    EXPECT_EQ(init_build_draft(given).config.automatic, 1);
     EXPECT_EQ(est.config.runName, "estimation");
     EXPECT_EQ(est.config.actorCount, 6);
 

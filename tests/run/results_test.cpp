@@ -223,16 +223,22 @@ TEST_P(GoldenResults, EstimationResultsTraceAndVerdictHoldWhatTheReportHolds) {
         EXPECT_NEAR(std::stod(line_after(verdict, "overall convergence ratio: ")), ratio, 5e-4);
         for (const std::string& line : split_lines(verdict)) {
             if (line.rfind("effect ", 0) == 0) {
-                EXPECT_EQ(split_words(line), (std::vector<std::string>{"effect", "observed", "estimate", "standard", "error", "t-ratio"}));
+                EXPECT_EQ(split_words(line), (std::vector<std::string>{"effect", "observed", "estimate", "standard", "error",
+                                                                       "t-ratio", "MC", "error", "ESS"}));
             }
         }
         const std::vector<std::string> lines = split_lines(verdict);
         const auto header = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("effect ", 0) == 0; });
         ASSERT_NE(header, lines.end());
         for (std::size_t i = 0; i < p; ++i) {
-            const std::vector<std::string> w = table_row(*(header + 1 + static_cast<long>(i)), 4);
+            const std::vector<std::string> w = table_row(*(header + 1 + static_cast<long>(i)), 6);
             const std::vector<std::string> f = tab_fields(summary[i]);
-            EXPECT_EQ(w, (std::vector<std::string>{params[i].at("label").get<std::string>(), f[1], f[2], f[3], f[4]}));
+            ASSERT_EQ(w.size(), 7u);
+            EXPECT_EQ(std::vector<std::string>(w.begin(), w.begin() + 5),
+                      (std::vector<std::string>{params[i].at("label").get<std::string>(), f[1], f[2], f[3], f[4]}));
+            // The noise columns: the results file's Monte Carlo error and effective sample size.
+            EXPECT_NEAR(std::stod(w[5]), num(params[i].at("mcError")), 5e-4);
+            EXPECT_NEAR(std::stod(w[6]), num(params[i].at("ess")), 0.5);
         }
         EXPECT_EQ(verdict.find("What to change:") != std::string::npos, !converged);
 

@@ -53,6 +53,36 @@ TEST(Verdict, EstimationTableNamesEveryColumnAndHoldsEveryParameter) {
     EXPECT_NE(text.find("\nResults: out/results-x.json; trace: out/trace-x.txt\n"), std::string::npos);
 }
 
+// With the noise of phase 3 known: its line, two more columns, and a failed check named
+// noise or distance by the t-ratios' Monte Carlo errors.
+TEST(Verdict, MonteCarloErrorsAndTheCauseOfAFailedCheck) {
+    RunResults r = estimation_results(true, false, 0.05);
+    EstimationRunRecord& last = r.estimation->runs.back();
+    last.mcError = {0.025, 0.031};
+    last.ess = {1600, 1040.4};
+    last.phase3Steps = 2000;
+    std::string text = verdict_text(r);
+    EXPECT_NE(text.find("Largest Monte Carlo error of a t-ratio: 0.031 over 2000 phase-3 steps (smallest effective "
+                        "sample size 1040)\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\neffect         observed   estimate  standard error  t-ratio  MC error   ESS\n"
+                        "ArcA          12.000000  -1.500000        0.500000    0.050     0.025  1600\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("The check failed"), std::string::npos);
+    struct Case {
+        double t;
+        const char* cause;
+    } cases[] = {{0.14, "The check failed by noise"}, {0.2, "The check failed by distance"}};
+    for (const Case& c : cases) {
+        RunResults f = estimation_results(false, false, c.t);
+        f.estimation->runs.back().mcError = {0.025, 0.031};
+        f.estimation->runs.back().ess = {1600, 1040};
+        EXPECT_NE(verdict_text(f).find(c.cause), std::string::npos) << c.t;
+    }
+}
+
 // Converged by the t-ratios while the overall ratio is 0.25 or more (or undefined): said.
 TEST(Verdict, ConvergedWithALargeOverallRatioSaysSo) {
     for (double ratio : {0.25, 0.6, std::nan("")}) {

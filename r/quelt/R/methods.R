@@ -24,11 +24,25 @@ as.data.frame.quelt_fit <- function(x, row.names = NULL, optional = FALSE, ...) 
   maxt <- if (!is.null(last)) .num(last$maxAbsT) else max(abs(x$parameters$t), na.rm = TRUE)
   ratio <- if (!is.null(last)) .num(last$overallRatio) else NA_real_
   planned <- x$settings$estimationRuns
-  sprintf("%s after %s%s run%s: largest |t| %s (limit 0.1), overall convergence ratio %s (below 0.25 is good)",
+  text <- sprintf("%s after %s%s run%s: largest |t| %s (limit 0.1), overall convergence ratio %s (below 0.25 is good)",
           if (isTRUE(x$converged)) "Converged" else "NOT converged",
           format(x$runs_done), if (!is.null(planned)) paste0(" of ", planned) else "",
           if (is.null(planned) && isTRUE(x$runs_done == 1)) "" else "s",
           formatC(maxt, digits = 3, format = "f"), formatC(ratio, digits = 3, format = "f"))
+  mc <- x$parameters$mcError
+  if (length(mc) && any(is.finite(mc))) {
+    text <- paste0(text, sprintf("\nLargest Monte Carlo error of a t-ratio: %s (smallest effective sample size %s)",
+                                 formatC(max(mc, na.rm = TRUE), digits = 3, format = "f"),
+                                 format(round(min(x$parameters$ess, na.rm = TRUE)))))
+  }
+  failure <- x$failure
+  if (!isTRUE(x$converged) && length(failure) == 1L && !is.na(failure)) {
+    text <- paste0(text, if (identical(failure, "noise"))
+      "\nThe check failed by noise: every |t| lies within two Monte Carlo errors of its limit; a longer phase 3 would settle it."
+    else
+      "\nThe check failed by distance: some |t| lies beyond its limit by more than two Monte Carlo errors.")
+  }
+  text
 }
 
 print.quelt_fit <- function(x, ...) {
@@ -44,7 +58,9 @@ summary.quelt_fit <- function(object, ...) {
   z <- p$estimate / p$se
   pz <- 2 * stats::pnorm(-abs(z))
   tab <- cbind(Observed = p$observed, Estimate = p$estimate, `Std. Error` = p$se, `z value` = z,
-               `Pr(>|z|)` = pz, `t-ratio` = p$t)
+               `Pr(>|z|)` = pz, `t-ratio` = p$t,
+               `MC error` = if (is.null(p$mcError)) NA_real_ else p$mcError,
+               ESS = if (is.null(p$ess)) NA_real_ else p$ess)
   rownames(tab) <- p$label
   runs <- object$runs
   ratio <- if (nrow(runs)) .num(runs$overallRatio[nrow(runs)]) else NA_real_
@@ -89,6 +105,9 @@ print.summary.quelt_fit <- function(x, digits = max(3L, getOption("digits") - 3L
     # describe the estimates.
     if (isTRUE(x$converged)) shown <- cbind(shown, ` ` = .stars(tab[, "Pr(>|z|)"]))
     shown <- cbind(shown, `t-ratio` = num(tab[, "t-ratio"], 3))
+    # The noise of the t-ratios, when the run measured it.
+    noise <- any(is.finite(tab[, "MC error"]))
+    if (noise) shown <- cbind(shown, `MC error` = num(tab[, "MC error"], 3), ESS = format(round(tab[, "ESS"])))
     rownames(shown) <- rownames(tab)
     cat("Coefficients:\n")
     print(shown, quote = FALSE, right = TRUE)
@@ -101,7 +120,12 @@ print.summary.quelt_fit <- function(x, digits = max(3L, getOption("digits") - 3L
     }
     cat("z value: estimate / standard error, with its two-sided p-value Pr(>|z|)\n")
     cat("t-ratio: convergence, (observed - mean of the simulated statistic) / its standard\n")
-    cat("deviation in the final phase; every |t| at most 0.1 means converged\n\n")
+    cat("deviation in the final phase; every |t| at most 0.1 means converged\n")
+    if (noise) {
+      cat("MC error: the Monte Carlo error of the t-ratio, sqrt(tau / N3); ESS: the final phase's\n")
+      cat("effective sample size N3 / tau, tau the statistic's autocorrelation time in steps\n")
+    }
+    cat("\n")
   } else {
     cat("No effects in the model.\n\n")
   }
@@ -113,7 +137,7 @@ print.summary.quelt_fit <- function(x, digits = max(3L, getOption("digits") - 3L
     cat("The overall convergence ratio is above 0.25: the estimates may still move together.\n")
   }
   if (!isTRUE(x$converged)) {
-    cat("To converge: more runs (runs =), a larger multiplication factor",
+    cat("To converge: the automatic mode (no settings, or automatic = TRUE), more runs (runs =), a larger multiplication factor",
         "(multiplication_factor =), or fewer effects; or start from these estimates",
         "(start = coef(fit)).\n")
   }

@@ -107,6 +107,7 @@
     phase3_steps = c("--phase3-steps", "positive"),
     runs = c("--runs", "positive"),
     gof_after = c("--gof-after", "flag"),
+    automatic = c("--automatic", "flag"),
     sampler_variant = c("--sampler-variant", "count"),
     dyad_mode = c("--dyad-mode", "count"))
   args <- character()

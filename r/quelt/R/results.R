@@ -105,8 +105,8 @@ quelt_read <- function(path, run_name = NULL) {
               dir = dir, files = list(results = results_path, trace = trace_path))
   if (task == "estimation") {
     e <- r$estimation
-    pars <- .frame_of(e$parameters, c("label", "block", "observed", "estimate", "se", "t"))
-    for (col in c("observed", "estimate", "se", "t")) pars[[col]] <- .num(pars[[col]])
+    pars <- .frame_of(e$parameters, c("label", "block", "observed", "estimate", "se", "t", "mcError", "ess"))
+    for (col in c("observed", "estimate", "se", "t", "mcError", "ess")) pars[[col]] <- .num(pars[[col]])
     cov <- .matrix_of(e$covariance, nrow(pars))
     if (nrow(cov) != nrow(pars) || ncol(cov) != nrow(pars)) {
       cov <- matrix(NA_real_, nrow(pars), nrow(pars))
@@ -114,6 +114,9 @@ quelt_read <- function(path, run_name = NULL) {
     dimnames(cov) <- list(pars$label, pars$label)
     .check_trace(trace_path, results_path, r)
     runs <- .frame_of(e$runs, c("run", "converged", "degenerate", "maxAbsT", "overallRatio"))
+    # Whether a failed check was noise or distance, and the automatic mode's choices.
+    obj$failure <- if (is.character(e$failure)) e$failure else NA_character_
+    obj$automatic <- e$automatic
     if (is.data.frame(runs$seconds)) {
       secs <- runs$seconds
       runs$seconds <- NULL

@@ -201,13 +201,15 @@ quelt_simulate <- function(n, effects, values = NULL, lambda = NULL, directed = 
 
 quelt_estimate <- function(A, B, effects, start = NULL, lambda = NULL, attributes = NULL,
                            covariates = NULL, attribute_kinds = NULL, directed = NULL,
-                           multiplication_factor = 10, runs = 5, subphases = NULL,
-                           gain = NULL, phase3_steps = NULL, gof_after = NULL,
+                           multiplication_factor = NULL, runs = NULL, subphases = NULL,
+                           gain = NULL, phase3_steps = NULL, gof_after = NULL, automatic = NULL,
                            seed = NULL, dir = NULL, run_name = "estimation", verbose = FALSE,
                            launcher = getOption("quelt.launcher"), run = TRUE) {
+  # Without settings the engine takes its automatic mode; any of the five settings turns
+  # it off unless automatic = TRUE.
   settings <- list(multiplication_factor = multiplication_factor, runs = runs,
                    subphases = subphases, gain = gain, phase3_steps = phase3_steps,
-                   gof_after = gof_after)
+                   gof_after = gof_after, automatic = automatic)
   verbose <- .check_flag(verbose, "verbose")
   p <- .prepare("estimation", A, B, NULL, directed, attributes, attribute_kinds, covariates,
                 effects, start, lambda, "start", settings, seed, dir, run_name)

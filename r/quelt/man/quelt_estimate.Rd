@@ -11,8 +11,8 @@ results and trace files are read back.
 \usage{
 quelt_estimate(A, B, effects, start = NULL, lambda = NULL, attributes = NULL,
                covariates = NULL, attribute_kinds = NULL, directed = NULL,
-               multiplication_factor = 10, runs = 5, subphases = NULL,
-               gain = NULL, phase3_steps = NULL, gof_after = NULL,
+               multiplication_factor = NULL, runs = NULL, subphases = NULL,
+               gain = NULL, phase3_steps = NULL, gof_after = NULL, automatic = NULL,
                seed = NULL, dir = NULL, run_name = "estimation", verbose = FALSE,
                launcher = getOption("quelt.launcher"), run = TRUE)
 }
@@ -47,11 +47,18 @@ quelt_estimate(A, B, effects, start = NULL, lambda = NULL, attributes = NULL,
   \item{directed}{\code{TRUE} or \code{FALSE}; by default taken from
     \code{network} objects, else whether either matrix is asymmetric. It must
     agree with \code{network} objects.}
-  \item{multiplication_factor}{the multiplication factor of phase 2.}
-  \item{runs}{the largest number of estimation runs; the estimation stops at the
-    first run that converges.}
+  \item{multiplication_factor}{the multiplication factor of phase 2 (the engine's
+    default 10).}
+  \item{runs}{the largest number of estimation runs (default 5); the estimation
+    stops at the first run that converges.}
   \item{subphases, gain, phase3_steps}{number of phase-2 sub-phases, starting
     gain and number of phase-3 steps; \code{NULL} leaves the engine's default.}
+  \item{automatic}{\code{TRUE} or \code{FALSE}: the engine's automatic mode, which
+    starts from the maximum pseudo-likelihood estimate (when no \code{start} is
+    given), chooses the proposals per step from a pilot chain and lengthens phase 3
+    until the Monte Carlo error of every t-ratio is at most 0.03. By default it is
+    on unless one of \code{multiplication_factor}, \code{runs}, \code{subphases},
+    \code{gain} or \code{phase3_steps} is given.}
   \item{gof_after}{\code{TRUE} to have a converged estimation followed by the
     engine's goodness-of-fit run over the whole catalogue.}
   \item{seed}{the engine's seed, a whole number; by default drawn from R's
@@ -77,7 +84,11 @@ with its message.
 \value{
 An object of class \code{"quelt_fit"}: a list holding among others
 \code{converged}, \code{runs_done}, \code{runs} (a data frame per run),
-\code{parameters} (label, block, observed, estimate, se, t), \code{covariance},
+\code{parameters} (label, block, observed, estimate, se, t, and the t-ratio's
+Monte Carlo error \code{mcError} and effective sample size \code{ess}),
+\code{failure} (\code{"noise"} or \code{"distance"} for a run that failed the
+check, else \code{NA}), \code{automatic} (the automatic mode's choices),
+\code{covariance},
 \code{trace} (the phase-2 parameter paths and phase-3 statistics), \code{model},
 \code{settings}, \code{seed}, \code{dir}, \code{files} (the paths of the
 configuration, data, results, trace and console files) and \code{data} (the

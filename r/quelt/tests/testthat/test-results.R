@@ -18,7 +18,7 @@ test_that("an estimation's results and trace are read, extra keys and nulls tole
   expect_equal(fit$runs$seconds.phase2, c(0.5, 0.6))
   expect_true(all(is.na(fit$model$lambda)))
   df <- as.data.frame(fit)
-  expect_named(df, c("label", "block", "observed", "estimate", "se", "t"))
+  expect_named(df, c("label", "block", "observed", "estimate", "se", "t", "mcError", "ess"))
   expect_equal(df$se, c(0.21, 0.4, 0.18, 0.3, 0.2))
   expect_equal(names(fit$trace), c("run", "phase", "subphase", "step", names(coef(fit))))
   expect_equal(sort(unique(fit$trace$phase)), c(2, 3))
@@ -29,11 +29,11 @@ test_that("the summary shows estimates, standard errors and t-ratios with the ve
   s <- summary(fit)
   expect_s3_class(s, "summary.quelt_fit")
   expect_equal(colnames(s$coefficients),
-               c("Observed", "Estimate", "Std. Error", "z value", "Pr(>|z|)", "t-ratio"))
+               c("Observed", "Estimate", "Std. Error", "z value", "Pr(>|z|)", "t-ratio", "MC error", "ESS"))
   out <- capture.output(print(s))
   expect_match(out[1], "quelt estimation: directed networks A and B, 20 actors, seed 42")
   header <- grep("Estimate", out, value = TRUE)
-  expect_match(header, "Block +Observed +Estimate +Std. Error +z value +Pr\\(>\\|z\\|\\) +t-ratio")
+  expect_match(header, "Block +Observed +Estimate +Std. Error +z value +Pr\\(>\\|z\\|\\) +t-ratio$")
   expect_true(any(grepl("^ArcA +A +60 +-1.90000 +0.21000", out)))
   expect_true(any(grepl("^Converged after 2 of 5 runs: largest \\|t\\| 0.042 \\(limit 0.1\\), overall convergence ratio 0.118", out)))
   expect_false(any(grepl("To converge", out)))
@@ -126,7 +126,30 @@ test_that("a fit that did not converge says what to change", {
   jsonlite::write_json(r, path, auto_unbox = TRUE, null = "null", digits = NA)
   out <- capture.output(print(summary(quelt_read(path))))
   expect_true(any(grepl("^NOT converged after 2 of 5 runs", out)))
-  expect_true(any(grepl("To converge: more runs", out)))
+  expect_true(any(grepl("To converge: the automatic mode", out)))
+})
+
+test_that("the verdict gives the Monte Carlo errors and the cause of a failed check", {
+  dir <- fixture_copy("est")
+  path <- file.path(dir, "results-est.json")
+  r <- jsonlite::fromJSON(path, simplifyVector = FALSE)
+  for (i in seq_along(r$estimation$parameters)) {
+    r$estimation$parameters[[i]]$mcError <- 0.02 + i / 1000
+    r$estimation$parameters[[i]]$ess <- 2000 - i
+  }
+  jsonlite::write_json(r, path, auto_unbox = TRUE, null = "null", digits = NA)
+  fit <- quelt_read(path)
+  expect_equal(fit$parameters$mcError, 0.02 + seq_len(5) / 1000)
+  out <- capture.output(print(summary(fit)))
+  expect_true(any(grepl("MC error +ESS", out)))
+  expect_true(any(grepl("Largest Monte Carlo error of a t-ratio: 0.025 \\(smallest effective sample size 1995\\)", out)))
+  expect_false(any(grepl("failed by", out)))
+  for (cause in c("noise", "distance")) {
+    r$estimation$converged <- FALSE
+    r$estimation$failure <- cause
+    jsonlite::write_json(r, path, auto_unbox = TRUE, null = "null", digits = NA)
+    expect_match(quelt:::.verdict(quelt_read(path)), paste("The check failed by", cause))
+  }
 })
 
 test_that("a goodness-of-fit result holds its table rows, samples and distributions", {

@@ -17,8 +17,10 @@ test_that("an estimation passes the data, model and settings to quelt init", {
   expect_equal(option_value(args, "--task"), "estimation")
   expect_equal(option_value(args, "--kind"), "directed")
   expect_equal(option_value(args, "--actors"), "20")
-  expect_equal(option_value(args, "--multiplication-factor"), "10")
-  expect_equal(option_value(args, "--runs"), "5")
+  # No settings: the engine's automatic mode, whose defaults init writes.
+  expect_null(option_value(args, "--multiplication-factor"))
+  expect_null(option_value(args, "--runs"))
+  expect_null(option_value(args, "--automatic"))
   expect_equal(option_value(args, "--run-name"), "est")
   expect_equal(args[which(args == "--effect") + 1L],
                c("ArcA=-1.5", "ReciprocityA", "Sender-A-sex", "AT-T-A"))
