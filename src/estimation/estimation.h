@@ -87,6 +87,8 @@ struct EstimationRunRecord {
     // series in steps, the effective sample size N3 / tau and the Monte Carlo error of its
     // t-ratio sqrt(tau / N3) (estimation/mcmc_diagnostics.h); NaN where it never varied.
     std::vector<double> autocorrelation, ess, mcError;
+    // R-hat of every statistic over the phase-3 chains; empty with one chain.
+    std::vector<double> rhat;
     int phase3Steps = 0;          // the steps phase 3 took
     double proposalsPerStep = 0.0;  // N1
     // After a degenerate model: why, in words, and by statistic (phase 1 only).

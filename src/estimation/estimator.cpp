@@ -520,11 +520,21 @@ bool phase3(RunPhases<Net>& ph) {
     bool inverted = false;
     {
         Matrix<double> Z = sample_statistics(ph, 0, N3, 3, mean);
+        // tau of every statistic from each chain's own series: the mean of all N3 steps has
+        // the variance sd^2 x (sum over chains of n_c tau_c) / N3^2, so tau is the chains'
+        // mean weighted by their steps (over the chains where it is defined).
         auto measure_noise = [&] {
             double worst = 0.0;
             for (int i = 0; i < p; ++i) {
-                tau[i] = mcmc_autocorrelation_time(Z.data().data() + i, static_cast<std::size_t>(Z.rows()),
-                                                   static_cast<std::size_t>(p));
+                double weighted = 0.0, steps = 0.0;
+                for (const std::vector<double>& rows : ph.chainRows) {
+                    const std::size_t n = rows.size() / static_cast<std::size_t>(p);
+                    const double chainTau = mcmc_autocorrelation_time(rows.data() + i, n, static_cast<std::size_t>(p));
+                    if (!std::isfinite(chainTau)) continue;
+                    weighted += chainTau * static_cast<double>(n);
+                    steps += static_cast<double>(n);
+                }
+                tau[i] = steps > 0.0 ? weighted / steps : kNaN;
                 if (std::isfinite(tau[i])) worst = std::fmax(worst, tau[i]);
             }
             return worst;
@@ -582,6 +592,20 @@ bool phase3(RunPhases<Net>& ph) {
         for (int i = 0; i < p; ++i) {
             record->ess.push_back(mcmc_effective_size(tau[i], static_cast<std::size_t>(N3)));
             record->mcError.push_back(mcmc_t_ratio_error(tau[i], static_cast<std::size_t>(N3)));
+        }
+        // The chains' agreement, statistic by statistic, with two chains or more.
+        record->rhat.clear();
+        if (ph.chains.size() >= 2) {
+            for (int i = 0; i < p; ++i) {
+                std::vector<std::vector<double>> series;
+                for (const std::vector<double>& rows : ph.chainRows) {
+                    std::vector<double>& one = series.emplace_back();
+                    for (std::size_t k = static_cast<std::size_t>(i); k < rows.size(); k += static_cast<std::size_t>(p)) {
+                        one.push_back(rows[k]);
+                    }
+                }
+                record->rhat.push_back(mcmc_rhat(series));
+            }
         }
         record->phase3Chains.clear();
         for (int c = 0; c < ph.chains.size(); ++c) {

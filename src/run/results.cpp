@@ -228,6 +228,8 @@ Json estimation_json(const EstimationResults& e) {
         row["mcError"] = last != nullptr ? number(at(last->mcError, i)) : Json(nullptr);
         row["ess"] = last != nullptr ? number(at(last->ess, i)) : Json(nullptr);
         row["autocorrelationTime"] = last != nullptr ? number(at(last->autocorrelation, i)) : Json(nullptr);
+        // The chains' agreement (R-hat), with two chains or more.
+        row["rhat"] = last != nullptr && !last->rhat.empty() ? number(at(last->rhat, i)) : Json(nullptr);
         params.push_back(std::move(row));
     }
     j["parameters"] = std::move(params);

@@ -29,6 +29,7 @@
 #include "run/results.h"
 #include "sampler/chains.h"
 #include "sampler/sampler.h"
+#include "estimation/auto_settings.h"
 
 // Networks A and B of one run, of either kind.
 template <typename Net>
@@ -119,9 +120,13 @@ struct RunState {
     }
 };
 
-// K, the chains of the run: the chains asked for, else 1. Every task takes its K from here,
-// and so does the memory check at the start of the run.
-inline int run_chain_count(const RunState& s) { return s.requestedChains.value_or(1); }
+// K, the chains of the run: the chains asked for, else kAutoChains for an estimation in the
+// automatic mode (once its section is read), else 1. Every task takes its K from here, and
+// so does the memory check at the start of the run.
+inline int run_chain_count(const RunState& s) {
+    const bool automatic = s.config.task == TaskKind::Estimation && s.config.automatic == 1;
+    return s.requestedChains.value_or(automatic ? kAutoChains : 1);
+}
 
 // The chains of the run and the pool that runs them, for the samplers' runs.
 inline ChainSettings run_chain_settings(RunState& s) { return {run_chain_count(s), s.chainExecutor}; }

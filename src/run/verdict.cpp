@@ -144,6 +144,11 @@ std::string estimation_block(const RunResults& r, const EstimationResults& e) {
                           "sample size %.0f)\n",
                           worstError, last.phase3Steps, leastEss);
     }
+    const double worstRhat = mcmc_largest_finite(last.rhat);
+    if (!last.degenerate && std::isfinite(worstRhat)) {
+        text += strprintf("Largest R-hat over the %d chains: %.3f (near 1 when the chains agree)\n", last.chains,
+                          worstRhat);
+    }
     if (!e.converged && !last.degenerate && !last.t.empty()) {
         if (mcmc_failure_is_noise(last.t, last.mcError, kVerdictTLimit)) {
             text += strprintf("The check failed by noise: every |t| lies within two Monte Carlo errors of its limit\n"
@@ -161,6 +166,8 @@ std::string estimation_block(const RunResults& r, const EstimationResults& e) {
         header.push_back("MC error");
         header.push_back("ESS");
     }
+    const bool chains = !last.rhat.empty();
+    if (chains) header.push_back("R-hat");
     Table table(header);
     for (std::size_t i = 0; i < e.labels.size(); ++i) {
         const bool phase3 = !last.degenerate;
@@ -171,6 +178,7 @@ std::string estimation_block(const RunResults& r, const EstimationResults& e) {
             row.push_back(phase3 ? three(at(last.mcError, i)) : std::string("-"));
             row.push_back(phase3 ? strprintf("%.0f", at(last.ess, i)) : std::string("-"));
         }
+        if (chains) row.push_back(phase3 ? three(at(last.rhat, i)) : std::string("-"));
         table.add(std::move(row));
     }
     text += table.text();

@@ -243,6 +243,12 @@ TEST_F(AutoModeTest, AutomaticRunOnASmallFixture) {
         EXPECT_NEAR(p["ess"].get<double>(), steps / tau, 1e-6);
         EXPECT_LE(p["mcError"].get<double>(), kAutoMcError + 0.01);
     }
+    // The automatic mode's chains, whose agreement every parameter gives.
+    EXPECT_EQ(j["chains"], kAutoChains);
+    for (const nlohmann::json& p : e["parameters"]) {
+        ASSERT_TRUE(p["rhat"].is_number()) << p;
+        EXPECT_LT(p["rhat"].get<double>(), 1.2);
+    }
     EXPECT_TRUE(e["converged"].get<bool>()) << e["runs"];
     EXPECT_EQ(e["automatic"]["mple"]["estimate"].size(), 4u);
 }

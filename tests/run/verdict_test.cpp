@@ -71,6 +71,12 @@ TEST(Verdict, MonteCarloErrorsAndTheCauseOfAFailedCheck) {
               std::string::npos)
         << text;
     EXPECT_EQ(text.find("The check failed"), std::string::npos);
+    // With chains: their R-hat.
+    last.rhat = {1.004, 1.012};
+    last.chains = 15;
+    text = verdict_text(r);
+    EXPECT_NE(text.find("Largest R-hat over the 15 chains: 1.012"), std::string::npos) << text;
+    EXPECT_NE(text.find("t-ratio  MC error   ESS  R-hat\n"), std::string::npos) << text;
     struct Case {
         double t;
         const char* cause;
