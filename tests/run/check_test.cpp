@@ -149,7 +149,7 @@ TEST_F(CheckTest, CasesReportTheirProblemsByLine) {
          {"burnIn -20 is negative; it cannot be below 0"}},
         {"negative proposals", replace_all(sim, "Proposals 20\n", "Proposals -20\n"), 1, -1,
          {"proposalCount -20 is negative; it cannot be below 0"}},
-        {"phase 3 beyond the machine's memory", replace_all(est, "Phase3Steps 1000\n", "Phase3Steps 2147483647\n"),
+        {"phase 3 beyond the machine's memory", replace_all(est, "Phase3Steps 500\n", "Phase3Steps 2147483647\n"),
          1, 0, {"phase3Steps 2147483647 keeps ", " statistics of every phase-3 step, about ", "more than the "}},
     };
     for (const Case& c : cases) {
