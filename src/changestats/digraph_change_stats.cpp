@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <span>
+#include <iterator>
 #include <type_traits>
+#include <utility>
 
 #include "changestats/digraph_stats.h"
 #include "network/network_access.h"
@@ -83,213 +85,321 @@ struct Call {
     }
 };
 
-// Structural effects of the toggled network G, in the order of the catalogue.
+// ---------------------------------------------------------------------------------------
+// Structural effects of the toggled network
+//
+// One function per effect, its whole change in a few lines; the table below lists them in
+// catalogue order and the section runs through it.
+
+// What every change of the toggled network G (which lacks i->j) reads, gathered once per
+// proposal: the dyad, the degrees of its actors and their rows.
+template <typename Net>
+struct Dyad {
+    using Row = decltype(out_row(std::declval<const Net&>(), 0));
+    const Net& G;
+    const Model& model;
+    int i, j;
+    int c;    // 1 when G's 2-path counts still count the removed arc
+    int xji;  // the reverse arc j->i
+    int inI, outI, inJ, outJ;
+    int mI, mJ;  // mutual degrees
+    Row oi, ii, oj, ij;  // out- and in-rows of i and j
+};
+
+template <typename Net>
+Dyad<Net> dyad_of(const Net& G, const Model& model, int i, int j, int c) {
+    return {G, model, i, j, c, has_arc(G, j, i), in_degree(G, i), out_degree(G, i), in_degree(G, j),
+            out_degree(G, j), mutual_degree(G, i), mutual_degree(G, j), out_row(G, i), in_row(G, i),
+            out_row(G, j), in_row(G, j)};
+}
+
+// λ (1 - w(count)): the term of an alternating effect whose base arc is the new one.
+inline double base_term(const Model& model, const StructuralEffect& e, int count) {
+    return static_cast<double>(e.lambda) * (1.0 - weights_of(model, e)(count));
+}
+
+// O(1) unless stated.
+template <typename Net>
+double arc_change(const Dyad<Net>&, const StructuralEffect&) { return 1.0; }
+
+template <typename Net>
+double reciprocity_change(const Dyad<Net>& d, const StructuralEffect&) { return d.xji; }
+
+template <typename Net>
+double in_star2_change(const Dyad<Net>& d, const StructuralEffect&) { return digraph_binomial(d.inJ, 1); }
+
+template <typename Net>
+double out_star2_change(const Dyad<Net>& d, const StructuralEffect&) { return digraph_binomial(d.outI, 1); }
+
+template <typename Net>
+double in_star3_change(const Dyad<Net>& d, const StructuralEffect&) { return digraph_binomial(d.inJ, 2); }
+
+template <typename Net>
+double out_star3_change(const Dyad<Net>& d, const StructuralEffect&) { return digraph_binomial(d.outI, 2); }
+
+// The 2-paths k->i->j and i->j->k, k other than i and j.
+template <typename Net>
+double mixed_star2_change(const Dyad<Net>& d, const StructuralEffect&) {
+    return (d.inI - d.xji) + (d.outJ - d.xji);
+}
+
+template <typename Net>
+double t030_change(const Dyad<Net>& d, const StructuralEffect&) {
+    return static_cast<double>(two_paths(d.G, d.i, d.j)) + shared_senders(d.G, d.i, d.j) +
+           shared_receivers(d.G, d.i, d.j);
+}
+
+template <typename Net>
+double c030_change(const Dyad<Net>& d, const StructuralEffect&) { return two_paths(d.G, d.j, d.i); }
+
+template <typename Net>
+double sink_change(const Dyad<Net>& d, const StructuralEffect&) {
+    int v = 0;
+    if (d.outI == 0 && d.inI > 0) v -= 1;
+    if (d.outJ == 0 && d.inJ == 0) v += 1;
+    return v;
+}
+
+template <typename Net>
+double source_change(const Dyad<Net>& d, const StructuralEffect&) {
+    int v = 0;
+    if (d.outI == 0 && d.inI == 0) v += 1;
+    if (d.inJ == 0 && d.outJ > 0) v -= 1;
+    return v;
+}
+
+template <typename Net>
+double isolate_change(const Dyad<Net>& d, const StructuralEffect&) {
+    int v = 0;
+    if (d.inI == 0 && d.outI == 0) v -= 1;
+    if (d.inJ == 0 && d.outJ == 0) v -= 1;
+    return v;
+}
+
+// The alternating star of degree d: λ (1 - w(d)), the indicator d > 0 for λ = 1.
+inline double alternating_star(const Model& model, const StructuralEffect& e, int degree) {
+    if (e.lambda > 1.0f) return static_cast<double>(e.lambda) * (1.0 - weights_of(model, e)(degree));
+    if (e.lambda == 1.0f) return degree > 0 ? 1.0 : 0.0;
+    return 0.0;
+}
+
+template <typename Net>
+double ain_star_change(const Dyad<Net>& d, const StructuralEffect& e) { return alternating_star(d.model, e, d.inJ); }
+
+template <typename Net>
+double aout_star_change(const Dyad<Net>& d, const StructuralEffect& e) { return alternating_star(d.model, e, d.outI); }
+
+template <typename Net>
+double ain_aout_star_change(const Dyad<Net>& d, const StructuralEffect& e) {
+    if (!(e.lambda > 1.0f)) return 0.0;
+    // The sender's and the receiver's terms of the change. Written with q = (λ-2)/(λ-1) they
+    // read u^out(i) (1 - u^(in(i)-m(i)-x(j,i)) q^m(i)) and u^(in(j)-m(j)) (u^m(j) -
+    // q^m(j) u^(out(j)-x(j,i))); for λ just above 1 and large mutual degrees q^m overflows
+    // while the power of u beside it underflows, giving inf x 0. With u q = 1 - 2/λ the same
+    // products are powers of u with exponents that are never negative (in(i) - m(i) >=
+    // x(j,i), out(j) - m(j) >= x(j,i)) times (1 - 2/λ)^m.
+    const double lam = e.lambda;
+    const double u = 1.0 - 1.0 / lam;
+    const double r = 1.0 - 2.0 / lam;
+    return lam * (std::pow(u, d.outI) - std::pow(u, d.outI + d.inI - 2 * d.mI - d.xji) * std::pow(r, d.mI)) +
+           lam * (std::pow(u, d.inJ) - std::pow(u, d.inJ + d.outJ - 2 * d.mJ - d.xji) * std::pow(r, d.mJ));
+}
+
+template <typename Net>
+double ain_1out_star_change(const Dyad<Net>& d, const StructuralEffect& e) {
+    if (!(e.lambda > 1.0f)) return 0.0;
+    const Weights w = weights_of(d.model, e);
+    double v = static_cast<double>(e.lambda) * (1.0 - w(d.inI - d.xji)) + (d.outJ - d.mJ - d.xji) * w(d.inJ);
+    if (d.mJ != 0) v += d.mJ * w(d.inJ - 1);
+    return v;
+}
+
+template <typename Net>
+double one_in_aout_star_change(const Dyad<Net>& d, const StructuralEffect& e) {
+    if (!(e.lambda > 1.0f)) return 0.0;
+    const Weights w = weights_of(d.model, e);
+    double v = static_cast<double>(e.lambda) * (1.0 - w(d.outJ - d.xji)) + (d.inI - d.mI - d.xji) * w(d.outI);
+    if (d.mI != 0) v += d.mI * w(d.outI - 1);
+    return v;
+}
+
+// The triangle and 2-path effects: only actors tied to i or j contribute, visited in
+// increasing order through their rows. O(n / 64 + degree) each.
+
+template <typename Net>
+double att_change(const Dyad<Net>& d, const StructuralEffect& e) {
+    if (!(e.lambda >= 1.0f)) return 0.0;
+    const Weights w = weights_of(d.model, e);
+    double v = base_term(d.model, e, two_paths(d.G, d.i, d.j));
+    row_for_each_either_common(d.oi, d.oj, d.ii, d.ij, [&](int k, bool first, bool second) {
+        if (first) v += w(two_paths(d.G, d.i, k) - d.c);
+        if (second) v += w(two_paths(d.G, k, d.j) - d.c);
+    });
+    return v;
+}
+
+template <typename Net>
+double atc_change(const Dyad<Net>& d, const StructuralEffect& e) {
+    if (!(e.lambda >= 1.0f)) return 0.0;
+    const Weights w = weights_of(d.model, e);
+    double v = base_term(d.model, e, two_paths(d.G, d.j, d.i));
+    row_for_each_common(d.ii, d.oj, [&](int k) {
+        v += w(two_paths(d.G, k, d.j) - d.c);
+        v += w(two_paths(d.G, d.i, k) - d.c);
+    });
+    return v;
+}
+
+template <typename Net>
+double atd_change(const Dyad<Net>& d, const StructuralEffect& e) {
+    if (!(e.lambda >= 1.0f)) return 0.0;
+    const Weights w = weights_of(d.model, e);
+    double v = base_term(d.model, e, shared_senders(d.G, d.i, d.j));
+    // sharedSenders is symmetric: shared_senders(G, k, j) is read as shared_senders(G, j, k), along a row.
+    row_for_each_either_common(d.oi, d.oj, d.oi, d.ij, [&](int k, bool first, bool second) {
+        if (first) v += w(shared_senders(d.G, d.j, k) - d.c);
+        if (second) v += w(shared_senders(d.G, d.j, k) - d.c);
+    });
+    return v;
+}
+
+template <typename Net>
+double atu_change(const Dyad<Net>& d, const StructuralEffect& e) {
+    if (!(e.lambda >= 1.0f)) return 0.0;
+    const Weights w = weights_of(d.model, e);
+    double v = base_term(d.model, e, shared_receivers(d.G, d.i, d.j));
+    // sharedReceivers is symmetric: shared_receivers(G, k, i) is read as shared_receivers(G, i, k), along a row.
+    row_for_each_either_common(d.oi, d.ij, d.ii, d.ij, [&](int k, bool first, bool second) {
+        if (first) v += w(shared_receivers(d.G, d.i, k) - d.c);
+        if (second) v += w(shared_receivers(d.G, d.i, k) - d.c);
+    });
+    return v;
+}
+
+template <typename Net>
+double a2pt_change(const Dyad<Net>& d, const StructuralEffect& e) {
+    if (!(e.lambda >= 1.0f)) return 0.0;
+    const Weights w = weights_of(d.model, e);
+    const int i = d.i, j = d.j;
+    double v = 0.0;
+    // j->i puts i among j's receivers and j among i's senders: leave both out.
+    auto term = [&](int k, bool first, bool second) {
+        if (first) v += w(two_paths(d.G, i, k) - d.c);
+        if (second) v += w(two_paths(d.G, k, j) - d.c);
+    };
+    if constexpr (kDense<Net>) {
+        auto without_ij = [&](int x) {
+            std::uint64_t keep = ~std::uint64_t{0};
+            if ((i >> 6) == x) keep &= ~(std::uint64_t{1} << (i & 63));
+            if ((j >> 6) == x) keep &= ~(std::uint64_t{1} << (j & 63));
+            return keep;
+        };
+        scan(d.oj.count, [&](int x) { return d.oj.words[x] & without_ij(x); },
+             [&](int x) { return d.ii.words[x] & without_ij(x); }, term);
+    } else {
+        row_for_each_union(d.oj, d.ii, [&](int k, bool first, bool second) {
+            if (k != i && k != j) term(k, first, second);
+        });
+    }
+    return v;
+}
+
+template <typename Net>
+double a2pd_change(const Dyad<Net>& d, const StructuralEffect& e) {
+    if (!(e.lambda >= 1.0f)) return 0.0;
+    const Weights w = weights_of(d.model, e);
+    double v = 0.0;
+    row_for_each(d.oi, [&](int k) { v += w(shared_senders(d.G, d.j, k) - d.c); });
+    return v;
+}
+
+template <typename Net>
+double a2pu_change(const Dyad<Net>& d, const StructuralEffect& e) {
+    if (!(e.lambda >= 1.0f)) return 0.0;
+    const Weights w = weights_of(d.model, e);
+    double v = 0.0;
+    row_for_each(d.ij, [&](int k) { v += w(shared_receivers(d.G, d.i, k) - d.c); });
+    return v;
+}
+
+template <typename Net>
+using ChangeFn = double (*)(const Dyad<Net>&, const StructuralEffect&);
+
+template <typename Net>
+struct ChangeRow {
+    DEff effect;  // the effect of A; B's twin lies kBlockEffects further on
+    ChangeFn<Net> change;
+};
+
+// The change of every structural effect of one network, in catalogue order.
+template <typename Net>
+inline constexpr ChangeRow<Net> kChanges[] = {
+    {DEff::ArcA, arc_change<Net>},
+    {DEff::ReciprocityA, reciprocity_change<Net>},
+    {DEff::InStar2A, in_star2_change<Net>},
+    {DEff::OutStar2A, out_star2_change<Net>},
+    {DEff::InStar3A, in_star3_change<Net>},
+    {DEff::OutStar3A, out_star3_change<Net>},
+    {DEff::MixedStar2A, mixed_star2_change<Net>},
+    {DEff::T030A, t030_change<Net>},
+    {DEff::C030A, c030_change<Net>},
+    {DEff::SinkA, sink_change<Net>},
+    {DEff::SourceA, source_change<Net>},
+    {DEff::IsoA, isolate_change<Net>},
+    {DEff::AinSA, ain_star_change<Net>},
+    {DEff::AoutSA, aout_star_change<Net>},
+    {DEff::AinAoutSA, ain_aout_star_change<Net>},
+    {DEff::Ain1outSA, ain_1out_star_change<Net>},
+    {DEff::OneinAoutSA, one_in_aout_star_change<Net>},
+    {DEff::ATTA, att_change<Net>},
+    {DEff::ATCA, atc_change<Net>},
+    {DEff::ATDA, atd_change<Net>},
+    {DEff::ATUA, atu_change<Net>},
+    {DEff::A2PTA, a2pt_change<Net>},
+    {DEff::A2PDA, a2pd_change<Net>},
+    {DEff::A2PUA, a2pu_change<Net>},
+};
+
+template <typename Rows>
+constexpr bool rows_follow_the_catalogue(const Rows& rows, DEff first, int count) {
+    if (static_cast<int>(std::size(rows)) != count) return false;
+    for (int k = 0; k < count; ++k)
+        if (idx(rows[k].effect) != idx(first) + k) return false;
+    return true;
+}
+static_assert(rows_follow_the_catalogue(kChanges<Digraph>, DEff::ArcA, kBlockEffects));
+
+template <typename Rows>
+constexpr bool rows_cover_each_effect_once(const Rows& rows, DEff first, int count) {
+    if (static_cast<int>(std::size(rows)) != count) return false;
+    bool seen[idx(DEff::Count)] = {};
+    for (const auto& row : rows) {
+        const int k = idx(row.effect) - idx(first);
+        if (k < 0 || k >= count || seen[k]) return false;
+        seen[k] = true;
+    }
+    return true;
+}
+
+// For an effect in the model: its change at its position. The function is
+// a constant of the call, so the compiler calls (and inlines) it directly.
+template <auto Change, typename Q>
+inline void put_change(Call& call, const Q& q, const StructuralEffect& e, int offset) {
+    if (e.slot != -1) call.put(offset + e.slot, Change(q, e));
+}
+
+// Structural effects of the toggled network G, in catalogue order.
 // O(1) for the degree-based effects; O(n / 64 + degree) for each triangle and 2-path effect.
+template <typename Net, std::size_t... E>
+void structural_section(Call& call, const Dyad<Net>& d, int base, int offset, std::index_sequence<E...>) {
+    const StructuralEffect* effects = &call.model.structural[base];
+    (put_change<kChanges<Net>[E].change>(call, d, effects[E], offset), ...);
+}
+
 template <typename Net>
 void structural_section(Call& call, const Net& G, int base, int offset, int i, int j, int c) {
-    const Model& model = call.model;
-    auto eff = [&](int local) -> const StructuralEffect& { return model.structural[base + local]; };
-    auto slot = [&](int local) { return eff(local).slot; };
-    auto put = [&](int local, double value) { call.put(offset + slot(local), value); };
-
-    const int xji = has_arc(G, j, i);
-    const int inI = in_degree(G, i), outI = out_degree(G, i);
-    const int inJ = in_degree(G, j), outJ = out_degree(G, j);
-    const int mI = mutual_degree(G, i), mJ = mutual_degree(G, j);
-    const auto oi = out_row(G, i);
-    const auto ii = in_row(G, i);
-    const auto oj = out_row(G, j);
-    const auto ij = in_row(G, j);
-
-    enum : int {
-        Arc, Reciprocity, InStar2, OutStar2, InStar3, OutStar3, MixedStar2, T030, C030,
-        Sink, Source, Iso, AinS, AoutS, AinAoutS, Ain1outS, OneinAoutS,
-        ATT, ATC, ATD, ATU, A2PT, A2PD, A2PU,
-    };
-
-    if (slot(Arc) != -1) put(Arc, 1.0);
-    if (slot(Reciprocity) != -1) put(Reciprocity, xji);
-    if (slot(InStar2) != -1) put(InStar2, digraph_binomial(inJ, 1));
-    if (slot(OutStar2) != -1) put(OutStar2, digraph_binomial(outI, 1));
-    if (slot(InStar3) != -1) put(InStar3, digraph_binomial(inJ, 2));
-    if (slot(OutStar3) != -1) put(OutStar3, digraph_binomial(outI, 2));
-    // The 2-paths k->i->j and i->j->k, k other than i and j.
-    if (slot(MixedStar2) != -1) put(MixedStar2, (inI - xji) + (outJ - xji));
-    if (slot(T030) != -1) put(T030, static_cast<double>(two_paths(G, i, j)) + shared_senders(G, i, j) + shared_receivers(G, i, j));
-    if (slot(C030) != -1) put(C030, two_paths(G, j, i));
-    if (slot(Sink) != -1) {
-        int v = 0;
-        if (outI == 0 && inI > 0) v -= 1;
-        if (outJ == 0 && inJ == 0) v += 1;
-        put(Sink, v);
-    }
-    if (slot(Source) != -1) {
-        int v = 0;
-        if (outI == 0 && inI == 0) v += 1;
-        if (inJ == 0 && outJ > 0) v -= 1;
-        put(Source, v);
-    }
-    if (slot(Iso) != -1) {
-        int v = 0;
-        if (inI == 0 && outI == 0) v -= 1;
-        if (inJ == 0 && outJ == 0) v -= 1;
-        put(Iso, v);
-    }
-    for (int local : {AinS, AoutS}) {
-        if (slot(local) == -1) continue;
-        const StructuralEffect& e = eff(local);
-        const int d = local == AinS ? inJ : outI;
-        double v = 0.0;
-        if (e.lambda > 1.0f) {
-            v = static_cast<double>(e.lambda) * (1.0 - weights_of(model, e)(d));
-        } else if (e.lambda == 1.0f) {
-            v = d > 0 ? 1.0 : 0.0;
-        }
-        put(local, v);
-    }
-    if (slot(AinAoutS) != -1) {
-        const StructuralEffect& e = eff(AinAoutS);
-        double v = 0.0;
-        if (e.lambda > 1.0f) {
-            // The sender's and the receiver's terms of the change. Written with q = (λ-2)/(λ-1)
-            // they read u^out(i) (1 - u^(in(i)-m(i)-x(j,i)) q^m(i)) and u^(in(j)-m(j)) (u^m(j) -
-            // q^m(j) u^(out(j)-x(j,i))); for λ just above 1 and large mutual degrees q^m
-            // overflows while the power of u beside it underflows, giving inf x 0. With
-            // u q = 1 - 2/λ the same products are powers of u with exponents that are never
-            // negative (in(i) - m(i) >= x(j,i), out(j) - m(j) >= x(j,i)) times (1 - 2/λ)^m.
-            const double lam = e.lambda;
-            const double u = 1.0 - 1.0 / lam;
-            const double r = 1.0 - 2.0 / lam;
-            v = lam * (std::pow(u, outI) - std::pow(u, outI + inI - 2 * mI - xji) * std::pow(r, mI)) +
-                lam * (std::pow(u, inJ) - std::pow(u, inJ + outJ - 2 * mJ - xji) * std::pow(r, mJ));
-        }
-        put(AinAoutS, v);
-    }
-    if (slot(Ain1outS) != -1) {
-        const StructuralEffect& e = eff(Ain1outS);
-        double v = 0.0;
-        if (e.lambda > 1.0f) {
-            const Weights w = weights_of(model, e);
-            v = static_cast<double>(e.lambda) * (1.0 - w(inI - xji)) + (outJ - mJ - xji) * w(inJ);
-            if (mJ != 0) v += mJ * w(inJ - 1);
-        }
-        put(Ain1outS, v);
-    }
-    if (slot(OneinAoutS) != -1) {
-        const StructuralEffect& e = eff(OneinAoutS);
-        double v = 0.0;
-        if (e.lambda > 1.0f) {
-            const Weights w = weights_of(model, e);
-            v = static_cast<double>(e.lambda) * (1.0 - w(outJ - xji)) + (inI - mI - xji) * w(outI);
-            if (mI != 0) v += mI * w(outI - 1);
-        }
-        put(OneinAoutS, v);
-    }
-
-    // Triangle and 2-path effects: only actors tied to i or j contribute, visited in
-    // increasing order through the word masks of their rows.
-    auto base_term = [&](const StructuralEffect& e, int count) {
-        return static_cast<double>(e.lambda) * (1.0 - weights_of(model, e)(count));
-    };
-    if (slot(ATT) != -1) {
-        const StructuralEffect& e = eff(ATT);
-        double v = 0.0;
-        if (e.lambda >= 1.0f) {
-            const Weights w = weights_of(model, e);
-            v = base_term(e, two_paths(G, i, j));
-            row_for_each_either_common(oi, oj, ii, ij, [&](int k, bool first, bool second) {
-                if (first) v += w(two_paths(G, i, k) - c);
-                if (second) v += w(two_paths(G, k, j) - c);
-            });
-        }
-        put(ATT, v);
-    }
-    if (slot(ATC) != -1) {
-        const StructuralEffect& e = eff(ATC);
-        double v = 0.0;
-        if (e.lambda >= 1.0f) {
-            const Weights w = weights_of(model, e);
-            v = base_term(e, two_paths(G, j, i));
-            row_for_each_common(ii, oj, [&](int k) {
-                v += w(two_paths(G, k, j) - c);
-                v += w(two_paths(G, i, k) - c);
-            });
-        }
-        put(ATC, v);
-    }
-    if (slot(ATD) != -1) {
-        const StructuralEffect& e = eff(ATD);
-        double v = 0.0;
-        if (e.lambda >= 1.0f) {
-            const Weights w = weights_of(model, e);
-            v = base_term(e, shared_senders(G, i, j));
-            // sharedSenders is symmetric: shared_senders(G, k, j) is read as shared_senders(G, j, k), along a row.
-            row_for_each_either_common(oi, oj, oi, ij, [&](int k, bool first, bool second) {
-                if (first) v += w(shared_senders(G, j, k) - c);
-                if (second) v += w(shared_senders(G, j, k) - c);
-            });
-        }
-        put(ATD, v);
-    }
-    if (slot(ATU) != -1) {
-        const StructuralEffect& e = eff(ATU);
-        double v = 0.0;
-        if (e.lambda >= 1.0f) {
-            const Weights w = weights_of(model, e);
-            v = base_term(e, shared_receivers(G, i, j));
-            // sharedReceivers is symmetric: shared_receivers(G, k, i) is read as shared_receivers(G, i, k), along a row.
-            row_for_each_either_common(oi, ij, ii, ij, [&](int k, bool first, bool second) {
-                if (first) v += w(shared_receivers(G, i, k) - c);
-                if (second) v += w(shared_receivers(G, i, k) - c);
-            });
-        }
-        put(ATU, v);
-    }
-    if (slot(A2PT) != -1) {
-        const StructuralEffect& e = eff(A2PT);
-        double v = 0.0;
-        if (e.lambda >= 1.0f) {
-            const Weights w = weights_of(model, e);
-            // j->i puts i among j's receivers and j among i's senders: leave both out.
-            auto term = [&](int k, bool first, bool second) {
-                if (first) v += w(two_paths(G, i, k) - c);
-                if (second) v += w(two_paths(G, k, j) - c);
-            };
-            if constexpr (kDense<Net>) {
-                auto without_ij = [&](int x) {
-                    std::uint64_t keep = ~std::uint64_t{0};
-                    if ((i >> 6) == x) keep &= ~(std::uint64_t{1} << (i & 63));
-                    if ((j >> 6) == x) keep &= ~(std::uint64_t{1} << (j & 63));
-                    return keep;
-                };
-                scan(oj.count, [&](int x) { return oj.words[x] & without_ij(x); },
-                     [&](int x) { return ii.words[x] & without_ij(x); }, term);
-            } else {
-                row_for_each_union(oj, ii, [&](int k, bool first, bool second) {
-                    if (k != i && k != j) term(k, first, second);
-                });
-            }
-        }
-        put(A2PT, v);
-    }
-    if (slot(A2PD) != -1) {
-        const StructuralEffect& e = eff(A2PD);
-        double v = 0.0;
-        if (e.lambda >= 1.0f) {
-            const Weights w = weights_of(model, e);
-            row_for_each(oi, [&](int k) { v += w(shared_senders(G, j, k) - c); });
-        }
-        put(A2PD, v);
-    }
-    if (slot(A2PU) != -1) {
-        const StructuralEffect& e = eff(A2PU);
-        double v = 0.0;
-        if (e.lambda >= 1.0f) {
-            const Weights w = weights_of(model, e);
-            row_for_each(ij, [&](int k) { v += w(shared_receivers(G, i, k) - c); });
-        }
-        put(A2PU, v);
-    }
+    structural_section(call, dyad_of(G, call.model, i, j, c), base, offset,
+                       std::make_index_sequence<std::size(kChanges<Net>)>{});
 }
 
 // Attribute and covariate effects of the toggled network G, from position `pos` on. O(attributes).
@@ -381,141 +491,297 @@ inline void attribute_section(Call& call, const Net& G, bool inA, int pos, int i
     }
 }
 
-// Structural cross-network effects, in the order of the catalogue. A and B are read as they
-// stand; the toggled one lacks i->j. O(n / 64 + degree) for the star, triad and alternating
-// effects, O(1) for the rest.
+// ---------------------------------------------------------------------------------------
+// Structural cross-network effects
+//
+// One function per effect, as for the single-network effects. A and B are read as they
+// stand; the toggled one lacks i->j, and `inA` tells which one that is.
+
+template <typename Net>
+struct CrossDyad {
+    using Row = decltype(out_row(std::declval<const Net&>(), 0));
+    const Net& A;
+    const Net& B;
+    const Model& model;
+    bool inA;  // the toggled arc is A's
+    int i, j;
+    int c;  // 1 when the toggled network's 2-path counts still count the removed arc
+    int Aij, Aji, Bij, Bji;
+    Row oAi, iAi, oAj, iAj, oBi, iBi, oBj, iBj;
+};
+
+template <typename Net>
+CrossDyad<Net> cross_dyad_of(const Net& A, const Net& B, const Model& model, bool inA, int i, int j, int c) {
+    return {A, B, model, inA, i, j, c,
+            has_arc(A, i, j) ? 1 : 0, has_arc(A, j, i) ? 1 : 0, has_arc(B, i, j) ? 1 : 0, has_arc(B, j, i) ? 1 : 0,
+            out_row(A, i), in_row(A, i), out_row(A, j), in_row(A, j),
+            out_row(B, i), in_row(B, i), out_row(B, j), in_row(B, j)};
+}
+
+template <typename Row>
+inline int pc(Row a, Row b) { return count_common(a, b); }
+
+// Alternating path terms: the new arc raises the 2-path count of base arcs of the other
+// network; each such base arc adds the weight of its count before the change. Over k in
+// (a1 & b1) | (a2 & b2), in increasing order. O(n / 64 + degree).
+template <typename Row, typename F1, typename F2>
+double alt_paths(const Model& model, const StructuralEffect& e, int c, Row a1, Row b1, Row a2, Row b2,
+                 F1&& termFirst, F2&& termSecond) {
+    if (e.lambda < 1.0f) return 0.0;
+    const Weights w = weights_of(model, e);
+    double v = 0.0;
+    row_for_each_either_common(a1, b1, a2, b2, [&](int k, bool f1, bool f2) {
+        if (f1) v += w(termFirst(k) - c);
+        if (f2) v += w(termSecond(k) - c);
+    });
+    return v;
+}
+
+// Alternating base term: the new arc is a base arc, its count read from the other network.
+inline double alt_base(const Model& model, const StructuralEffect& e, int count) {
+    if (e.lambda < 1.0f) return 0.0;
+    return base_term(model, e, count);
+}
+
+// O(1) unless stated; O(n / 64 + degree) for each count of common neighbours (pc).
+template <typename Net>
+double arc_ab_change(const CrossDyad<Net>& q, const StructuralEffect&) { return q.inA ? q.Bij : q.Aij; }
+
+template <typename Net>
+double reciprocity_ab_change(const CrossDyad<Net>& q, const StructuralEffect&) { return q.inA ? q.Bji : q.Aji; }
+
+template <typename Net>
+double reciprocity_aab_change(const CrossDyad<Net>& q, const StructuralEffect&) {
+    if (q.inA) return q.Aji ? q.Bij + q.Bji : 0;
+    return (q.Aij && q.Aji) ? 1 : 0;
+}
+
+template <typename Net>
+double reciprocity_abb_change(const CrossDyad<Net>& q, const StructuralEffect&) {
+    if (q.inA) return (q.Bij && q.Bji) ? 1 : 0;
+    return q.Bji ? q.Aij + q.Aji : 0;
+}
+
+template <typename Net>
+double reciprocity_aabb_change(const CrossDyad<Net>& q, const StructuralEffect&) {
+    if (q.inA) return (q.Aji && q.Bij && q.Bji) ? 1 : 0;
+    return (q.Bji && q.Aij && q.Aji) ? 1 : 0;
+}
+
+template <typename Net>
+double in_star2_ab_change(const CrossDyad<Net>& q, const StructuralEffect&) {
+    return q.inA ? in_degree(q.B, q.j) - q.Bij : in_degree(q.A, q.j) - q.Aij;
+}
+
+template <typename Net>
+double out_star2_ab_change(const CrossDyad<Net>& q, const StructuralEffect&) {
+    return q.inA ? out_degree(q.B, q.i) - q.Bij : out_degree(q.A, q.i) - q.Aij;
+}
+
+// Over the B senders k of j other than i: the A senders of j other than k.
+template <typename Net>
+double in_star3_aab_change(const CrossDyad<Net>& q, const StructuralEffect&) {
+    if (q.inA) return static_cast<double>(in_degree(q.B, q.j) - q.Bij) * in_degree(q.A, q.j) - pc(q.iBj, q.iAj);
+    return digraph_binomial(in_degree(q.A, q.j) - q.Aij, 2);
+}
+
+template <typename Net>
+double out_star3_aab_change(const CrossDyad<Net>& q, const StructuralEffect&) {
+    if (q.inA) return static_cast<double>(out_degree(q.B, q.i) - q.Bij) * out_degree(q.A, q.i) - pc(q.oBi, q.oAi);
+    return digraph_binomial(out_degree(q.A, q.i) - q.Aij, 2);
+}
+
+// Over the A senders k of j other than i: the B senders of j other than k.
+template <typename Net>
+double in_star3_abb_change(const CrossDyad<Net>& q, const StructuralEffect&) {
+    if (q.inA) return digraph_binomial(in_degree(q.B, q.j) - q.Bij, 2);
+    return static_cast<double>(in_degree(q.A, q.j) - q.Aij) * in_degree(q.B, q.j) - pc(q.iAj, q.iBj);
+}
+
+template <typename Net>
+double out_star3_abb_change(const CrossDyad<Net>& q, const StructuralEffect&) {
+    if (q.inA) return digraph_binomial(out_degree(q.B, q.i) - q.Bij, 2);
+    return static_cast<double>(out_degree(q.A, q.i) - q.Aij) * out_degree(q.B, q.i) - pc(q.oAi, q.oBi);
+}
+
+template <typename Net>
+double mixed_star2_ab_change(const CrossDyad<Net>& q, const StructuralEffect&) {
+    return q.inA ? out_degree(q.B, q.j) - q.Bji : in_degree(q.A, q.i) - q.Aji;
+}
+
+template <typename Net>
+double mixed_star2_ba_change(const CrossDyad<Net>& q, const StructuralEffect&) {
+    return q.inA ? in_degree(q.B, q.i) - q.Bji : out_degree(q.A, q.j) - q.Aji;
+}
+
+template <typename Net>
+double taba_change(const CrossDyad<Net>& q, const StructuralEffect&) {
+    return q.inA ? pc(q.oBi, q.oAj) + pc(q.iAi, q.iBj) : two_paths(q.A, q.i, q.j);
+}
+
+template <typename Net>
+double tabb_change(const CrossDyad<Net>& q, const StructuralEffect&) {
+    return q.inA ? shared_receivers(q.B, q.i, q.j) : pc(q.iAi, q.iBj) + pc(q.oAi, q.iBj);
+}
+
+template <typename Net>
+double tbba_change(const CrossDyad<Net>& q, const StructuralEffect&) {
+    return q.inA ? shared_senders(q.B, q.i, q.j) : pc(q.oBi, q.oAj) + pc(q.oBi, q.iAj);
+}
+
+template <typename Net>
+double tbab_change(const CrossDyad<Net>& q, const StructuralEffect&) {
+    return q.inA ? two_paths(q.B, q.i, q.j) : pc(q.oAi, q.oBj) + pc(q.iBi, q.iAj);
+}
+
+template <typename Net>
+double taab_change(const CrossDyad<Net>& q, const StructuralEffect&) {
+    return q.inA ? pc(q.oAi, q.oBj) + pc(q.oAi, q.iBj) : shared_senders(q.A, q.i, q.j);
+}
+
+template <typename Net>
+double tbaa_change(const CrossDyad<Net>& q, const StructuralEffect&) {
+    return q.inA ? pc(q.iBi, q.iAj) + pc(q.oBi, q.iAj) : shared_receivers(q.A, q.i, q.j);
+}
+
+template <typename Net>
+double caab_change(const CrossDyad<Net>& q, const StructuralEffect&) {
+    return q.inA ? pc(q.oAj, q.iBi) + pc(q.oBj, q.iAi) : two_paths(q.A, q.j, q.i);
+}
+
+template <typename Net>
+double cbba_change(const CrossDyad<Net>& q, const StructuralEffect&) {
+    return q.inA ? two_paths(q.B, q.j, q.i) : pc(q.oBj, q.iAi) + pc(q.oAj, q.iBi);
+}
+
+template <typename Net>
+double isolate_ab_change(const CrossDyad<Net>& q, const StructuralEffect&) {
+    const Net& A = q.A;
+    const Net& B = q.B;
+    int v = 0;
+    if (in_degree(A, q.i) == 0 && out_degree(A, q.i) == 0 && in_degree(B, q.i) == 0 && out_degree(B, q.i) == 0) v -= 1;
+    if (in_degree(A, q.j) == 0 && out_degree(A, q.j) == 0 && in_degree(B, q.j) == 0 && out_degree(B, q.j) == 0) v -= 1;
+    return v;
+}
+
+// The alternating cross-network k-triangles. A toggle in A changes the 2-paths of the ABA
+// effects (A is their path network) and adds a base arc to the BAB effects; a toggle in B the
+// other way round. The shared-sender and shared-receiver matrices are symmetric; their
+// entries [k][x] are read as [x][k], along a row.
+
+template <typename Net>
+double att_aba_change(const CrossDyad<Net>& q, const StructuralEffect& e) {
+    if (!q.inA) return alt_base(q.model, e, two_paths(q.A, q.i, q.j));
+    return alt_paths(q.model, e, q.c, q.oBi, q.oAj, q.iAi, q.iBj, [&](int k) { return two_paths(q.A, q.i, k); },
+                     [&](int k) { return two_paths(q.A, k, q.j); });
+}
+
+template <typename Net>
+double atc_aba_change(const CrossDyad<Net>& q, const StructuralEffect& e) {
+    if (!q.inA) return alt_base(q.model, e, two_paths(q.A, q.j, q.i));
+    return alt_paths(q.model, e, q.c, q.oAj, q.iBi, q.iAi, q.oBj, [&](int k) { return two_paths(q.A, q.i, k); },
+                     [&](int k) { return two_paths(q.A, k, q.j); });
+}
+
+template <typename Net>
+double atd_aba_change(const CrossDyad<Net>& q, const StructuralEffect& e) {
+    if (!q.inA) return alt_base(q.model, e, shared_senders(q.A, q.i, q.j));
+    return alt_paths(q.model, e, q.c, q.oAi, q.oBj, q.oAi, q.iBj, [&](int k) { return shared_senders(q.A, q.j, k); },
+                     [&](int k) { return shared_senders(q.A, q.j, k); });
+}
+
+template <typename Net>
+double atu_aba_change(const CrossDyad<Net>& q, const StructuralEffect& e) {
+    if (!q.inA) return alt_base(q.model, e, shared_receivers(q.A, q.i, q.j));
+    return alt_paths(q.model, e, q.c, q.iAj, q.oBi, q.iAj, q.iBi, [&](int k) { return shared_receivers(q.A, q.i, k); },
+                     [&](int k) { return shared_receivers(q.A, q.i, k); });
+}
+
+template <typename Net>
+double att_bab_change(const CrossDyad<Net>& q, const StructuralEffect& e) {
+    if (q.inA) return alt_base(q.model, e, two_paths(q.B, q.i, q.j));
+    return alt_paths(q.model, e, q.c, q.oAi, q.oBj, q.iBi, q.iAj, [&](int k) { return two_paths(q.B, q.i, k); },
+                     [&](int k) { return two_paths(q.B, k, q.j); });
+}
+
+template <typename Net>
+double atc_bab_change(const CrossDyad<Net>& q, const StructuralEffect& e) {
+    if (q.inA) return alt_base(q.model, e, two_paths(q.B, q.j, q.i));
+    return alt_paths(q.model, e, q.c, q.oBj, q.iAi, q.iBi, q.oAj, [&](int k) { return two_paths(q.B, q.i, k); },
+                     [&](int k) { return two_paths(q.B, k, q.j); });
+}
+
+template <typename Net>
+double atd_bab_change(const CrossDyad<Net>& q, const StructuralEffect& e) {
+    if (q.inA) return alt_base(q.model, e, shared_senders(q.B, q.i, q.j));
+    return alt_paths(q.model, e, q.c, q.oBi, q.oAj, q.oBi, q.iAj, [&](int k) { return shared_senders(q.B, q.j, k); },
+                     [&](int k) { return shared_senders(q.B, q.j, k); });
+}
+
+template <typename Net>
+double atu_bab_change(const CrossDyad<Net>& q, const StructuralEffect& e) {
+    if (q.inA) return alt_base(q.model, e, shared_receivers(q.B, q.i, q.j));
+    return alt_paths(q.model, e, q.c, q.iBj, q.oAi, q.iBj, q.iAi, [&](int k) { return shared_receivers(q.B, q.i, k); },
+                     [&](int k) { return shared_receivers(q.B, q.i, k); });
+}
+
+template <typename Net>
+struct CrossChangeRow {
+    DEff effect;
+    double (*change)(const CrossDyad<Net>&, const StructuralEffect&);
+};
+
+// The change of every cross-network structural effect, in catalogue order but for the
+// 3-stars, whose changes are summed in the order AAB in, ABB in, AAB out, ABB out.
+template <typename Net>
+inline constexpr CrossChangeRow<Net> kCrossChanges[] = {
+    {DEff::ArcAB, arc_ab_change<Net>},
+    {DEff::ReciprocityAB, reciprocity_ab_change<Net>},
+    {DEff::ReciprocityAAB, reciprocity_aab_change<Net>},
+    {DEff::ReciprocityABB, reciprocity_abb_change<Net>},
+    {DEff::ReciprocityAABB, reciprocity_aabb_change<Net>},
+    {DEff::InStar2AB, in_star2_ab_change<Net>},
+    {DEff::OutStar2AB, out_star2_ab_change<Net>},
+    {DEff::InStar3AAB, in_star3_aab_change<Net>},
+    {DEff::InStar3ABB, in_star3_abb_change<Net>},
+    {DEff::OutStar3AAB, out_star3_aab_change<Net>},
+    {DEff::OutStar3ABB, out_star3_abb_change<Net>},
+    {DEff::MixedStar2AB, mixed_star2_ab_change<Net>},
+    {DEff::MixedStar2BA, mixed_star2_ba_change<Net>},
+    {DEff::TABA, taba_change<Net>},
+    {DEff::TABB, tabb_change<Net>},
+    {DEff::TBBA, tbba_change<Net>},
+    {DEff::TBAB, tbab_change<Net>},
+    {DEff::TAAB, taab_change<Net>},
+    {DEff::TBAA, tbaa_change<Net>},
+    {DEff::CAAB, caab_change<Net>},
+    {DEff::CBBA, cbba_change<Net>},
+    {DEff::IsoAB, isolate_ab_change<Net>},
+    {DEff::ATTABA, att_aba_change<Net>},
+    {DEff::ATCABA, atc_aba_change<Net>},
+    {DEff::ATDABA, atd_aba_change<Net>},
+    {DEff::ATUABA, atu_aba_change<Net>},
+    {DEff::ATTBAB, att_bab_change<Net>},
+    {DEff::ATCBAB, atc_bab_change<Net>},
+    {DEff::ATDBAB, atd_bab_change<Net>},
+    {DEff::ATUBAB, atu_bab_change<Net>},
+};
+static_assert(rows_cover_each_effect_once(kCrossChanges<Digraph>, DEff::ArcAB, idx(DEff::Count) - idx(DEff::ArcAB)));
+
+template <typename Net, std::size_t... E>
+void cross_structural_section(Call& call, const CrossDyad<Net>& q, int offset, std::index_sequence<E...>) {
+    (put_change<kCrossChanges<Net>[E].change>(call, q, call.model[kCrossChanges<Net>[E].effect], offset), ...);
+}
+
+// Structural cross-network effects, in the order of their table. O(n / 64 + degree) for the star,
+// triad and alternating effects, O(1) for the rest.
 // Kept out of line, as the whole-block sections are: inlined into the entry it made the
 // common path of the single-network models slower.
 template <typename Net>
-[[gnu::noinline]] void cross_structural_section(Call& call, const Net& A, const Net& B, bool inA, int offset, int i, int j,
-                              int c) {
-    const Model& model = call.model;
-    auto slot = [&](DEff e) { return model[e].slot; };
-    auto put = [&](DEff e, double value) { call.put(offset + slot(e), value); };
-    const int Aij = (has_arc(A, i, j) ? 1 : 0), Aji = (has_arc(A, j, i) ? 1 : 0);
-    const int Bij = (has_arc(B, i, j) ? 1 : 0), Bji = (has_arc(B, j, i) ? 1 : 0);
-    const auto oAi = out_row(A, i), iAi = in_row(A, i), oAj = out_row(A, j), iAj = in_row(A, j);
-    const auto oBi = out_row(B, i), iBi = in_row(B, i), oBj = out_row(B, j), iBj = in_row(B, j);
-    using Row = decltype(oAi);
-    auto pc = [&](Row a, Row b) { return count_common(a, b); };
-
-    // Alternating base term: the new arc is a base arc, its count read from the other network.
-    auto alt_base = [&](DEff e, int count) {
-        const StructuralEffect& se = model[e];
-        if (se.lambda < 1.0f) return 0.0;
-        return static_cast<double>(se.lambda) * (1.0 - weights_of(model, se)(count));
-    };
-    // Alternating path terms: the new arc raises the 2-path count of base arcs of the other
-    // network; each such base arc adds the weight of its count before the change.
-    // Over k in (a1 & b1) | (a2 & b2), in increasing order.
-    auto alt_paths = [&](DEff e, Row a1, Row b1, Row a2, Row b2, auto&& termFirst, auto&& termSecond) {
-        const StructuralEffect& se = model[e];
-        if (se.lambda < 1.0f) return 0.0;
-        const Weights w = weights_of(model, se);
-        double v = 0.0;
-        row_for_each_either_common(a1, b1, a2, b2, [&](int k, bool f1, bool f2) {
-            if (f1) v += w(termFirst(k) - c);
-            if (f2) v += w(termSecond(k) - c);
-        });
-        return v;
-    };
-
-    if (inA) {
-        if (slot(DEff::ArcAB) != -1) put(DEff::ArcAB, Bij);
-        if (slot(DEff::ReciprocityAB) != -1) put(DEff::ReciprocityAB, Bji);
-        if (slot(DEff::ReciprocityAAB) != -1) put(DEff::ReciprocityAAB, Aji ? Bij + Bji : 0);
-        if (slot(DEff::ReciprocityABB) != -1) put(DEff::ReciprocityABB, (Bij && Bji) ? 1 : 0);
-        if (slot(DEff::ReciprocityAABB) != -1) put(DEff::ReciprocityAABB, (Aji && Bij && Bji) ? 1 : 0);
-        if (slot(DEff::InStar2AB) != -1) put(DEff::InStar2AB, in_degree(B, j) - Bij);
-        if (slot(DEff::OutStar2AB) != -1) put(DEff::OutStar2AB, out_degree(B, i) - Bij);
-        // Over the B senders k of j other than i: the A senders of j other than k.
-        if (slot(DEff::InStar3AAB) != -1)
-            put(DEff::InStar3AAB, static_cast<double>(in_degree(B, j) - Bij) * in_degree(A, j) - pc(iBj, iAj));
-        if (slot(DEff::InStar3ABB) != -1) put(DEff::InStar3ABB, digraph_binomial(in_degree(B, j) - Bij, 2));
-        if (slot(DEff::OutStar3AAB) != -1)
-            put(DEff::OutStar3AAB, static_cast<double>(out_degree(B, i) - Bij) * out_degree(A, i) - pc(oBi, oAi));
-        if (slot(DEff::OutStar3ABB) != -1) put(DEff::OutStar3ABB, digraph_binomial(out_degree(B, i) - Bij, 2));
-        if (slot(DEff::MixedStar2AB) != -1) put(DEff::MixedStar2AB, out_degree(B, j) - Bji);
-        if (slot(DEff::MixedStar2BA) != -1) put(DEff::MixedStar2BA, in_degree(B, i) - Bji);
-        if (slot(DEff::TABA) != -1) put(DEff::TABA, pc(oBi, oAj) + pc(iAi, iBj));
-        if (slot(DEff::TABB) != -1) put(DEff::TABB, shared_receivers(B, i, j));
-        if (slot(DEff::TBBA) != -1) put(DEff::TBBA, shared_senders(B, i, j));
-        if (slot(DEff::TBAB) != -1) put(DEff::TBAB, two_paths(B, i, j));
-        if (slot(DEff::TAAB) != -1) put(DEff::TAAB, pc(oAi, oBj) + pc(oAi, iBj));
-        if (slot(DEff::TBAA) != -1) put(DEff::TBAA, pc(iBi, iAj) + pc(oBi, iAj));
-        if (slot(DEff::CAAB) != -1) put(DEff::CAAB, pc(oAj, iBi) + pc(oBj, iAi));
-        if (slot(DEff::CBBA) != -1) put(DEff::CBBA, two_paths(B, j, i));
-    } else {
-        if (slot(DEff::ArcAB) != -1) put(DEff::ArcAB, Aij);
-        if (slot(DEff::ReciprocityAB) != -1) put(DEff::ReciprocityAB, Aji);
-        if (slot(DEff::ReciprocityAAB) != -1) put(DEff::ReciprocityAAB, (Aij && Aji) ? 1 : 0);
-        if (slot(DEff::ReciprocityABB) != -1) put(DEff::ReciprocityABB, Bji ? Aij + Aji : 0);
-        if (slot(DEff::ReciprocityAABB) != -1) put(DEff::ReciprocityAABB, (Bji && Aij && Aji) ? 1 : 0);
-        if (slot(DEff::InStar2AB) != -1) put(DEff::InStar2AB, in_degree(A, j) - Aij);
-        if (slot(DEff::OutStar2AB) != -1) put(DEff::OutStar2AB, out_degree(A, i) - Aij);
-        if (slot(DEff::InStar3AAB) != -1) put(DEff::InStar3AAB, digraph_binomial(in_degree(A, j) - Aij, 2));
-        // Over the A senders k of j other than i: the B senders of j other than k.
-        if (slot(DEff::InStar3ABB) != -1)
-            put(DEff::InStar3ABB, static_cast<double>(in_degree(A, j) - Aij) * in_degree(B, j) - pc(iAj, iBj));
-        if (slot(DEff::OutStar3AAB) != -1) put(DEff::OutStar3AAB, digraph_binomial(out_degree(A, i) - Aij, 2));
-        if (slot(DEff::OutStar3ABB) != -1)
-            put(DEff::OutStar3ABB, static_cast<double>(out_degree(A, i) - Aij) * out_degree(B, i) - pc(oAi, oBi));
-        if (slot(DEff::MixedStar2AB) != -1) put(DEff::MixedStar2AB, in_degree(A, i) - Aji);
-        if (slot(DEff::MixedStar2BA) != -1) put(DEff::MixedStar2BA, out_degree(A, j) - Aji);
-        if (slot(DEff::TABA) != -1) put(DEff::TABA, two_paths(A, i, j));
-        if (slot(DEff::TABB) != -1) put(DEff::TABB, pc(iAi, iBj) + pc(oAi, iBj));
-        if (slot(DEff::TBBA) != -1) put(DEff::TBBA, pc(oBi, oAj) + pc(oBi, iAj));
-        if (slot(DEff::TBAB) != -1) put(DEff::TBAB, pc(oAi, oBj) + pc(iBi, iAj));
-        if (slot(DEff::TAAB) != -1) put(DEff::TAAB, shared_senders(A, i, j));
-        if (slot(DEff::TBAA) != -1) put(DEff::TBAA, shared_receivers(A, i, j));
-        if (slot(DEff::CAAB) != -1) put(DEff::CAAB, two_paths(A, j, i));
-        if (slot(DEff::CBBA) != -1) put(DEff::CBBA, pc(oBj, iAi) + pc(oAj, iBi));
-    }
-    if (slot(DEff::IsoAB) != -1) {
-        int v = 0;
-        if (in_degree(A, i) == 0 && out_degree(A, i) == 0 && in_degree(B, i) == 0 && out_degree(B, i) == 0) v -= 1;
-        if (in_degree(A, j) == 0 && out_degree(A, j) == 0 && in_degree(B, j) == 0 && out_degree(B, j) == 0) v -= 1;
-        put(DEff::IsoAB, v);
-    }
-    // The shared-sender and shared-receiver matrices are symmetric; their entries [k][x]
-    // are read as [x][k], along a row.
-    if (inA) {
-        // A is the path network of the ABA effects and the base network of the BAB effects.
-        if (slot(DEff::ATTABA) != -1)
-            put(DEff::ATTABA, alt_paths(DEff::ATTABA, oBi, oAj, iAi, iBj,
-                                        [&](int k) { return two_paths(A, i, k); }, [&](int k) { return two_paths(A, k, j); }));
-        if (slot(DEff::ATCABA) != -1)
-            put(DEff::ATCABA, alt_paths(DEff::ATCABA, oAj, iBi, iAi, oBj,
-                                        [&](int k) { return two_paths(A, i, k); }, [&](int k) { return two_paths(A, k, j); }));
-        if (slot(DEff::ATDABA) != -1)
-            put(DEff::ATDABA, alt_paths(DEff::ATDABA, oAi, oBj, oAi, iBj,
-                                        [&](int k) { return shared_senders(A, j, k); }, [&](int k) { return shared_senders(A, j, k); }));
-        if (slot(DEff::ATUABA) != -1)
-            put(DEff::ATUABA, alt_paths(DEff::ATUABA, iAj, oBi, iAj, iBi,
-                                        [&](int k) { return shared_receivers(A, i, k); }, [&](int k) { return shared_receivers(A, i, k); }));
-        if (slot(DEff::ATTBAB) != -1) put(DEff::ATTBAB, alt_base(DEff::ATTBAB, two_paths(B, i, j)));
-        if (slot(DEff::ATCBAB) != -1) put(DEff::ATCBAB, alt_base(DEff::ATCBAB, two_paths(B, j, i)));
-        if (slot(DEff::ATDBAB) != -1) put(DEff::ATDBAB, alt_base(DEff::ATDBAB, shared_senders(B, i, j)));
-        if (slot(DEff::ATUBAB) != -1) put(DEff::ATUBAB, alt_base(DEff::ATUBAB, shared_receivers(B, i, j)));
-    } else {
-        // B is the base network of the ABA effects and the path network of the BAB effects.
-        if (slot(DEff::ATTABA) != -1) put(DEff::ATTABA, alt_base(DEff::ATTABA, two_paths(A, i, j)));
-        if (slot(DEff::ATCABA) != -1) put(DEff::ATCABA, alt_base(DEff::ATCABA, two_paths(A, j, i)));
-        if (slot(DEff::ATDABA) != -1) put(DEff::ATDABA, alt_base(DEff::ATDABA, shared_senders(A, i, j)));
-        if (slot(DEff::ATUABA) != -1) put(DEff::ATUABA, alt_base(DEff::ATUABA, shared_receivers(A, i, j)));
-        if (slot(DEff::ATTBAB) != -1)
-            put(DEff::ATTBAB, alt_paths(DEff::ATTBAB, oAi, oBj, iBi, iAj,
-                                        [&](int k) { return two_paths(B, i, k); }, [&](int k) { return two_paths(B, k, j); }));
-        if (slot(DEff::ATCBAB) != -1)
-            put(DEff::ATCBAB, alt_paths(DEff::ATCBAB, oBj, iAi, iBi, oAj,
-                                        [&](int k) { return two_paths(B, i, k); }, [&](int k) { return two_paths(B, k, j); }));
-        if (slot(DEff::ATDBAB) != -1)
-            put(DEff::ATDBAB, alt_paths(DEff::ATDBAB, oBi, oAj, oBi, iAj,
-                                        [&](int k) { return shared_senders(B, j, k); }, [&](int k) { return shared_senders(B, j, k); }));
-        if (slot(DEff::ATUBAB) != -1)
-            put(DEff::ATUBAB, alt_paths(DEff::ATUBAB, iBj, oAi, iBj, iAi,
-                                        [&](int k) { return shared_receivers(B, i, k); }, [&](int k) { return shared_receivers(B, i, k); }));
-    }
+[[gnu::noinline]] void cross_structural_section(Call& call, const Net& A, const Net& B, bool inA, int offset, int i,
+                                                int j, int c) {
+    cross_structural_section(call, cross_dyad_of(A, B, call.model, inA, i, j, c), offset,
+                             std::make_index_sequence<std::size(kCrossChanges<Net>)>{});
 }
 
 // Cross-network attribute and covariate effects, from position `pos` on. O(attributes).
