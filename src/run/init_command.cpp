@@ -135,10 +135,14 @@ int network_actor_count(const TextReader& in, const char* what) {
 // matrix of fewer than n x n entries as well (the run would take the rest as no tie, which
 // is nearly always the file of another number of actors). Its warnings are the run's to
 // give.
-void check_network_text(TextReader& in, int n, bool directed) {
+// Returns the density of the network read.
+double check_network_text(TextReader& in, int n, bool directed) {
     ShortMatrixRefusal refuseShort;
     WarningSink quiet([](const std::string&) {});
-    network_file_read(in, n, directed, [](int, int) {});
+    double ties = 0.0;
+    network_file_read(in, n, directed, [&](int, int) { ties += 1.0; });
+    const double pairs = directed ? static_cast<double>(n) * (n - 1) : static_cast<double>(n) * (n - 1) / 2.0;
+    return pairs > 0.0 ? ties / pairs : 0.0;
 }
 
 // The attribute names of an attribute file: its first line, split at tabs (the way the
@@ -504,6 +508,22 @@ std::vector<std::string> init_effect_labels(const ConfigDraft& draft) {
     return out;
 }
 
+float init_default_density(int actors) {
+    if (actors < 2) return kInitDensity;
+    return std::min(kInitDensity, static_cast<float>(10.0 / (actors - 1.0)));
+}
+
+double init_expected_ties(int actors, bool directed, double density) {
+    const double n = actors;
+    const double pairs = directed ? n * (n - 1.0) : n * (n - 1.0) / 2.0;
+    return std::max(pairs * density, n);
+}
+
+double init_file_density(const std::string& path, int actors, bool directed) {
+    TextReader in = TextReader::open(path, "network file");
+    return check_network_text(in, actors, directed);
+}
+
 InitOptions init_parse_options(const std::vector<std::string>& args) {
     InitOptions o;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -692,6 +712,7 @@ ConfigDraft init_build_draft(const InitOptions& options) {
         usage(strprintf("--task %s needs --network-a FILE and --network-b FILE", o.task.c_str()));
     }
     int actors = o.actors.value_or(0);
+    std::optional<double> filesDensity;  // the mean density of the network files
     if (!o.networkA.empty() || !o.networkB.empty()) {
         if (o.networkA.empty() || o.networkB.empty()) usage("--network-a and --network-b go together");
         check_line_value("--network-a", o.networkA);
@@ -710,8 +731,8 @@ ConfigDraft init_build_draft(const InitOptions& options) {
             actors = countA;
         }
         if (actors < 2) throw RunError(strprintf("actorCount %d is outside 2 to %d", actors, kMaxActorCount));
-        check_network_text(a, actors, kind == NetworkKind::Directed);
-        check_network_text(b, actors, kind == NetworkKind::Directed);
+        filesDensity = 0.5 * (check_network_text(a, actors, kind == NetworkKind::Directed) +
+                              check_network_text(b, actors, kind == NetworkKind::Directed));
     }
     if (actors == 0) usage("--task simulation needs --actors N (or --network-a and --network-b to count them)");
     c.actorCount = actors;
@@ -817,16 +838,21 @@ ConfigDraft init_build_draft(const InitOptions& options) {
         c.estimationRuns = o.runs.value_or(kInitEstimationRuns);
         c.gofAfterEstimation = o.gofAfter.value_or(0);
     } else {
-        const double n2 = static_cast<double>(actors) * actors;
+        // The density of the network files when they are given (the mean of A's and B's),
+        // else one of mean degree 10 at most; the burn-in and the sampling interval grow with
+        // the ties expected at that density (at least one per actor), not with n^2.
+        double density = filesDensity.value_or(init_default_density(actors));
+        if (task == TaskKind::Simulation && o.density) density = *o.density;
+        const double ties = init_expected_ties(actors, kind == NetworkKind::Directed, density);
         if (task == TaskKind::Simulation) {
-            c.density = o.density.value_or(kInitDensity);
+            c.density = static_cast<float>(density);
             c.writeDegreeDistributions = o.degreeDistributions.value_or(0);
             c.writeGeodesicDistributions = o.geodesicDistributions.value_or(0);
             c.writeClustering = o.clustering.value_or(0);
         }
         c.sampleCount = o.samples.value_or(kInitSamples);
-        c.burnIn = o.burnIn.value_or(100.0 * n2);
-        c.proposalCount = o.proposals.value_or(static_cast<double>(c.sampleCount) * n2);
+        c.burnIn = o.burnIn.value_or(kInitBurnInPerTie * ties);
+        c.proposalCount = o.proposals.value_or(static_cast<double>(c.sampleCount) * kInitIntervalPerTie * ties);
         const double interval = std::trunc(c.proposalCount / c.sampleCount);
         if (interval < 1.0 && task == TaskKind::GoodnessOfFit) usage("--proposals must be at least --samples");
         if (!(interval < 2147483648.0)) usage("--proposals / --samples is beyond the integer range");
@@ -933,10 +959,11 @@ void print_init_help(std::FILE* out) {
         "  --run-name NAME                    last part of every output file name (default: the task)\n"
         "  -o FILE                            write the configuration to FILE (default: standard output)\n"
         "\n"
-        "Simulation and goodness of fit (n actors):\n"
-        "  --density D                        density of the random starting networks (default %g)\n"
-        "  --burn-in N                        proposals before the first sample (default 100 n^2)\n"
-        "  --proposals N                      proposals of the recorded run (default samples x n^2)\n"
+        "Simulation and goodness of fit (n actors, T the ties expected at the density: at least n):\n"
+        "  --density D                        density of the random starting networks (default: that\n"
+        "                                     of the network files, else %g or mean degree 10 if lower)\n"
+        "  --burn-in N                        proposals before the first sample (default 100 T)\n"
+        "  --proposals N                      proposals of the recorded run (default samples x 10 T)\n"
         "  --samples N                        samples recorded (default %d)\n"
         "  --degree-distributions 0|1, --geodesic-distributions 0|1, --clustering 0|1\n"
         "                                     simulation output files (default 0)\n"

@@ -56,10 +56,22 @@ inline constexpr int kInitPhase3Steps = 1000;
 inline constexpr int kInitAutoPhase3Steps = 500;
 inline constexpr float kInitGain = 0.1f;
 inline constexpr float kInitLambda = 2.0f;
-// Simulation and goodness-of-fit defaults: a burn-in of 100 n^2 proposals, 1000 samples
-// n^2 proposals apart, random starting networks of density 0.1.
+// Simulation and goodness-of-fit defaults, with T the ties expected (init_expected_ties): a
+// burn-in of 100 T proposals, 1000 samples 10 T proposals apart; random starting networks
+// of the network files' density, else of density 0.1 or of mean degree 10 when that is
+// lower (init_default_density).
 inline constexpr int kInitSamples = 1000;
 inline constexpr float kInitDensity = 0.1f;
+inline constexpr double kInitBurnInPerTie = 100.0;
+inline constexpr double kInitIntervalPerTie = 10.0;
+
+// The density of random starting networks on `actors` actors without network files: 0.1,
+// or 10 / (n - 1) (a mean degree of 10) when that is lower.
+float init_default_density(int actors);
+// The ties a network of `density` holds on average, at least one per actor.
+double init_expected_ties(int actors, bool directed, double density);
+// The density of a network file (matrix or Pajek) read as the run reads it.
+double init_file_density(const std::string& path, int actors, bool directed);
 
 // Throws InitUsageError for an unknown option or a value that is not one.
 InitOptions init_parse_options(const std::vector<std::string>& args);

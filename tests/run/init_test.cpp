@@ -162,10 +162,30 @@ TEST(InitRoundTrip, DefaultsOfEachTask) {
     ConfigDraft s = init_build_draft(sim);
     EXPECT_EQ(s.config.runName, "simulation");
     EXPECT_EQ(s.config.sampleCount, 1000);
-    EXPECT_EQ(s.config.burnIn, 100.0 * 10 * 10);
+    // 10 actors at density 0.1 hold 4.5 edges on average: at least one per actor counts.
+    EXPECT_EQ(s.config.burnIn, 100.0 * 10);
     EXPECT_EQ(s.config.proposalCount, 1000.0 * 10 * 10);
     EXPECT_EQ(s.config.sampleInterval, 100);
     EXPECT_FLOAT_EQ(s.config.density, 0.1f);
+    // The defaults grow with the ties expected, not with n^2: 20,000 directed actors start
+    // at mean degree 10, 200,000 arcs.
+    InitOptions large = options("simulation", "directed");
+    large.actors = 20000;
+    const ConfigDraft l = init_build_draft(large);
+    EXPECT_FLOAT_EQ(l.config.density, static_cast<float>(10.0 / 19999.0));
+    EXPECT_NEAR(l.config.burnIn, 100.0 * 200000, 1.0);
+    EXPECT_NEAR(l.config.proposalCount, 1000.0 * 10 * 200000, 1000.0);
+    // Network files give their density: the mean of A's and B's.
+    InitOptions files = options("simulation", "directed");
+    files.networkA = data("directedA.txt");
+    files.networkB = data("directedB.txt");
+    const ConfigDraft f = init_build_draft(files);
+    const double dA = init_file_density(files.networkA, f.config.actorCount, true);
+    const double dB = init_file_density(files.networkB, f.config.actorCount, true);
+    EXPECT_FLOAT_EQ(f.config.density, static_cast<float>((dA + dB) / 2));
+    EXPECT_NE(dA, dB);
+    const double ties = init_expected_ties(f.config.actorCount, true, (dA + dB) / 2);
+    EXPECT_DOUBLE_EQ(f.config.burnIn, 100.0 * ties);
     // Every alternating effect gets lambda 2, whether chosen or not.
     const Catalogue& cat = catalogue(NetworkKind::Undirected);
     for (std::size_t e = 0; e < cat.structural.size(); ++e) {
@@ -467,9 +487,9 @@ TEST_F(InitCommand, RefusesWhatTheRunWouldRefuse) {
          "actorCount 1 is outside 2 to 1000000"},
         {"a control byte in the run name", with(est, {"--network-a", a, "--network-b", b, "--run-name", "r\x01"}),
          "runName holds a control character (byte 0x01 at position 2)"},
-        {"a million actors at the default density", {"init", "--task", "simulation", "--kind", "directed",
-                                                     "--actors", "1000000", "--proposals", "1000", "--effect",
-                                                     "ArcA"},
+        {"a million actors at density 0.1", {"init", "--task", "simulation", "--kind", "directed",
+                                             "--actors", "1000000", "--density", "0.1", "--proposals", "1000",
+                                             "--effect", "ArcA"},
          "density 0.1 on 1000000 actors asks for about 1e+11 random ties, more than the 8e+08 a sparse network can "
          "hold"},
         {"lambda 0 from a results file", {"init", "--task", "gof", "--kind", "directed", "--from-results", lambda0},
