@@ -71,13 +71,17 @@ public:
 
 private:
     // Chain c >= 1: its own networks, vectors and generator, and the context over them.
-    struct Copy {
+    // Every chain writes its generator, statistics and change vectors at every proposal:
+    // the record starts on a cache line of its own, and the block `spacer` allocated after
+    // its vectors keeps the next chain's vectors off the cache lines of this one's.
+    struct alignas(64) Copy {
         explicit Copy(const SamplerContext<Net>& first)
             : A(first.A),
               B(first.B),
               cross(first.cross),
               change(first.change.size(), 0.0),
               change2(first.change2.size(), 0.0),
+              spacer(256),
               context{A, B, first.permittedA, first.permittedB, cross, first.stats, change, change2,
                       first.dyadMode, rng} {}
         Net A;
@@ -85,6 +89,7 @@ private:
         std::vector<double> cross;
         StatVector change;
         StatVector change2;
+        std::vector<char> spacer;
         Rng rng;
         SamplerContext<Net> context;
     };

@@ -102,6 +102,29 @@ TEST_P(ChainRuns, ThreadsNeverChangeAResultAndChainsDoFromOneChain) {
     EXPECT_GT(differing, 1);
 }
 
+// A dense run whose chains' copies of the networks would not fit in memory is refused
+// before anything is written, naming the chains; one chain of the same run fits.
+TEST(ChainMemory, ChainsWhoseCopiesCannotFitAreRefusedUpFront) {
+    TempDir dir("chains-memory");
+    const std::string config = dir.file("sim.txt");
+    write_file(config, "RunName t\nOutputDirectory " + dir.file("") +
+                           "\nSampler 0\nTask 1 2\nActors 2000\nDyadMode 0\nDensity 0.01\nStructural 0\n"
+                           "Attributes 0\nCovariates 0\nI 0 D 0 G 0 C 0 BurnIn 0 Proposals 0 Samples 1\n");
+    RunOptions options;
+    options.console = std::tmpfile();
+    options.form = NetworkForm::Dense;
+    options.formFromEnvironment = false;
+    options.chainsFromEnvironment = false;
+    options.chains = 10000;
+    int status = -1;
+    const std::string err = captured_stderr([&] { status = run_driver(config, options); });
+    std::fclose(options.console);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err.find("10000 chains on 2000 actors"), std::string::npos) << err;
+    EXPECT_NE(err.find("--chains"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(dir.file("results-t.json")));
+}
+
 INSTANTIATE_TEST_SUITE_P(TasksAndKinds, ChainRuns,
                          ::testing::Values(ChainCase{"simulation", "directed"}, ChainCase{"simulation", "undirected"},
                                            ChainCase{"gof", "directed"}, ChainCase{"gof", "undirected"},

@@ -30,6 +30,17 @@
   seed
 }
 
+# The chains of a run: NULL for the engine's default (QUELT_CHAINS, else 1), or a whole
+# number from 1 to 10000.
+.check_chains <- function(chains) {
+  if (is.null(chains)) return(NULL)
+  if (!is.numeric(chains) || length(chains) != 1L || !is.finite(chains) || chains < 1 ||
+      chains > 10000 || chains != round(chains)) {
+    stop("chains must be a whole number from 1 to 10000", call. = FALSE)
+  }
+  chains
+}
+
 .check_flag <- function(x, arg) {
   if (!is.logical(x) || length(x) != 1L || is.na(x)) {
     stop(sprintf("%s must be TRUE or FALSE", arg), call. = FALSE)
@@ -131,7 +142,8 @@
 .run_engine <- function(p, verbose, launcher = NULL) {
   console <- file.path(p$dir, paste0("console-", p$run_name, ".txt"))
   errfile <- file.path(p$dir, paste0("stderr-", p$run_name, ".txt"))
-  args <- c("--seed", sprintf("%.0f", p$seed), p$files$config)
+  args <- c("--seed", sprintf("%.0f", p$seed), p$files$config,
+            if (!is.null(p$chains)) c("--chains", sprintf("%.0f", p$chains)))
   status <- .quelt_exec(args, if (verbose) NULL else console, errfile, wd = p$dir,
                         launcher = launcher)
   if (status != 0L) .engine_failed(paste("run", p$run_name), status, errfile)
@@ -187,7 +199,7 @@ quelt_simulate <- function(n, effects, values = NULL, lambda = NULL, directed = 
                            attributes = NULL, covariates = NULL, attribute_kinds = NULL,
                            density = NULL, burn_in = NULL, proposals = NULL, samples = NULL,
                            degree_distributions = TRUE, geodesic_distributions = TRUE,
-                           clustering = TRUE, seed = NULL, dir = NULL,
+                           clustering = TRUE, seed = NULL, chains = NULL, dir = NULL,
                            run_name = "simulation", verbose = FALSE,
                            launcher = getOption("quelt.launcher"), run = TRUE) {
   settings <- list(density = density, burn_in = burn_in, proposals = proposals,
@@ -196,6 +208,7 @@ quelt_simulate <- function(n, effects, values = NULL, lambda = NULL, directed = 
   verbose <- .check_flag(verbose, "verbose")
   p <- .prepare("simulation", NULL, NULL, n, directed, attributes, attribute_kinds, covariates,
                 effects, values, lambda, "values", settings, seed, dir, run_name)
+  p$chains <- .check_chains(chains)
   .run_or_keep(p, run, launcher, verbose, match.call())
 }
 
@@ -203,7 +216,7 @@ quelt_estimate <- function(A, B, effects, start = NULL, lambda = NULL, attribute
                            covariates = NULL, attribute_kinds = NULL, directed = NULL,
                            multiplication_factor = NULL, runs = NULL, subphases = NULL,
                            gain = NULL, phase3_steps = NULL, gof_after = NULL, automatic = NULL,
-                           seed = NULL, dir = NULL, run_name = "estimation", verbose = FALSE,
+                           seed = NULL, chains = NULL, dir = NULL, run_name = "estimation", verbose = FALSE,
                            launcher = getOption("quelt.launcher"), run = TRUE) {
   # Without settings the engine takes its automatic mode; any of the five settings turns
   # it off unless automatic = TRUE.
@@ -213,13 +226,14 @@ quelt_estimate <- function(A, B, effects, start = NULL, lambda = NULL, attribute
   verbose <- .check_flag(verbose, "verbose")
   p <- .prepare("estimation", A, B, NULL, directed, attributes, attribute_kinds, covariates,
                 effects, start, lambda, "start", settings, seed, dir, run_name)
+  p$chains <- .check_chains(chains)
   .run_or_keep(p, run, launcher, verbose, match.call())
 }
 
 quelt_gof <- function(A, B = NULL, effects = NULL, values = NULL, lambda = NULL,
                       attributes = NULL, covariates = NULL, attribute_kinds = NULL,
                       directed = NULL, burn_in = NULL, proposals = NULL, samples = NULL,
-                      seed = NULL, dir = NULL, run_name = "gof", verbose = FALSE,
+                      seed = NULL, chains = NULL, dir = NULL, run_name = "gof", verbose = FALSE,
                       launcher = getOption("quelt.launcher"), run = TRUE) {
   if (inherits(A, "quelt_fit")) {
     fit <- A
@@ -248,6 +262,7 @@ quelt_gof <- function(A, B = NULL, effects = NULL, values = NULL, lambda = NULL,
   verbose <- .check_flag(verbose, "verbose")
   p <- .prepare("gof", A, B, NULL, directed, attributes, attribute_kinds, covariates,
                 effects, values, lambda, "values", settings, seed, dir, run_name)
+  p$chains <- .check_chains(chains)
   .run_or_keep(p, run, launcher, verbose, match.call())
 }
 

@@ -13,7 +13,7 @@ quelt_estimate(A, B, effects, start = NULL, lambda = NULL, attributes = NULL,
                covariates = NULL, attribute_kinds = NULL, directed = NULL,
                multiplication_factor = NULL, runs = NULL, subphases = NULL,
                gain = NULL, phase3_steps = NULL, gof_after = NULL, automatic = NULL,
-               seed = NULL, dir = NULL, run_name = "estimation", verbose = FALSE,
+               seed = NULL, chains = NULL, dir = NULL, run_name = "estimation", verbose = FALSE,
                launcher = getOption("quelt.launcher"), run = TRUE)
 }
 \arguments{
@@ -63,6 +63,12 @@ quelt_estimate(A, B, effects, start = NULL, lambda = NULL, attributes = NULL,
     engine's goodness-of-fit run over the whole catalogue.}
   \item{seed}{the engine's seed, a whole number; by default drawn from R's
     random numbers, so \code{set.seed()} makes the run repeatable.}
+  \item{chains}{the number of independent chains the engine samples from (1 to
+    10000), each with its own stream from the seed: phases 1 and 3 and the samples of
+    a simulation or goodness-of-fit run are shared over them, so that they run on all
+    the cores. The results depend on the seed and the chains only. \code{NULL}, the
+    default, leaves it to the engine (the environment variable \code{QUELT_CHAINS},
+    else 1).}
   \item{dir}{the run folder, created when missing and kept; by default a new
     temporary folder that lasts as long as the R session.}
   \item{run_name}{the run name in the names of the files.}

@@ -11,7 +11,7 @@ effects, estimates and \eqn{\lambda} values.
 quelt_gof(A, B = NULL, effects = NULL, values = NULL, lambda = NULL,
           attributes = NULL, covariates = NULL, attribute_kinds = NULL,
           directed = NULL, burn_in = NULL, proposals = NULL, samples = NULL,
-          seed = NULL, dir = NULL, run_name = "gof", verbose = FALSE,
+          seed = NULL, chains = NULL, dir = NULL, run_name = "gof", verbose = FALSE,
           launcher = getOption("quelt.launcher"), run = TRUE)
 }
 \arguments{
@@ -23,7 +23,7 @@ quelt_gof(A, B = NULL, effects = NULL, values = NULL, lambda = NULL,
     \code{\link{quelt_estimate}}; taken from the fit when \code{A} is one.}
   \item{burn_in, proposals, samples}{sampler steps before recording,
     proposals and number of samples; \code{NULL} leaves the engine's default.}
-  \item{seed, dir, run_name, verbose, launcher, run}{as for \code{\link{quelt_estimate}}.}
+  \item{seed, chains, dir, run_name, verbose, launcher, run}{as for \code{\link{quelt_estimate}}.}
 }
 \value{
 An object of class \code{"quelt_gof"} with \code{statistics} and

@@ -11,7 +11,7 @@ quelt_simulate(n, effects, values = NULL, lambda = NULL, directed = FALSE,
                attributes = NULL, covariates = NULL, attribute_kinds = NULL,
                density = NULL, burn_in = NULL, proposals = NULL, samples = NULL,
                degree_distributions = TRUE, geodesic_distributions = TRUE,
-               clustering = TRUE, seed = NULL, dir = NULL,
+               clustering = TRUE, seed = NULL, chains = NULL, dir = NULL,
                run_name = "simulation", verbose = FALSE,
                launcher = getOption("quelt.launcher"), run = TRUE)
 }
@@ -29,7 +29,7 @@ quelt_simulate(n, effects, values = NULL, lambda = NULL, directed = FALSE,
     engine's default.}
   \item{degree_distributions, geodesic_distributions, clustering}{whether the
     engine records them for every sample.}
-  \item{seed, dir, run_name, verbose, launcher, run}{as for \code{\link{quelt_estimate}}.}
+  \item{seed, chains, dir, run_name, verbose, launcher, run}{as for \code{\link{quelt_estimate}}.}
 }
 \value{
 An object of class \code{"quelt_sim"} with \code{statistics} (label, mean, sd),
