@@ -30,7 +30,7 @@
   seed
 }
 
-# The chains of a run: NULL for the engine's default (QUELT_CHAINS, else 1), or a whole
+# The chains of a run: NULL for the engine's default (QUELT_CHAINS, else its own), or a whole
 # number from 1 to 10000.
 .check_chains <- function(chains) {
   if (is.null(chains)) return(NULL)

@@ -68,7 +68,7 @@ quelt_estimate(A, B, effects, start = NULL, lambda = NULL, attributes = NULL,
     a simulation or goodness-of-fit run are shared over them, so that they run on all
     the cores. The results depend on the seed and the chains only. \code{NULL}, the
     default, leaves it to the engine (the environment variable \code{QUELT_CHAINS},
-    else 1).}
+    else 1, or 15 for an estimation in the automatic mode).}
   \item{dir}{the run folder, created when missing and kept; by default a new
     temporary folder that lasts as long as the R session.}
   \item{run_name}{the run name in the names of the files.}
