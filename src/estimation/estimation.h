@@ -31,9 +31,14 @@
 #include "sampler/chains.h"
 #include "sampler/sampler.h"
 
+// The multiplication factor c of a configuration whose estimation section leaves it at its
+// default: 2. The configurations that quelt init writes, and the R package's, take 10
+// (kInitMultiplicationFactor, run/init_command.h), which converges on small networks.
+inline constexpr int kConfigMultiplicationFactor = 2;
+
 // The settings of the estimator, as the configuration gives them.
 struct EstimationSettings {
-    int multiplicationFactor = 2;  // c, in the proposals per step
+    int multiplicationFactor = kConfigMultiplicationFactor;  // c, in the proposals per step
     int subphaseCount = 5;         // K2, subphases of phase 2
     int phase3Steps = 500;         // N3, steps of phase 3; at least 1
     float initialGain = 0.1f;      // a, the gain of subphase 0

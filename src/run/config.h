@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/text_reader.h"
+#include "estimation/estimation.h"
 #include "model/catalogue.h"
 
 inline constexpr int kMaxRunNameLength = 63;
@@ -81,7 +82,7 @@ struct RunConfig {
     // Estimation tail.
     int subphaseCount = 5;
     float initialGain = 0.1f;
-    int multiplicationFactor = 2;
+    int multiplicationFactor = kConfigMultiplicationFactor;  // estimation/estimation.h
     int phase3Steps = 500;
     int estimationRuns = 1;
     int gofAfterEstimation = 0;

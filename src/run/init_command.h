@@ -47,7 +47,8 @@ struct InitOptions {
     bool help = false;
 };
 
-// Estimation defaults: these converge on small observed networks.
+// Estimation defaults: these converge on small observed networks. A configuration that
+// leaves the multiplication factor out takes kConfigMultiplicationFactor (2) instead.
 inline constexpr int kInitMultiplicationFactor = 10;
 inline constexpr int kInitEstimationRuns = 5;
 inline constexpr int kInitSubphases = 5;
