@@ -125,6 +125,11 @@ AutoChoice prepare(EstimationRun<Net>& run, bool valuesGiven) {
     choice.autocorrelationProposals = found.tauProposals;
     choice.proposalsPerStep = std::max(1.0, std::ceil(kStepsPerTau * found.tauProposals));
     run.settings.proposalsPerStep = choice.proposalsPerStep;
+    // Phase 2 updates with the mean of the K chains: a K-th of a step each leaves its
+    // noise about where one chain's whole step would, in a K-th of the time.
+    const int chains = std::max(1, run.chains.count);
+    choice.phase2ProposalsPerStep = std::max(1.0, std::ceil(choice.proposalsPerStep / chains));
+    run.settings.phase2ProposalsPerStep = choice.phase2ProposalsPerStep;
     run.settings.phase3McError = kAutoMcError;
     run.settings.phase3MaxSteps = std::max(run.settings.phase3Steps, kAutoPhase3MaxSteps);
     return choice;

@@ -9,7 +9,8 @@
 //     measures the integrated autocorrelation time of every statistic in proposals; a step
 //     is half as many proposals as the slowest statistic's time, so that successive steps
 //     are nearly independent (lag-one correlation about exp(-1)); the multiplication
-//     factor is not used;
+//     factor is not used; phase 2, whose update reads the mean of the K chains, takes
+//     steps of N1 / K proposals on each;
 //   - phase 3 runs at least phase3Steps steps and goes on until the Monte Carlo error of
 //     every t-ratio, sqrt(tau / N3), is at most kAutoMcError, up to kAutoPhase3MaxSteps;
 //   - the runs go on while a run does not converge, up to estimationRuns; every run after
@@ -43,6 +44,7 @@ struct AutoChoice {
     std::string start;              // "pseudo-likelihood", "given" or "log-odds"
     MpleResult mple;                // when the pseudo-likelihood estimate was computed
     double proposalsPerStep = 0.0;  // N1
+    double phase2ProposalsPerStep = 0.0;  // N1 of phase 2: N1 / K with K chains
     double autocorrelationProposals = 0.0;  // the slowest statistic's tau, in proposals
     double pilotProposals = 0.0;    // proposals the pilot chain made
     double pilotLargestT = 0.0;     // max |obs - mean| / sd over the pilot's statistics

@@ -679,7 +679,13 @@ bool estimation_run(const EstimationRun<Net>& run) {
 
     Matrix<double> D(p, p, 0.0);
     if (!phase1(ph, D)) return false;
-    if (!phase2(ph, D, start)) return false;
+    // The automatic mode's phase 2 may take shorter steps: its update reads the mean of the
+    // K chains, whose noise the chains share.
+    const double N1 = ph.N1;
+    if (ph.run.settings.phase2ProposalsPerStep > 0.0) ph.N1 = ph.run.settings.phase2ProposalsPerStep;
+    const bool moved = phase2(ph, D, start);
+    ph.N1 = N1;
+    if (!moved) return false;
     return phase3(ph);
 }
 
