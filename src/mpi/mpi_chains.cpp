@@ -14,6 +14,7 @@ namespace {
 // The bytes of one chain's round: its number, whether it failed (with the failure's
 // text), its numbers and its texts.
 void put_bytes(std::vector<char>& out, const void* data, std::size_t size) {
+    if (size == 0) return;
     const char* p = static_cast<const char*>(data);
     out.insert(out.end(), p, p + size);
 }
@@ -30,6 +31,7 @@ public:
     ByteReader(const char* data, std::size_t size) : p_(data), end_(data + size) {}
     bool at_end() const { return p_ >= end_; }
     void take(void* to, std::size_t size) {
+        if (size == 0) return;
         if (static_cast<std::size_t>(end_ - p_) < size) throw RunError("chains over MPI ranks: a damaged exchange");
         std::memcpy(to, p_, size);
         p_ += size;
