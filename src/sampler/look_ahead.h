@@ -8,6 +8,10 @@
 // exactly as they are, and when a step makes another number of draws the hints are merely
 // wasted. Only hints are given (__builtin_prefetch); nothing is read or changed.
 //
+// The toggle steps write the look-ahead out in place with the pieces below (called as a
+// function, even inlined, it made them measurably slower); sampler_look_ahead is the same
+// for code outside the steps (the benchmark of a proposal's parts).
+//
 // A proposal reads the toggled network G at its dyad (the tie, the rows or lists of both
 // actors, a 2-path or shared-partner entry) and, when the model has cross-network effects,
 // the other network H at the same dyad (the tie there and its reverse: the change of ArcAB
@@ -31,14 +35,12 @@ inline bool sampler_reads_other(const SamplerContext<Net>& s) {
     return s.stats.counts().nAB() > 0;
 }
 
-// The word of a dense adjacency row that holds column j.
-inline const std::uint64_t* sampler_word(const std::uint64_t* row, int j) { return row + (j >> 6); }
-
 // Dense directed: the current dyad's 2-path entry; from kDenseLookAheadActors on also, for
 // the next dyad, its 2-path entry and the first line of each of its four adjacency rows
-// in G (asking for whole rows was measured slower), and the words of H that hold the arc
-// and its reverse. On networks whose matrices fit in the cache this costs more than it
-// saves. O(1).
+// (asking for whole rows was measured slower). On networks whose matrices fit in the
+// cache this costs more than it saves.
+// The words of the other network that hold the dyad are not asked for: at 2,000 actors,
+// the most the dense form takes, the bit rows stay in the cache. O(1).
 inline void sampler_look_ahead(const SamplerContext<Digraph>& s, const SamplerDyad& d) {
     __builtin_prefetch(&sampler_network(s, d.inA).twoPaths[d.i][d.j]);
     if (s.A.n < kDenseLookAheadActors) return;
@@ -51,26 +53,11 @@ inline void sampler_look_ahead(const SamplerContext<Digraph>& s, const SamplerDy
     __builtin_prefetch(g.in_row(next.i));
     __builtin_prefetch(g.out_row(next.j));
     __builtin_prefetch(g.in_row(next.j));
-    if (sampler_reads_other(s)) {
-        const Digraph& h = sampler_network(s, !next.inA);
-        __builtin_prefetch(sampler_word(h.out_row(next.i), next.j));
-        __builtin_prefetch(sampler_word(h.out_row(next.j), next.i));
-    }
 }
 
-// Dense undirected, from kDenseLookAheadActors on: for the next dyad its shared-partner
-// entry and the first line of both rows in G, and the word of H that holds the edge. O(1).
-inline void sampler_look_ahead(const SamplerContext<Graph>& s, const SamplerDyad&) {
-    if (s.A.n < kDenseLookAheadActors) return;
-    Rng ahead = s.rng;
-    ahead.next();
-    const SamplerDyad next = sampler_draw_toggle(s, ahead);
-    const Graph& g = sampler_network(s, next.inA);
-    __builtin_prefetch(&g.sharedPartners[next.i][next.j]);
-    __builtin_prefetch(g.row(next.i));
-    __builtin_prefetch(g.row(next.j));
-    if (sampler_reads_other(s)) __builtin_prefetch(sampler_word(sampler_network(s, !next.inA).row(next.i), next.j));
-}
+// Dense undirected: none (asking for the next dyad's shared-partner entry and rows made the
+// step slower at 4,000 actors).
+inline void sampler_look_ahead(const SamplerContext<Graph>&, const SamplerDyad&) {}
 
 // The lists of both actors of a dyad (their heads already in the cache), and for a
 // digraph their mutual degrees.
