@@ -87,6 +87,7 @@ double measured_speed(const SamplerContext<Net>& sampler, int samplerVariant) {
 
 // "0.4 s", "25 s", "12 min", "3.5 h".
 std::string duration_words(double seconds) {
+    if (seconds < 0.01) return "under 0.01 s";
     if (seconds < 1.0) return strprintf("%.2g s", seconds);
     if (seconds < 120.0) return strprintf("%.0f s", seconds);
     if (seconds < 7200.0) return strprintf("%.0f min", seconds / 60.0);

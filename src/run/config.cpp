@@ -109,6 +109,18 @@ std::string permitted_path(TextReader& in, RunConfig& config, const char* field)
     return *path;
 }
 
+// The next word of the file in lower case, not consumed; empty at the end.
+std::string next_word_lower(const TextReader& in) {
+    const std::string& text = in.text();
+    std::size_t at = in.position();
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+    std::size_t end = at;
+    while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
+    std::string word = text.substr(at, end - at);
+    for (char& ch : word) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return word;
+}
+
 void check_run_name(const TextReader& in, int line, const std::string& name) {
     if (static_cast<int>(name.size()) > kMaxRunNameLength) {
         fail(in, line, strprintf("runName \"%s\" is longer than %d characters", echo_token(name).c_str(),
@@ -257,6 +269,24 @@ void config_read_simulation_settings(TextReader& in, RunConfig& config) {
                        config.proposalCount, config.sampleCount));
     }
     config.sampleInterval = static_cast<int>(interval);
+    if (config.task != TaskKind::Simulation) return;
+    // The optional start-network lines, recognised by their labels, in either order.
+    for (;;) {
+        const std::string word = next_word_lower(in);
+        if (word == "startnetworka" && config.startPathA.empty()) {
+            config.startPathA = required_line(in, config, "startPathA");
+        } else if (word == "startnetworkb" && config.startPathB.empty()) {
+            config.startPathB = required_line(in, config, "startPathB");
+        } else {
+            break;
+        }
+    }
+    if (config.startPathA.empty() != config.startPathB.empty()) {
+        const char* given = config.startPathA.empty() ? "startPathB" : "startPathA";
+        fail(in, config.lines.of(given),
+             strprintf("%s is given without %s; a simulation starts from both networks or from random ones",
+                       given, config.startPathA.empty() ? "startPathA" : "startPathB"));
+    }
 }
 
 void config_read_estimation_settings(TextReader& in, RunConfig& config) {

@@ -68,6 +68,11 @@ struct RunConfig {
     // Estimation and goodness-of-fit section head.
     std::string observedPathA;
     std::string observedPathB;
+    // Simulation only, from the optional trailing lines "StartNetworkA PATH" and
+    // "StartNetworkB PATH" (both or neither, in either order): the networks the simulation
+    // starts from instead of random ones. Empty without them.
+    std::string startPathA;
+    std::string startPathB;
 
     // Simulation and goodness-of-fit tail.
     int ignoredSwitch = 0;

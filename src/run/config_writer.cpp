@@ -188,6 +188,10 @@ std::vector<ConfigField> config_fields(const ConfigDraft& d) {
         out.push_back(field("BurnIn", config_number(c.burnIn)));
         out.push_back(field("Proposals", config_number(c.proposalCount)));
         out.push_back(field("Samples", integer(c.sampleCount)));
+        if (c.task == TaskKind::Simulation && !c.startPathA.empty()) {
+            out.push_back(field("StartNetworkA", c.startPathA));
+            out.push_back(field("StartNetworkB", c.startPathB));
+        }
     }
     return out;
 }

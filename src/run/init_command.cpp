@@ -584,6 +584,8 @@ InitOptions init_parse_options(const std::vector<std::string>& args) {
             if (l < 1.0f) usage(strprintf("--lambda %s=%s: lambda must be at least 1", echo_token(label).c_str(),
                                            echo_token(*v).c_str()));
             o.lambdas.emplace_back(label, l);
+        } else if (name == "--start-networks") {
+            o.startNetworks = true;
         } else if (name == "--from-results") {
             o.fromResults = value();
         } else if (name == "--output-dir") {
@@ -739,6 +741,12 @@ ConfigDraft init_build_draft(const InitOptions& options) {
     if (task != TaskKind::Simulation) {
         c.observedPathA = o.networkA;
         c.observedPathB = o.networkB;
+    }
+    if (o.startNetworks) {
+        if (task != TaskKind::Simulation) usage("--start-networks is for --task simulation");
+        if (o.networkA.empty()) usage("--start-networks needs --network-a FILE and --network-b FILE");
+        c.startPathA = o.networkA;
+        c.startPathB = o.networkB;
     }
 
     // Model: every structural effect, the lambdas at 2, the attribute kinds of the files.
@@ -960,6 +968,8 @@ void print_init_help(std::FILE* out) {
         "  -o FILE                            write the configuration to FILE (default: standard output)\n"
         "\n"
         "Simulation and goodness of fit (n actors, T the ties expected at the density: at least n):\n"
+        "  --start-networks                   a simulation starts from --network-a and --network-b\n"
+        "                                     instead of random networks\n"
         "  --density D                        density of the random starting networks (default: that\n"
         "                                     of the network files, else %g or mean degree 10 if lower)\n"
         "  --burn-in N                        proposals before the first sample (default 100 T)\n"

@@ -43,6 +43,7 @@ struct InitOptions {
     int samplerVariant = 0;
     int dyadMode = 0;
     std::string permittedA, permittedB;
+    bool startNetworks = false;  // --start-networks: a simulation starts from --network-a/-b
     std::string outputFile;  // -o; standard output when empty
     bool help = false;
 };

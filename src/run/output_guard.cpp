@@ -41,6 +41,8 @@ std::vector<RunFile> run_input_files(const RunState& s) {
     const bool observed = c.task != TaskKind::Simulation;
     add_if(in, observed, "observedPathA file", c.observedPathA);
     add_if(in, observed, "observedPathB file", c.observedPathB);
+    add_if(in, !observed && !c.startPathA.empty(), "startPathA file", c.startPathA);
+    add_if(in, !observed && !c.startPathB.empty(), "startPathB file", c.startPathB);
     add_if(in, counts.binaryAttributes > 0, "binary attribute file", p.binary);
     add_if(in, counts.continuousAttributes > 0, "continuous attribute file", p.continuous);
     add_if(in, counts.categoricalAttributes > 0, "categorical attribute file", p.categorical);

@@ -98,6 +98,8 @@ Json settings_json(const RunConfig& c) {
     j["density"] = number(c.density);
     j["observedPathA"] = c.observedPathA;
     j["observedPathB"] = c.observedPathB;
+    j["startPathA"] = c.startPathA;
+    j["startPathB"] = c.startPathB;
     j["ignoredSwitch"] = c.ignoredSwitch;
     j["writeDegreeDistributions"] = c.writeDegreeDistributions;
     j["writeGeodesicDistributions"] = c.writeGeodesicDistributions;
@@ -124,6 +126,8 @@ Json inputs_json(const RunState& s) {
     j["config"] = s.configPath;
     j["observedA"] = path(c.observedPathA, observed);
     j["observedB"] = path(c.observedPathB, observed);
+    j["startA"] = path(c.startPathA, !observed);
+    j["startB"] = path(c.startPathB, !observed);
     j["binary"] = path(s.model.paths.binary, n.binaryAttributes > 0);
     j["continuous"] = path(s.model.paths.continuous, n.continuousAttributes > 0);
     j["categorical"] = path(s.model.paths.categorical, n.categoricalAttributes > 0);

@@ -181,6 +181,12 @@ NetworkPair<Net> task_networks(RunState& s) {
     const RunConfig& config = s.config;
     const ModelCounts& c = s.model.counts;
     const int n = config.actorCount;
+    if (config.task == TaskKind::Simulation && !config.startPathA.empty()) {
+        // A simulation from given networks starts from them, as an estimation does.
+        Net a = network_read<Net>(config.startPathA, n, c.nA(), "startPathA");
+        Net b = network_read<Net>(config.startPathB, n, c.nB(), "startPathB");
+        return {std::move(a), std::move(b)};
+    }
     if (config.task == TaskKind::Simulation) {
         // A sparse network, and the tie list a large random start is built from, hold
         // every tie: a density that asks for more ties than a list pool can place is

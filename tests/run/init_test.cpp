@@ -632,4 +632,49 @@ TEST_F(InitCommand, StandardOutputHoldsTheFile) {
     EXPECT_EQ(split_lines(toStdout.out).size(), 6u + 1u + 1u + 25u + 1u + 1u + 7u);
 }
 
+// --start-networks: the simulation starts from the network files, named on optional last
+// lines that the run reads back; its first samples lie near their statistics.
+TEST_F(InitCommand, SimulationFromGivenNetworks) {
+    const std::string a = data("directedA.txt"), b = data("directedB.txt");
+    clitest::Result init = run_quelt(dir(), {"init", "--task", "simulation", "--kind", "directed", "--network-a", a,
+                                             "--network-b", b, "--start-networks", "--effect", "ArcA",
+                                             "--burn-in", "0", "--proposals", "4", "--samples", "4",
+                                             "--output-dir", out_dir().string(), "--run-name", "st", "-o", "st.txt"});
+    ASSERT_EQ(init.exitCode, 0) << init.err;
+    const std::string text = read_file(dir() / "st.txt");
+    EXPECT_TRUE(text.ends_with("Samples 4\nStartNetworkA " + a + "\nStartNetworkB " + b + "\n")) << text;
+    const clitest::ReadBack back = clitest::read_back(text);
+    EXPECT_TRUE(back.wholeFileRead);
+    EXPECT_EQ(back.config.startPathA, a);
+    EXPECT_EQ(back.config.startPathB, b);
+    // The lines in the other order read the same.
+    const std::string swapped = testsupport::replace_all(text, "StartNetworkA " + a + "\nStartNetworkB " + b + "\n",
+                                                         "StartNetworkB " + b + "\nStartNetworkA " + a + "\n");
+    EXPECT_EQ(clitest::read_back(swapped).config.startPathA, a);
+
+    clitest::Result run = run_quelt(dir(), {"--quiet", "--seed", "3", "st.txt"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const clitest::Result stats =
+        run_quelt(dir(), {"init", "--task", "gof", "--kind", "directed", "--network-a", a, "--network-b", b, "--effect",
+                          "ArcA", "-o", "g.txt"});
+    ASSERT_EQ(stats.exitCode, 0) << stats.err;
+    const std::string observed = run_quelt(dir(), {"stats", "g.txt"}).out;
+    const double arcs = std::stod(observed.substr(observed.find('\t') + 1));
+    const std::string results = read_file(out_dir() / "results-st.json");
+    EXPECT_NE(results.find("\"startA\": \"" + a + "\""), std::string::npos) << results;
+    const std::size_t mean = results.find("\"mean\": ");
+    ASSERT_NE(mean, std::string::npos);
+    EXPECT_NEAR(std::stod(results.substr(mean + 8)), arcs, 4.0);
+
+    // One line without the other is refused; --start-networks needs the files.
+    write("half.txt", testsupport::replace_all(text, "StartNetworkB " + b + "\n", ""));
+    clitest::Result half = run_quelt(dir(), {"half.txt"});
+    EXPECT_EQ(half.exitCode, 1);
+    EXPECT_NE(half.err.find("startPathA is given without startPathB"), std::string::npos) << half.err;
+    clitest::Result none = run_quelt(dir(), {"init", "--task", "simulation", "--kind", "directed", "--actors", "5",
+                                             "--start-networks", "--effect", "ArcA"});
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_NE(none.err.find("--start-networks needs --network-a FILE and --network-b FILE"), std::string::npos);
+}
+
 }  // namespace
