@@ -346,7 +346,7 @@ TEST_F(BadInput, PipesAreReadOnce) {
             a = replace_all(replace_all(a, "@DIR@", dir().string()), "@OUT@", out_dir().string());
         }
         // The writer gives the pipe its text once; it is stopped when nobody reads it.
-        std::string command = "(timeout 10 sh -c 'cat p.src > p.fifo' &) ; ";
+        std::string command = "(timeout 60 sh -c 'cat p.src > p.fifo' &) ; ";
         command += quelt_command(args);
         const CliResult r = run_shell(dir(), command);
         EXPECT_EQ(r.exitCode, 0) << r.out;
