@@ -129,6 +129,23 @@ void distributions_start(GofRecord& rec, const Net& g, const char* network, std:
     }
 }
 
+// Calls put(values, count) for every distribution of A and then of B (descriptive state
+// current), in the record's order: geodesic quartiles, geodesics, then the degrees.
+template <typename Net, typename Put>
+void distributions_each(const Net& A, const Net& B, Put&& put) {
+    for (const Net* g : {&A, &B}) {
+        const std::array<int, 4> q = gof_geodesic_quartiles(*g);
+        put(q, q.size());
+        put(g->geodesicDist, g->geodesicDist.size());
+        if constexpr (kDirected<Net>) {
+            put(g->inDegreeDist, g->inDegreeDist.size());
+            put(g->outDegreeDist, g->outDegreeDist.size());
+        } else {
+            put(g->degreeDist, g->degreeDist.size());
+        }
+    }
+}
+
 // The distributions of A and B (descriptive state current) into the record: the observed
 // ones when `column` is -1, else sample `column`. Nothing is allocated.
 template <typename Net>
@@ -143,17 +160,7 @@ void distributions_store(GofRecord* rec, const Net& A, const Net& B, int column)
                                  : dist.simulated.data() + static_cast<std::size_t>(column) * dist.length;
         for (std::size_t k = 0; k < n; ++k) out[k] = values[k];
     };
-    for (const Net* g : {&A, &B}) {
-        const std::array<int, 4> q = gof_geodesic_quartiles(*g);
-        put(q, q.size());
-        put(g->geodesicDist, g->geodesicDist.size());
-        if constexpr (kDirected<Net>) {
-            put(g->inDegreeDist, g->inDegreeDist.size());
-            put(g->outDegreeDist, g->outDegreeDist.size());
-        } else {
-            put(g->degreeDist, g->degreeDist.size());
-        }
-    }
+    distributions_each(A, B, put);
 }
 
 // The distributions of A and B (descriptive state current) into `out`, one after another in
@@ -167,17 +174,7 @@ void distributions_values(const GofRecord& rec, const Net& A, const Net& B, doub
         for (std::size_t k = 0; k < n; ++k) out[k] = values[k];
         out += length;
     };
-    for (const Net* g : {&A, &B}) {
-        const std::array<int, 4> q = gof_geodesic_quartiles(*g);
-        put(q, q.size());
-        put(g->geodesicDist, g->geodesicDist.size());
-        if constexpr (kDirected<Net>) {
-            put(g->inDegreeDist, g->inDegreeDist.size());
-            put(g->outDegreeDist, g->outDegreeDist.size());
-        } else {
-            put(g->degreeDist, g->degreeDist.size());
-        }
-    }
+    distributions_each(A, B, put);
 }
 
 // The record of a run before its first proposal: labels, observed values and room for
