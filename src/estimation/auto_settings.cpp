@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "estimation/mcmc_diagnostics.h"
 #include "network/network_access.h"
@@ -10,6 +11,7 @@
 #include "sampler/digraph_sampler.h"
 #include "sampler/graph_sampler.h"
 #include "sampler/sampler_check.h"
+#include "sampler/tie_no_tie.h"
 
 namespace {
 
@@ -38,12 +40,17 @@ struct Pilot {
 
 // The pilot chain at the current parameters, on copies of the networks.
 template <typename Net>
-Pilot pilot(const SamplerContext<Net>& s, int selector) {
+Pilot pilot(const SamplerContext<Net>& s, int selector, bool tieNoTie) {
     Net a = s.A;
     Net b = s.B;
     std::vector<double> cross = s.cross;
-    const SamplerContext<Net> c{a, b, s.permittedA, s.permittedB, cross, s.stats, s.change, s.change2, s.dyadMode, s.rng};
-    const SamplerStep<Net> step = sampler_step_of<Net>(selector);
+    SamplerContext<Net> c{a, b, s.permittedA, s.permittedB, cross, s.stats, s.change, s.change2, s.dyadMode, s.rng};
+    TieIndex ties;
+    if (tieNoTie) {
+        ties = tie_index_make(c);
+        c.ties = &ties;
+    }
+    const SamplerStep<Net> step = tieNoTie ? tie_no_tie_step_of<Net>() : sampler_step_of<Net>(selector);
     const ModelCounts& counts = s.stats.counts();
     const auto p = static_cast<std::size_t>(counts.total());
     std::vector<double> obs(p), z(p);
@@ -79,6 +86,17 @@ Pilot pilot(const SamplerContext<Net>& s, int selector) {
     }
 }
 
+// Whether the sampler selector asks for the toggle step (the one the tie/no-tie proposals
+// stand in for): every value but the swaps, 1 for both kinds and 2 for the directed one.
+template <typename Net>
+bool toggles(int selector) {
+    if constexpr (std::is_same_v<Net, Digraph> || std::is_same_v<Net, SparseDigraph>) {
+        return selector != 1 && selector != 2;
+    } else {
+        return selector != 1;
+    }
+}
+
 template <typename Net>
 double formula_proposals(const EstimationRun<Net>& run) {
     const double dA = network_density(run.sampler.A);
@@ -105,11 +123,16 @@ AutoChoice prepare(EstimationRun<Net>& run, bool valuesGiven) {
             choice.start = "pseudo-likelihood";
         }
     }
-    Pilot found = pilot(s, run.settings.samplerVariant);
+    // Toggles become tie/no-tie proposals: the same distribution, and on a sparse network a
+    // far shorter autocorrelation time (the ties are proposed for removal at every other
+    // step, not once in D proposals).
+    run.settings.tieNoTie = toggles<Net>(run.settings.samplerVariant);
+    choice.tieNoTie = run.settings.tieNoTie;
+    Pilot found = pilot(s, run.settings.samplerVariant, run.settings.tieNoTie);
     if (choice.start == "pseudo-likelihood" && found.largestT > kPilotRunOff) {
         const ParamVector mple = run.params;
         run.params = fallback;
-        const Pilot other = pilot(s, run.settings.samplerVariant);
+        const Pilot other = pilot(s, run.settings.samplerVariant, run.settings.tieNoTie);
         if (other.largestT < found.largestT) {
             choice.start = "log-odds";
             found.proposals += other.proposals;
@@ -171,8 +194,9 @@ std::string estimation_auto_text(const AutoChoice& c) {
                                         c.mple.sampled ? ", empty dyads sampled" : "", c.mple.ridge ? ", ridge" : "")
                         : c.start == "given" ? std::string("the values given")
                                              : std::string("the log-odds of the density");
-    return strprintf("automatic settings: start from %s; %.0f proposals per step (autocorrelation time %.0f "
+    return strprintf("automatic settings: start from %s; %.0f %sproposals per step (autocorrelation time %.0f "
                      "proposals, pilot of %.3g proposals); phase 3 until every t-ratio's Monte Carlo error is at "
                      "most %.2f\n",
-                     start.c_str(), c.proposalsPerStep, c.autocorrelationProposals, c.pilotProposals, kAutoMcError);
+                     start.c_str(), c.proposalsPerStep, c.tieNoTie ? "tie/no-tie " : "", c.autocorrelationProposals,
+                     c.pilotProposals, kAutoMcError);
 }

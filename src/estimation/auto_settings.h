@@ -17,6 +17,10 @@
 //     the first starts from its predecessor's estimates moved by one Newton step on its
 //     phase-3 means, theta + S^-1 (obs - mean), where that step is within a few standard
 //     errors.
+//   - the toggle step becomes the tie/no-tie step (sampler/tie_no_tie.h), which samples the
+//     same distribution but proposes a present tie for removal at every other proposal:
+//     on sparse networks its autocorrelation times are shorter by about a factor of the
+//     dyads over twice the ties; the swap selectors are kept;
 // Should the chain at the pseudo-likelihood estimate run off (a model that this estimate
 // puts near degeneracy), the log-odds start of the task is taken instead when its pilot
 // stays closer to the observation.
@@ -43,6 +47,7 @@ struct AutoChoice {
     bool applied = false;           // false: the mode could not be used (no proposals to make)
     std::string start;              // "pseudo-likelihood", "given" or "log-odds"
     MpleResult mple;                // when the pseudo-likelihood estimate was computed
+    bool tieNoTie = false;          // the toggles of the selector are tie/no-tie proposals
     double proposalsPerStep = 0.0;  // N1
     double phase2ProposalsPerStep = 0.0;  // N1 of phase 2: N1 / K with K chains
     double autocorrelationProposals = 0.0;  // the slowest statistic's tau, in proposals

@@ -650,11 +650,20 @@ bool estimation_run(const EstimationRun<Net>& run) {
     }
     estimation_check(run);
 
-    // Set-up: the chains from the observed networks, and the generators seeded.
-    ChainSet<Net> chains(s, run.chains);
+    // Set-up: the chains from the observed networks, and the generators seeded. Tie/no-tie
+    // proposals index the ties of chain 0's networks; the other chains copy the index.
+    const bool tieNoTie = run.settings.tieNoTie;
+    TieIndex ties;
+    SamplerContext<Net> first = s;
+    if (tieNoTie) {
+        ties = tie_index_make(s);
+        first.ties = &ties;
+    }
+    ChainSet<Net> chains(first, run.chains);
     chains.reseed();
     Report report(run.console, run.estimationPath);
-    RunPhases<Net> ph{run, chains, counts, p, step_proposals(run), sampler_step_of<Net>(run.settings.samplerVariant),
+    RunPhases<Net> ph{run, chains, counts, p, step_proposals(run),
+                      tieNoTie ? tie_no_tie_step_of<Net>() : sampler_step_of<Net>(run.settings.samplerVariant),
                       run.progress != nullptr && run.progress->active() ? run.progress : nullptr, report,
                       run.record, std::vector<double>(static_cast<std::size_t>(p)), {}, {}, Clock::now()};
     estimation_gather_stats(counts, s.A.stats, s.B.stats, s.cross, ph.obs);

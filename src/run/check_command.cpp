@@ -523,6 +523,8 @@ void Checker::describe() {
             o += "Automatic mode (the last line \"Automatic 1\"): the run chooses its own settings:\n";
             o += given ? "  start: the starting values given (some is not 0)\n"
                        : "  start: the maximum pseudo-likelihood estimate (every starting value is 0)\n";
+            o += "  proposals: toggles become tie/no-tie proposals (every other one takes a present tie away),\n"
+                 "    which sample the same distribution; swaps stay as they are\n";
             o += "  proposals per step: half the slowest autocorrelation time of a pilot chain at the start;\n"
                  "    the multiplication factor is not used\n";
             o += strprintf("  phase 3: at least %d steps, more until the Monte Carlo error of every t-ratio is at most "

@@ -250,6 +250,7 @@ Json estimation_json(const EstimationResults& e) {
         Json aj;
         aj["applied"] = a.applied;
         aj["start"] = a.applied ? Json(a.start) : Json(nullptr);
+        aj["tieNoTie"] = a.tieNoTie;
         aj["proposalsPerStep"] = number(a.proposalsPerStep);
         aj["autocorrelationProposals"] = number(a.autocorrelationProposals);
         aj["pilotProposals"] = number(a.pilotProposals);

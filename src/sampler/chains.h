@@ -5,7 +5,8 @@
 // Chain 0 is the run's own sampler context: its networks, cross-network vector, change
 // vectors and generator, so that a run of one chain is the run as it ever was. Chains 1 to
 // K - 1 are made from chain 0 when the set is made: copies of its two networks (with their
-// statistics and descriptive state) and of its cross-network vector, change vectors of
+// statistics and descriptive state), of its cross-network vector and of its tie/no-tie
+// index when it has one (sampler/tie_no_tie.h), change vectors of
 // their own, and generators that every reseeding point seeds from chain 0's seed there
 // (rng_chain_seed). The permitted-dyad networks, the model, the data and the parameter
 // vector are shared and read only while the chains step.
@@ -19,6 +20,7 @@
 
 #include "core/chain_pool.h"
 #include "sampler/sampler.h"
+#include "sampler/tie_no_tie.h"
 
 // How many chains a run samples from, and what runs them.
 struct ChainSettings {
@@ -82,8 +84,9 @@ private:
               change(first.change.size(), 0.0),
               change2(first.change2.size(), 0.0),
               spacer(256),
+              ties(first.ties != nullptr ? *first.ties : TieIndex{}),
               context{A, B, first.permittedA, first.permittedB, cross, first.stats, change, change2,
-                      first.dyadMode, rng} {}
+                      first.dyadMode, rng, first.ties != nullptr ? &ties : nullptr} {}
         Net A;
         Net B;
         std::vector<double> cross;
@@ -91,6 +94,7 @@ private:
         StatVector change2;
         std::vector<char> spacer;
         Rng rng;
+        TieIndex ties;  // a copy of chain 0's index when its steps are tie/no-tie
         SamplerContext<Net> context;
     };
 

@@ -13,6 +13,8 @@ enum class SamplerVariant { Toggle, Swap, SenderSwap };
 template <typename Net>
 struct SamplerContext;
 
+struct TieIndex;  // sampler/tie_no_tie.h
+
 // One sampler step of either kind: 1 when the proposal is accepted, 0 when rejected.
 template <typename Net>
 using SamplerStep = int (*)(const SamplerContext<Net>&);
@@ -35,6 +37,7 @@ struct SamplerContext {
     StatVector& change2;          // second scratch vector of the swap variants
     int dyadMode;                 // 0 both, 1 B only, 2 A only, 3 permitted dyads
     Rng& rng;
+    TieIndex* ties = nullptr;     // the tie/no-tie step's index of these networks, else null
 };
 
 // ---------------------------------------------------------------------------------------
