@@ -66,6 +66,8 @@ void digraph_degree_distributions(Digraph& g);
 // 102, 021D, 021C, 021U, 012, 003). Reads the maintained 2-path matrices, so they must be
 // current.
 void digraph_triad_census(Digraph& g);
+// The same census as a value, the network only read.
+std::array<std::int64_t, 16> digraph_triad_counts(const Digraph& g);
 // The mean in-degree (equal to the mean out-degree); 0 without actors.
 double digraph_mean_degree(const Digraph& g);
 // O(n^2 / 64 + arcs). Reads `twoPaths`, which must be current.
@@ -82,6 +84,8 @@ void graph_describe(Graph& g);
 // O(sum over actors of degree x n/64). `localClustering`[i]: the share of pairs of
 // neighbours of i that are adjacent; 0 for actors of degree below 2.
 void graph_local_clustering(Graph& g);
+// The same shares as a value, the network only read.
+std::vector<double> graph_local_clustering_values(const Graph& g);
 // O(n * (sum over actors of min(degree, n/64) + n)). Fills `geodesic`.
 void graph_geodesics(Graph& g);
 // O(n^2). Entry d - 1 counts the unordered pairs at distance d; the last entry the pairs

@@ -7,6 +7,7 @@
 
 #include "core/file_output.h"
 #include "describe/describe.h"
+#include "describe/network_description.h"
 #include "describe/sparse_describe.h"
 
 namespace {
@@ -213,6 +214,43 @@ void write_digraph_report(const SparseDigraph& g, const std::vector<double>& sta
 
 namespace {
 
+// The report data of a directed network from its description.
+ReportData report_data(const std::vector<double>& stats, const NetworkDescription& d) {
+    ReportData data;
+    data.n = d.n;
+    data.stats = &stats;
+    data.density = d.density;
+    data.inDegreeDist = d.inDegreeDist;
+    data.outDegreeDist = d.outDegreeDist;
+    data.meanDegree = d.meanDegree;
+    data.clustering = d.clustering;
+    data.geodesicDist = d.geodesicDist;
+    data.triadCensus = d.triadCensus;
+    return data;
+}
+
+}  // namespace
+
+void write_digraph_report(const Digraph& g, const std::vector<double>& stats, const NetworkDescription& description,
+                          const std::string& path, Block network, const Model& model) {
+    write_report(
+        report_data(stats, description), [&](int i, auto&& f) { bit_for_each(g.out_row(i), g.rowWords, f); }, path,
+        network, model);
+}
+
+void write_digraph_report(const SparseDigraph& g, const std::vector<double>& stats,
+                          const NetworkDescription& description, const std::string& path, Block network,
+                          const Model& model) {
+    write_report(
+        report_data(stats, description),
+        [&](int i, auto&& f) {
+            for (int j : sparse_digraph_out(g, i)) f(j);
+        },
+        path, network, model);
+}
+
+namespace {
+
 void print_summary(int n, const std::vector<double>& statsA, const std::vector<double>& statsB, const Model& model,
                    Console& console) {
     const Catalogue& cat = catalogue(NetworkKind::Undirected);
@@ -238,6 +276,11 @@ void print_summary(int n, const std::vector<double>& statsA, const std::vector<d
 
 void print_graph_summary(const Graph& A, const Graph& B, const Model& model, Console& console) {
     print_summary(A.n, A.stats, B.stats, model, console);
+}
+
+void print_graph_summary(const Graph& A, const std::vector<double>& statsA, const std::vector<double>& statsB,
+                         const Model& model, Console& console) {
+    print_summary(A.n, statsA, statsB, model, console);
 }
 
 void print_graph_summary(const SparseGraph& A, const std::vector<double>& statsA, const std::vector<double>& statsB,

@@ -12,6 +12,7 @@
 #include "network/sparse_network.h"
 
 struct SparseDigraphDescription;
+struct NetworkDescription;
 
 // Appends the report of g (network A, or B when `network` is Block::B) to the file at path:
 // the adjacency matrix, the model statistics of the network's structural effects in the
@@ -30,8 +31,19 @@ void write_digraph_report(const SparseDigraph& g, const std::vector<double>& sta
                           const SparseDigraphDescription& description, const std::string& path, Block network,
                           const Model& model);
 
+// The same report of either form from the network's statistics and its description
+// (describe_network, all parts).
+void write_digraph_report(const Digraph& g, const std::vector<double>& stats, const NetworkDescription& description,
+                          const std::string& path, Block network, const Model& model);
+void write_digraph_report(const SparseDigraph& g, const std::vector<double>& stats,
+                          const NetworkDescription& description, const std::string& path, Block network,
+                          const Model& model);
+
 // Prints the structural statistics of A and of B in the model to the console.
 void print_graph_summary(const Graph& A, const Graph& B, const Model& model, Console& console);
-// The same for sparse networks A and B (of A's number of actors) with their statistics.
+// The same for networks A and B of either form (of A's number of actors) with their
+// statistics.
+void print_graph_summary(const Graph& A, const std::vector<double>& statsA, const std::vector<double>& statsB,
+                         const Model& model, Console& console);
 void print_graph_summary(const SparseGraph& A, const std::vector<double>& statsA, const std::vector<double>& statsB,
                          const Model& model, Console& console);

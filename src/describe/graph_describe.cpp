@@ -32,15 +32,18 @@ void graph_describe(Graph& g) {
     graph_giant_size(g);
 }
 
-void graph_local_clustering(Graph& g) {
-    g.localClustering.assign(static_cast<std::size_t>(g.n), 0.0);
+std::vector<double> graph_local_clustering_values(const Graph& g) {
+    std::vector<double> local(static_cast<std::size_t>(std::max(g.n, 0)), 0.0);
     for (int i = 0; i < g.n; ++i) {
         const std::int64_t d = g.degree[i];
         if (d < 2) continue;
         const std::int64_t pairs = d * (d - 1) / 2;
-        g.localClustering[i] = static_cast<double>(closed_pairs(g, i)) / static_cast<double>(pairs);
+        local[i] = static_cast<double>(closed_pairs(g, i)) / static_cast<double>(pairs);
     }
+    return local;
 }
+
+void graph_local_clustering(Graph& g) { g.localClustering = graph_local_clustering_values(g); }
 
 void graph_geodesics(Graph& g) { geodesic_search(g.n, g.rowWords, g.adj.data(), g.adj.data(), g.geodesic); }
 

@@ -340,17 +340,20 @@ std::array<std::int64_t, 16> sparse_digraph_triad_census(const SparseDigraph& g,
     return census_from_raw(sparse_count_from_tied_pairs(g, threads), g.n);
 }
 
-void digraph_triad_census(Digraph& g) {
-    g.triadCensus.fill(0);
+std::array<std::int64_t, 16> digraph_triad_counts(const Digraph& g) {
+    std::array<std::int64_t, 16> census{};
     const int n = g.n;
-    if (n < 3) return;
+    if (n < 3) return census;
     const std::array<std::int64_t, 16> raw = count_from_tied_pairs(g, mutual_ties(g));
     std::int64_t tied = 0;
     for (int t = 0; t < 16; ++t) {
         if (kTiedDyads[t] == 0) continue;
-        g.triadCensus[t] = raw[t] / kTiedDyads[t];
-        tied += g.triadCensus[t];
+        census[t] = raw[t] / kTiedDyads[t];
+        tied += census[t];
     }
     const std::int64_t all = static_cast<std::int64_t>(n) * (n - 1) * (n - 2) / 6;
-    g.triadCensus[k003] = all - tied;
+    census[k003] = all - tied;
+    return census;
 }
+
+void digraph_triad_census(Digraph& g) { g.triadCensus = digraph_triad_counts(g); }

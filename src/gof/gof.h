@@ -35,6 +35,7 @@
 
 #include "model/catalogue.h"
 #include "core/console.h"
+#include "describe/network_description.h"
 #include "network/digraph.h"
 #include "network/graph.h"
 #include "network/matrix.h"
@@ -181,6 +182,8 @@ std::array<int, 4> gof_geodesic_quartiles(const Graph& g);
 std::array<int, 4> gof_geodesic_quartiles(const SparseDigraph& g);
 std::array<int, 4> gof_geodesic_quartiles(const SparseGraph& g);
 
+// The same quartiles from a description's `geodesicDist` (describe_network).
+std::array<int, 4> gof_geodesic_quartiles(const NetworkDescription& d);
 // ---- Further features --------------------------------------------------------------------
 
 // The descriptive state the features and quartiles read, brought up to date: geodesics,
@@ -204,6 +207,10 @@ void gof_features_graph(const Graph& g, std::span<double> out);
 void gof_features_digraph(const SparseDigraph& g, std::span<double> out);
 void gof_features_graph(const SparseGraph& g, std::span<double> out);
 
+// The features of a network of either kind and form from its description (describe_network
+// with the geodesics and the clustering): the 8 directed ones or the 5 undirected ones, as
+// above, into out[0 ..].
+void gof_features(const NetworkDescription& d, std::span<double> out);
 // ---- The report ----------------------------------------------------------------------------
 
 // Statistic-table label of a structural effect (UEff / DEff id) or family (UFam / DFam id).

@@ -1,6 +1,7 @@
-// Goodness-of-fit runs over two directed or two undirected networks. Both forms share one
-// body; they differ in the sampler steps, the descriptive state refreshed at the sample
-// points, the further features, and a few texts and number formats.
+// Goodness-of-fit runs over two directed or two undirected networks of either form. One
+// body over the network type; the networks are described (describe_network) at the
+// observation and at every sample point; the kinds differ in the further features and a few
+// texts and number formats.
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -10,6 +11,7 @@
 #include <type_traits>
 
 #include "describe/describe.h"
+#include "describe/network_description.h"
 #include "network/network_form.h"
 #include "gof/gof.h"
 
@@ -62,28 +64,22 @@ namespace {
 template <typename Net>
 constexpr bool kDirected = kDirectedNet<Net>;
 
+// What a run reads of a network at the observation and at every sample point: the
+// geodesics and the clustering, no triad census.
+constexpr DescribeParts kGofParts{true, false, true};
+
+// The descriptions of the pair a chain holds now.
 template <typename Net>
-void refresh(Net& g) {
-    if constexpr (kDirected<Net>) {
-        gof_refresh_digraph(g);
-    } else {
-        gof_refresh_graph(g);
-    }
+std::array<NetworkDescription, 2> describe_pair(const Net& A, const Net& B) {
+    return {describe_network(A, kGofParts), describe_network(B, kGofParts)};
 }
 
-// The features of A and B into rows q .. q+E-1 of `out` (one value per row, stride apart)
-// and the geodesic quartiles of both.
-template <typename Net>
-void store_features(const Net& A, const Net& B, double* out, std::size_t stride) {
-    constexpr int per = (kDirected<Net> ? kGofFeaturesDigraph : kGofFeaturesGraph) / 2;
-    double values[2 * per];
-    if constexpr (kDirected<Net>) {
-        gof_features_digraph(A, std::span<double>(values, per));
-        gof_features_digraph(B, std::span<double>(values + per, per));
-    } else {
-        gof_features_graph(A, std::span<double>(values, per));
-        gof_features_graph(B, std::span<double>(values + per, per));
-    }
+// The features of A and B into rows q .. q+E-1 of `out` (one value per row, stride apart).
+void store_features(const std::array<NetworkDescription, 2>& d, double* out, std::size_t stride) {
+    const int per = (d[0].directed ? kGofFeaturesDigraph : kGofFeaturesGraph) / 2;
+    double values[kGofFeaturesDigraph];
+    gof_features(d[0], std::span<double>(values, per));
+    gof_features(d[1], std::span<double>(values + per, per));
     for (int r = 0; r < 2 * per; ++r) out[static_cast<std::size_t>(r) * stride] = values[r];
 }
 
@@ -98,19 +94,8 @@ void store_statistics(const SamplerContext<Net>& s, double* out, std::size_t str
     for (int k = 0; k < c.nAB(); ++k) out[r++ * stride] = s.cross[static_cast<std::size_t>(k)];
 }
 
-template <typename Net>
-void store_quartiles(const Net& A, const Net& B, GofSample& sample, int column) {
-    const std::array<int, 4> qa = gof_geodesic_quartiles(A);
-    const std::array<int, 4> qb = gof_geodesic_quartiles(B);
-    for (int k = 0; k < 4; ++k) {
-        sample.quartiles[0][k][column] = qa[static_cast<std::size_t>(k)];
-        sample.quartiles[1][k][column] = qb[static_cast<std::size_t>(k)];
-    }
-}
-
 // The distributions a record keeps of one network, by name suffix "A" or "B".
-template <typename Net>
-void distributions_start(GofRecord& rec, const Net& g, const char* network, std::size_t samples) {
+void distributions_start(GofRecord& rec, const NetworkDescription& g, const char* network, std::size_t samples) {
     auto add = [&](const std::string& name, int length) {
         GofDistribution d;
         d.name = name + network;
@@ -121,7 +106,7 @@ void distributions_start(GofRecord& rec, const Net& g, const char* network, std:
     };
     add("geodesicQuartiles", 4);
     add("geodesic", static_cast<int>(g.geodesicDist.size()));
-    if constexpr (kDirected<Net>) {
+    if (g.directed) {
         add("inDegree", static_cast<int>(g.inDegreeDist.size()));
         add("outDegree", static_cast<int>(g.outDegreeDist.size()));
     } else {
@@ -129,15 +114,15 @@ void distributions_start(GofRecord& rec, const Net& g, const char* network, std:
     }
 }
 
-// Calls put(values, count) for every distribution of A and then of B (descriptive state
-// current), in the record's order: geodesic quartiles, geodesics, then the degrees.
-template <typename Net, typename Put>
-void distributions_each(const Net& A, const Net& B, Put&& put) {
-    for (const Net* g : {&A, &B}) {
+// Calls put(values, count) for every distribution of A and then of B, in the record's
+// order: geodesic quartiles, geodesics, then the degrees.
+template <typename Put>
+void distributions_each(const std::array<NetworkDescription, 2>& pair, Put&& put) {
+    for (const NetworkDescription* g : {&pair[0], &pair[1]}) {
         const std::array<int, 4> q = gof_geodesic_quartiles(*g);
         put(q, q.size());
         put(g->geodesicDist, g->geodesicDist.size());
-        if constexpr (kDirected<Net>) {
+        if (g->directed) {
             put(g->inDegreeDist, g->inDegreeDist.size());
             put(g->outDegreeDist, g->outDegreeDist.size());
         } else {
@@ -146,10 +131,9 @@ void distributions_each(const Net& A, const Net& B, Put&& put) {
     }
 }
 
-// The distributions of A and B (descriptive state current) into the record: the observed
-// ones when `column` is -1, else sample `column`. Nothing is allocated.
-template <typename Net>
-void distributions_store(GofRecord* rec, const Net& A, const Net& B, int column) {
+// The distributions of A and B into the record: the observed ones when `column` is -1,
+// else sample `column`. Nothing is allocated.
+void distributions_store(GofRecord* rec, const std::array<NetworkDescription, 2>& pair, int column) {
     if (rec == nullptr) return;
     if (column >= 0 && !rec->valuesKept) return;
     std::size_t d = 0;
@@ -160,13 +144,12 @@ void distributions_store(GofRecord* rec, const Net& A, const Net& B, int column)
                                  : dist.simulated.data() + static_cast<std::size_t>(column) * dist.length;
         for (std::size_t k = 0; k < n; ++k) out[k] = values[k];
     };
-    distributions_each(A, B, put);
+    distributions_each(pair, put);
 }
 
-// The distributions of A and B (descriptive state current) into `out`, one after another in
-// the record's order, each its record length long (the values past a shorter one left 0).
-template <typename Net>
-void distributions_values(const GofRecord& rec, const Net& A, const Net& B, double* out) {
+// The distributions of A and B into `out`, one after another in the record's order, each
+// its record length long (the values past a shorter one left 0).
+void distributions_values(const GofRecord& rec, const std::array<NetworkDescription, 2>& pair, double* out) {
     std::size_t d = 0;
     auto put = [&](auto&& values, std::size_t count) {
         const auto length = static_cast<std::size_t>(rec.distributions[d++].length);
@@ -174,13 +157,13 @@ void distributions_values(const GofRecord& rec, const Net& A, const Net& B, doub
         for (std::size_t k = 0; k < n; ++k) out[k] = values[k];
         out += length;
     };
-    distributions_each(A, B, put);
+    distributions_each(pair, put);
 }
 
 // The record of a run before its first proposal: labels, observed values and room for
 // every sample.
 template <typename Net>
-void record_start(const GofRun<Net>& run, const GofSample& sample) {
+void record_start(const GofRun<Net>& run, const GofSample& sample, const std::array<NetworkDescription, 2>& observed) {
     GofRecord* rec = run.record;
     if (rec == nullptr) return;
     const SamplerContext<Net>& s = run.sampler;
@@ -201,9 +184,9 @@ void record_start(const GofRun<Net>& run, const GofSample& sample) {
     rec->valuesKept = perSample * sample.samples <= kRecordValueLimit;
     const auto m = static_cast<std::size_t>(sample.samples);
     // A's distributions, then B's, in the order distributions_store writes them.
-    distributions_start(*rec, s.A, "A", m);
-    distributions_start(*rec, s.B, "B", m);
-    distributions_store(rec, s.A, s.B, -1);
+    distributions_start(*rec, observed[0], "A", m);
+    distributions_start(*rec, observed[1], "B", m);
+    distributions_store(rec, observed, -1);
 }
 
 // The figures of every row, and the samples when they are kept.
@@ -241,14 +224,13 @@ void gof_run(const GofRun<Net>& run) {
     chains.reseed();
     GofSample sample = gof_sample_create(q, features, m);
 
-    // 2. The observed values, from a fresh descriptive state of the observed networks.
-    refresh(s.A);
-    refresh(s.B);
+    // 2. The observed values, from a description of the observed networks.
+    const std::array<NetworkDescription, 2> observed = describe_pair(s.A, s.B);
     store_statistics(s, sample.observed.data(), 1);
-    store_features(s.A, s.B, sample.observed.data() + q, 1);
-    sample.observedQuartiles[0] = gof_geodesic_quartiles(s.A);
-    sample.observedQuartiles[1] = gof_geodesic_quartiles(s.B);
-    record_start(run, sample);
+    store_features(observed, sample.observed.data() + q, 1);
+    sample.observedQuartiles[0] = gof_geodesic_quartiles(observed[0]);
+    sample.observedQuartiles[1] = gof_geodesic_quartiles(observed[1]);
+    record_start(run, sample, observed);
 
     // 3, 4. Report head, statistic file and accept file.
     if constexpr (kDirected<Net>) {
@@ -264,15 +246,8 @@ void gof_run(const GofRun<Net>& run) {
         report_write_file(f.accept, FileMode::Truncate, "Acceptance Rate (non-Digraph)\n");
     }
 
-    // 5. The burn-in of every chain, then the descriptive state of the pairs it left.
+    // 5. The burn-in of every chain.
     burn_in_chains(chains, run.settings.samplerVariant, run.settings.burnIn, run.progress);
-    std::vector<ChainOutput> outputs;
-    chains.run(
-        [&](int c, ChainOutput&) {
-            refresh(chains[c].A);
-            refresh(chains[c].B);
-        },
-        outputs);
     // The sample points print to the console: no progress line when that is a terminal.
     ProgressLine* progress = run.progress != nullptr && run.progress->active() &&
                                      !ProgressLine::is_terminal(run.console.stream())
@@ -323,16 +298,15 @@ void gof_run(const GofRun<Net>& run) {
             double* x = o.numbers.data() + at;
             x[0] = accepted;
             store_statistics(ch, x + 1, 1);
-            refresh(ch.A);
-            refresh(ch.B);
-            store_features(ch.A, ch.B, x + 1 + q, 1);
-            const std::array<int, 4> qa = gof_geodesic_quartiles(ch.A);
-            const std::array<int, 4> qb = gof_geodesic_quartiles(ch.B);
+            const std::array<NetworkDescription, 2> described = describe_pair(ch.A, ch.B);
+            store_features(described, x + 1 + q, 1);
+            const std::array<int, 4> qa = gof_geodesic_quartiles(described[0]);
+            const std::array<int, 4> qb = gof_geodesic_quartiles(described[1]);
             for (std::size_t r = 0; r < 4; ++r) {
                 x[1 + rows + r] = qa[r];
                 x[1 + rows + 4 + r] = qb[r];
             }
-            if (keepDistributions) distributions_values(*rec, ch.A, ch.B, x + 1 + rows + 8);
+            if (keepDistributions) distributions_values(*rec, described, x + 1 + rows + 8);
         },
         [&](std::int64_t j, const double* x, const std::string* texts) {
             consoleText += texts[0];

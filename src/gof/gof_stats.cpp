@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "describe/describe.h"
+#include "describe/network_description.h"
 #include "describe/sparse_describe.h"
 #include "gof/gof.h"
 #include "simulation/sample_geodesics.h"
@@ -181,4 +182,14 @@ void gof_features_digraph(const SparseDigraph& g, std::span<double> out) {
 
 void gof_features_graph(const SparseGraph& g, std::span<double> out) {
     undirected_features(g.degreeDist, g.localClustering, g.n, sparse_graph_global_clustering(g), out);
+}
+
+std::array<int, 4> gof_geodesic_quartiles(const NetworkDescription& d) { return quartiles_of(d.geodesicDist); }
+
+void gof_features(const NetworkDescription& d, std::span<double> out) {
+    if (d.directed) {
+        directed_features(d.inDegreeDist, d.outDegreeDist, d.n, d.clustering, out);
+    } else {
+        undirected_features(d.degreeDist, d.localClustering, d.n, d.globalClustering, out);
+    }
 }

@@ -6,7 +6,6 @@
 
 #include "changestats/digraph_stats.h"
 #include "changestats/graph_stats.h"
-#include "describe/describe.h"
 #include "gof/gof.h"
 #include "model/model.h"
 #include "network/network_access.h"
@@ -51,19 +50,10 @@ void gof_after_estimation(RunState& s, const std::string& observedPathA,
     const StatContext ctx{s.model, s.data, s.params};
     Net a = network_read<Net>(observedPathA, n, c.nA(), "observedPathA");
     Net b = network_read<Net>(observedPathB, n, c.nB(), "observedPathB");
-    // The run refreshes the description it reads; the dense networks are described here as
-    // well, as ever.
+    // The run describes the networks it reads itself.
     if constexpr (kDirected<Net>) {
-        if constexpr (!kSparseNet<Net>) {
-            digraph_describe(a);
-            digraph_describe(b);
-        }
         digraph_stats_all(ctx, a, b, s.cross);
     } else {
-        if constexpr (!kSparseNet<Net>) {
-            graph_describe(a);
-            graph_describe(b);
-        }
         graph_stats_all(ctx, a, b, s.cross, s.console);
     }
 

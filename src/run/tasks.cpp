@@ -15,7 +15,7 @@
 #include "core/file_output.h"
 #include "describe/describe.h"
 #include "describe/describe_report.h"
-#include "describe/sparse_describe.h"
+#include "describe/network_description.h"
 #include "estimation/auto_settings.h"
 #include "estimation/estimation.h"
 #include "gof/gof.h"
@@ -277,25 +277,14 @@ SimulationSettings simulation_settings(const RunConfig& c) {
 bool simulation_samples(const RunConfig& c) { return c.burnIn > 0.0 || c.proposalCount > 0.0; }
 
 // The undirected statistics of A and B; the first pass prints the structural summary of
-// both networks right after their structural statistics. The dense networks are described
-// as well; nothing of a task reads that description, and the sparse form computes its own
-// where a sample or the goodness of fit reads it.
+// both networks right after their structural statistics. The descriptions are computed
+// where a report, a sample or the goodness of fit reads them (describe_network).
 template <typename Net>
 void graph_pair_stats(const StatContext& ctx, Net& A, Net& B, std::vector<double>& cross, Console& console,
                       bool summary) {
     const ModelCounts& c = ctx.counts();
-    if constexpr (!kSparseNet<Net>) {
-        graph_describe(A);
-        graph_describe(B);
-    }
     graph_structural_stats(ctx, A, B);
-    if (summary) {
-        if constexpr (kSparseNet<Net>) {
-            print_graph_summary(A, A.stats, B.stats, ctx.model, console);
-        } else {
-            print_graph_summary(A, B, ctx.model, console);
-        }
-    }
+    if (summary) print_graph_summary(A, A.stats, B.stats, ctx.model, console);
     graph_cross_structural_stats(ctx, A, B, cross);
     if (c.binaryAttributes > 0) graph_binary_attribute_stats(ctx, A, B, cross, console);
     if (c.continuousAttributes > 0) graph_continuous_attribute_stats(ctx, A, B, cross);
@@ -316,10 +305,6 @@ void simulation_recount(RunState& s, const StatContext& ctx, NetworkPair<Net>& n
     auto recount = [&](const SamplerContext<Net>& chain, Console& console) {
         if constexpr (kDirectedNet<Net>) {
             (void)console;
-            if constexpr (!kSparseNet<Net>) {
-                digraph_describe(chain.A);
-                digraph_describe(chain.B);
-            }
             digraph_structural_stats(ctx, chain.A, chain.B);
             digraph_cross_structural_stats(ctx, chain.A, chain.B, chain.cross);
         } else {
@@ -344,19 +329,9 @@ void simulation_recount(RunState& s, const StatContext& ctx, NetworkPair<Net>& n
 // The description, statistics and start-statistics reports of two directed networks.
 template <typename Net>
 void digraph_task_start(RunState& s, const StatContext& ctx, NetworkPair<Net>& nets) {
-    if constexpr (kSparseNet<Net>) {
-        digraph_stats_all(ctx, nets.A, nets.B, s.cross);
-        write_digraph_report(nets.A, nets.A.stats, sparse_digraph_describe(nets.A), s.names.startStatisticsA,
-                             Block::A, s.model);
-        write_digraph_report(nets.B, nets.B.stats, sparse_digraph_describe(nets.B), s.names.startStatisticsB,
-                             Block::B, s.model);
-    } else {
-        digraph_describe(nets.A);
-        digraph_describe(nets.B);
-        digraph_stats_all(ctx, nets.A, nets.B, s.cross);
-        write_digraph_report(nets.A, s.names.startStatisticsA, Block::A, s.model);
-        write_digraph_report(nets.B, s.names.startStatisticsB, Block::B, s.model);
-    }
+    digraph_stats_all(ctx, nets.A, nets.B, s.cross);
+    write_digraph_report(nets.A, nets.A.stats, describe_network(nets.A), s.names.startStatisticsA, Block::A, s.model);
+    write_digraph_report(nets.B, nets.B.stats, describe_network(nets.B), s.names.startStatisticsB, Block::B, s.model);
 }
 
 // Both simulations check, before any file is written, that the sampler can find a dyad to
@@ -508,19 +483,6 @@ private:
     std::FILE* file_;
 };
 
-// src into dst: the dense networks by their copy routines (everything but the triad census,
-// the first statCount statistics), the sparse ones whole.
-template <typename Net>
-void save_network(const Net& src, Net& dst, int statCount) {
-    if constexpr (std::is_same_v<Net, Digraph>) {
-        digraph_copy(src, dst, statCount);
-    } else if constexpr (std::is_same_v<Net, Graph>) {
-        graph_copy(src, dst, statCount);
-    } else {
-        dst = src;
-    }
-}
-
 // The estimation of either kind, from the observed networks to the update files; true when
 // the last run converged. The saved copies of A and B, and of the cross-network vector,
 // give every run the observed networks and statistics to start from.
@@ -535,19 +497,6 @@ bool estimation_task_runs(RunState& s, NetworkPair<Net>& nets) {
     run.chains = run_chain_settings(s);
     const bool valuesGiven = std::any_of(s.params.begin(), s.params.end(), [](double v) { return v != 0.0; });
 
-    // The saved copies: dense ones created here and filled in place (digraph_copy,
-    // graph_copy); sparse ones assigned whole, their lists in one pool each.
-    Net savedA;
-    Net savedB;
-    if constexpr (!kSparseNet<Net>) {
-        if constexpr (directed) {
-            savedA = digraph_create(nets.A.n, counts.nA());
-            savedB = digraph_create(nets.B.n, counts.nB());
-        } else {
-            savedA = graph_create(nets.A.n, counts.nA());
-            savedB = graph_create(nets.B.n, counts.nB());
-        }
-    }
     const double densityA = network_density(nets.A);
     const double densityB = network_density(nets.B);
     int tieA = -1, tieB = -1;
@@ -592,8 +541,10 @@ bool estimation_task_runs(RunState& s, NetworkPair<Net>& nets) {
     } else {
         graph_task_stats(s, ctx, nets, false);
     }
-    save_network(nets.A, savedA, counts.nA());
-    save_network(nets.B, savedB, counts.nB());
+    // The saved copies, whole values of either form; a restore into the sampled networks
+    // reuses their storage (vector assignment between equal sizes allocates nothing).
+    const Net savedA = nets.A;
+    const Net savedB = nets.B;
     const std::vector<double> savedCross = s.cross;
 
     // The results of the estimation, and its trace: rewritten by every estimation, one row
@@ -633,8 +584,8 @@ bool estimation_task_runs(RunState& s, NetworkPair<Net>& nets) {
         results.runsDone = r;
         if constexpr (directed) {
             converged = estimation_run_digraphs(thisRun);
-            save_network(savedA, nets.A, counts.nA());
-            save_network(savedB, nets.B, counts.nB());
+            nets.A = savedA;
+            nets.B = savedB;
             digraph_cross_structural_stats(ctx, nets.A, nets.B, s.cross);
             if (counts.binaryAttributes > 0) digraph_binary_attribute_stats(ctx, nets.A, nets.B, s.cross);
             if (counts.continuousAttributes > 0) {
@@ -646,8 +597,8 @@ bool estimation_task_runs(RunState& s, NetworkPair<Net>& nets) {
             if (counts.covariateNetworks > 0) digraph_covariate_stats(ctx, nets.A, nets.B, s.cross);
         } else {
             converged = estimation_run_graphs(thisRun);
-            save_network(savedA, nets.A, counts.nA());
-            save_network(savedB, nets.B, counts.nB());
+            nets.A = savedA;
+            nets.B = savedB;
             // The attribute and covariate entries of the cross-network vector come back from
             // the saved copy as well, or the next run would start from the statistics of the
             // last sampled pair.

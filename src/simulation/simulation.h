@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/console.h"
+#include "describe/network_description.h"
 #include "network/digraph.h"
 #include "network/graph.h"
 #include "network/sparse_network.h"
@@ -135,24 +136,16 @@ std::string simulation_degree_header_digraph(int n);
 std::string simulation_degree_header_graph(int n);
 // "geo%d " for d = 0..n-1, "\n" (both kinds).
 std::string simulation_geodesic_header(int n);
-// "%d " for every entry of `inDegreeDist`, then of `outDegreeDist`, "\n".
-std::string simulation_degree_line_digraph(const Digraph& g);
-// "%d " for every entry of `degreeDist`, "\n".
-std::string simulation_degree_line_graph(const Graph& g);
+// Directed: "%d " for every entry of `inDegreeDist`, then of `outDegreeDist`; undirected:
+// for every entry of `degreeDist`; then "\n".
+std::string simulation_degree_line(const NetworkDescription& d);
 // "%d " for every entry of `geodesicDist`, "\n" (both kinds).
 std::string simulation_geodesic_line(const std::vector<int>& geodesicDist);
 std::string simulation_geodesic_line(const std::vector<std::int64_t>& geodesicDist);
-// "%3.2f %3.2f %3.2f %3.2f\n" with Cto, Cti, Ctm, Ccm; `twoPaths` must be current.
-std::string simulation_cluster_line_digraph(const Digraph& g);
-// "%3.2f %3.2f %d\n" with the mean local clustering, the global clustering and
-// `giantSize`; `localClustering` and `giantSize` must be current.
-std::string simulation_cluster_line_graph(const Graph& g);
-// The same lines of the sparse forms; a SparseGraph's localClustering and giantSize must be
-// current (sparse_graph_refresh).
-std::string simulation_degree_line_digraph(const SparseDigraph& g);
-std::string simulation_degree_line_graph(const SparseGraph& g);
-std::string simulation_cluster_line_digraph(const SparseDigraph& g);
-std::string simulation_cluster_line_graph(const SparseGraph& g);
+// Directed: "%3.2f %3.2f %3.2f %3.2f\n" with Cto, Cti, Ctm, Ccm; undirected: "%3.2f %3.2f
+// %d\n" with the mean local clustering, the global clustering and the largest component.
+// The description must hold its clustering.
+std::string simulation_cluster_line(const NetworkDescription& d);
 // "%8.0f " with the sample point, then "%8.4f\n" with accepted / K.
 std::string simulation_accept_line_digraph(double samplePoint, double accepted, double interval);
 // The sample point as a whole number ("%d " for every value an int holds), then

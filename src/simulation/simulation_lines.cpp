@@ -1,7 +1,7 @@
 #include <string>
 
 #include "describe/describe.h"
-#include "describe/sparse_describe.h"
+#include "describe/network_description.h"
 #include "core/console.h"
 #include "simulation/simulation.h"
 
@@ -52,36 +52,11 @@ std::string simulation_geodesic_header(int n) {
     return text;
 }
 
-std::string simulation_degree_line_digraph(const Digraph& g) {
-    std::string text;
-    append_counts(text, g.inDegreeDist);
-    append_counts(text, g.outDegreeDist);
-    text += '\n';
-    return text;
-}
-
-std::string simulation_degree_line_graph(const Graph& g) {
-    std::string text;
-    append_counts(text, g.degreeDist);
-    text += '\n';
-    return text;
-}
-
 std::string simulation_geodesic_line(const std::vector<int>& geodesicDist) {
     std::string text;
     append_counts(text, geodesicDist);
     text += '\n';
     return text;
-}
-
-std::string simulation_cluster_line_digraph(const Digraph& g) {
-    const DigraphClustering c = digraph_clustering(g);
-    return strprintf("%3.2f %3.2f %3.2f %3.2f\n", c.cto, c.cti, c.ctm, c.ccm);
-}
-
-std::string simulation_cluster_line_graph(const Graph& g) {
-    return strprintf("%3.2f %3.2f %d\n", graph_mean_local_clustering(g), graph_global_clustering(g),
-                     g.giantSize);
 }
 
 std::string simulation_accept_line_digraph(double samplePoint, double accepted, double interval) {
@@ -99,27 +74,22 @@ std::string simulation_geodesic_line(const std::vector<std::int64_t>& geodesicDi
     return text;
 }
 
-std::string simulation_degree_line_digraph(const SparseDigraph& g) {
+std::string simulation_degree_line(const NetworkDescription& d) {
     std::string text;
-    append_counts(text, g.inDegreeDist);
-    append_counts(text, g.outDegreeDist);
+    if (d.directed) {
+        append_counts(text, d.inDegreeDist);
+        append_counts(text, d.outDegreeDist);
+    } else {
+        append_counts(text, d.degreeDist);
+    }
     text += '\n';
     return text;
 }
 
-std::string simulation_degree_line_graph(const SparseGraph& g) {
-    std::string text;
-    append_counts(text, g.degreeDist);
-    text += '\n';
-    return text;
-}
-
-std::string simulation_cluster_line_digraph(const SparseDigraph& g) {
-    const DigraphClustering c = sparse_digraph_clustering(g);
-    return strprintf("%3.2f %3.2f %3.2f %3.2f\n", c.cto, c.cti, c.ctm, c.ccm);
-}
-
-std::string simulation_cluster_line_graph(const SparseGraph& g) {
-    return strprintf("%3.2f %3.2f %d\n", sparse_graph_mean_local_clustering(g), sparse_graph_global_clustering(g),
-                     g.giantSize);
+std::string simulation_cluster_line(const NetworkDescription& d) {
+    if (d.directed) {
+        const DigraphClustering& c = d.clustering;
+        return strprintf("%3.2f %3.2f %3.2f %3.2f\n", c.cto, c.cti, c.ctm, c.ccm);
+    }
+    return strprintf("%3.2f %3.2f %d\n", d.meanLocalClustering, d.globalClustering, d.giantSize);
 }

@@ -8,15 +8,13 @@
 #include <type_traits>
 
 #include "core/interrupt.h"
-#include "describe/describe.h"
-#include "describe/sparse_describe.h"
+#include "describe/network_description.h"
 #include "network/network_form.h"
 #include "report/output_file.h"
 #include "report/report.h"
 #include "sampler/digraph_sampler.h"
 #include "sampler/graph_sampler.h"
 #include "simulation/chain_samples.h"
-#include "simulation/sample_geodesics.h"
 #include "simulation/simulation.h"
 
 namespace {
@@ -49,67 +47,10 @@ void write_headers(const SimulationRun<Net>& run) {
     }
 }
 
-// The degree line of g; a digraph's distributions are counted here, a graph's degreeDist is
-// kept current by the edge operations.
-template <typename Net>
-std::string degree_line(Net& g) {
-    if constexpr (kSparseNet<Net>) {
-        if constexpr (kDirected<Net>) {
-            return simulation_degree_line_digraph(g);
-        } else {
-            return simulation_degree_line_graph(g);
-        }
-    } else if constexpr (kDirected<Net>) {
-        digraph_degree_distributions(g);
-        return simulation_degree_line_digraph(g);
-    } else {
-        return simulation_degree_line_graph(g);
-    }
-}
-
-// The geodesic line of g, from geodesics computed afresh.
-template <typename Net>
-std::string geodesic_line(Net& g) {
-    if constexpr (std::is_same_v<Net, SparseDigraph>) {
-        sparse_digraph_refresh(g, false);
-        return simulation_geodesic_line(g.geodesicDist);
-    } else if constexpr (std::is_same_v<Net, SparseGraph>) {
-        g.geodesicDist = sparse_graph_geodesic_distribution(g);
-        return simulation_geodesic_line(g.geodesicDist);
-    } else {
-        simulation_geodesics(g.n, g.rowWords, g.adj.data(), g.geodesic);
-        if constexpr (kDirected<Net>) {
-            digraph_geodesic_distribution(g);
-        } else {
-            graph_geodesic_distribution(g);
-        }
-        return simulation_geodesic_line(g.geodesicDist);
-    }
-}
-
-// The clustering line of g. A digraph's comes from its current 2-path matrices. A graph's
-// holds local clustering and the giant component, the latter read from the geodesics,
-// which are computed here unless the geodesic line of this sample did so.
-template <typename Net>
-std::string cluster_line(Net& g, bool geodesicsCurrent) {
-    if constexpr (std::is_same_v<Net, SparseGraph>) {
-        // The giant component comes from one search over the lists, not from the geodesics.
-        sparse_graph_refresh(g, false);
-        return simulation_cluster_line_graph(g);
-    } else if constexpr (kDirected<Net>) {
-        return simulation_cluster_line_digraph(g);
-    } else {
-        if (!geodesicsCurrent) simulation_geodesics(g.n, g.rowWords, g.adj.data(), g.geodesic);
-        graph_local_clustering(g);
-        graph_giant_size(g);
-        return simulation_cluster_line_graph(g);
-    }
-}
-
 // The texts of one sample point in the order the run keeps them: the statistic line, the
 // switched-on distribution and clustering lines of A and of B, and the acceptance line.
-// O(statistics) without the distributions; the geodesics cost O(n/64 x levels x
-// (n x words + ties)).
+// O(statistics) without the distributions; the geodesics cost O(n/256 x levels x
+// (n + ties)) on the sparse form, with n/64 words a row on the dense one.
 template <typename Net>
 void sample_texts(const SimulationRun<Net>& run, const SamplerContext<Net>& s, std::int64_t point, double accepted,
                   std::vector<std::string>& texts) {
@@ -122,17 +63,22 @@ void sample_texts(const SimulationRun<Net>& run, const SamplerContext<Net>& s, s
     } else {
         texts.push_back(statistic_line_text_graph(f.simulation, rm, s.A.stats, s.B.stats, s.cross, point));
     }
-    if (out.degreeDistributions) {
-        texts.push_back(degree_line(s.A));
-        texts.push_back(degree_line(s.B));
-    }
-    if (out.geodesicDistributions) {
-        texts.push_back(geodesic_line(s.A));
-        texts.push_back(geodesic_line(s.B));
-    }
-    if (out.clustering) {
-        texts.push_back(cluster_line(s.A, out.geodesicDistributions));
-        texts.push_back(cluster_line(s.B, out.geodesicDistributions));
+    if (out.degreeDistributions || out.geodesicDistributions || out.clustering) {
+        const DescribeParts parts{out.geodesicDistributions, false, out.clustering};
+        const NetworkDescription a = describe_network(s.A, parts);
+        const NetworkDescription b = describe_network(s.B, parts);
+        if (out.degreeDistributions) {
+            texts.push_back(simulation_degree_line(a));
+            texts.push_back(simulation_degree_line(b));
+        }
+        if (out.geodesicDistributions) {
+            texts.push_back(simulation_geodesic_line(a.geodesicDist));
+            texts.push_back(simulation_geodesic_line(b.geodesicDist));
+        }
+        if (out.clustering) {
+            texts.push_back(simulation_cluster_line(a));
+            texts.push_back(simulation_cluster_line(b));
+        }
     }
     if constexpr (kDirected<Net>) {
         texts.push_back(simulation_accept_line_digraph(static_cast<double>(point), accepted, run.settings.sampleInterval));

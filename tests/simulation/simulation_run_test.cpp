@@ -312,9 +312,9 @@ TEST(SimulationLines, DistributionAndClusteringLinesOfSmallNetworks) {
     }
     digraph_degree_distributions(d);
     // In-degrees 1, 1, 2, 0; out-degrees 2, 1, 1, 0.
-    EXPECT_EQ(simulation_degree_line_digraph(d), "1 2 1 0 1 2 1 0 \n");
+    EXPECT_EQ(simulation_degree_line(describe_network(d)), "1 2 1 0 1 2 1 0 \n");
     const DigraphClustering c = digraph_clustering(d);
-    EXPECT_EQ(simulation_cluster_line_digraph(d),
+    EXPECT_EQ(simulation_cluster_line(describe_network(d)),
               strprintf("%3.2f %3.2f %3.2f %3.2f\n", c.cto, c.cti, c.ctm, c.ccm));
 
     Graph g = graph_create(5, 0);
@@ -322,13 +322,13 @@ TEST(SimulationLines, DistributionAndClusteringLinesOfSmallNetworks) {
         graph_add_edge(g, i, j);
         graph_update_shared_partners(g, i, j, 1);
     }
-    EXPECT_EQ(simulation_degree_line_graph(g), "1 1 2 1 0 \n");
+    EXPECT_EQ(simulation_degree_line(describe_network(g)), "1 1 2 1 0 \n");
     graph_geodesics(g);
     graph_local_clustering(g);
     graph_giant_size(g);
     // Local clustering 1, 1, 1/3 over the three actors of degree 2 or more; 3 x 1 triangle
     // over 5 two-stars; a component of four.
-    EXPECT_EQ(simulation_cluster_line_graph(g), "0.78 0.60 4\n");
+    EXPECT_EQ(simulation_cluster_line(describe_network(g)), "0.78 0.60 4\n");
 }
 
 }  // namespace
