@@ -217,11 +217,7 @@ void simulate(const Case& c, const std::string& genConfig, const std::string& a,
     options.console = sink;
     LoadedRun run = run_load_observed(genConfig, options);
     RunState& s = run.state;
-    NetworkPair<Net>* nets = nullptr;
-    if constexpr (std::is_same_v<Net, Graph>) nets = &*run.graphs;
-    if constexpr (std::is_same_v<Net, Digraph>) nets = &*run.digraphs;
-    if constexpr (std::is_same_v<Net, SparseGraph>) nets = &*run.sparseGraphs;
-    if constexpr (std::is_same_v<Net, SparseDigraph>) nets = &*run.sparseDigraphs;
+    NetworkPair<Net>* nets = run.pair<Net>();
     const StatContext ctx{s.model, s.data, s.params};
     const SamplerContext<Net> sampler = run_sampler_context(s, nets->A, nets->B, ctx);
     s.rng.seed(12345);

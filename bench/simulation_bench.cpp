@@ -132,11 +132,11 @@ void BM_SamplePoints(benchmark::State& state) {
     const int mask = static_cast<int>(state.range(0));
     Loaded run(write_config(mask == 0 ? 0 : 1, kProposals, kSamples));
     const SamplerContext<Digraph> sampler = run.sampler();
-    burn_in_digraphs(sampler, 0, kProposals);
+    burn_in(sampler, 0, kProposals);
     const SimulationFiles files = task_simulation_files(run.s.names);
     const SimulationSettings settings{kSamples, 1, 0,
                                       simulation_outputs(mask & 1, (mask >> 1) & 1, (mask >> 2) & 1)};
-    for (auto _ : state) simulation_run_digraphs({sampler, settings, files, run.s.console});
+    for (auto _ : state) simulation_run({sampler, settings, files, run.s.console});
     state.counters["arcs"] = run.nets.A.arcCount;
 }
 BENCHMARK(BM_SamplePoints)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(7)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -25,7 +25,7 @@
 // before anything is written.
 //
 // Before a run the caller checks, once, that the sampler can find a dyad to change
-// (gof_check_digraphs / gof_check_graphs).
+// (gof_check).
 #include <array>
 #include <cstdint>
 #include <span>
@@ -121,16 +121,16 @@ int gof_sample_count(double proposalCount, double sampleInterval);
 
 // The checks a caller makes once before a run: the sample count, then the sampler's
 // dead-draw check for the variant and dyad mode. Both throw RunError.
-void gof_check_digraphs(const GofRun<Digraph>& run);
-void gof_check_graphs(const GofRun<Graph>& run);
+void gof_check(const GofRun<Digraph>& run);
+void gof_check(const GofRun<Graph>& run);
 
-void gof_run_digraphs(const GofRun<Digraph>& run);
-void gof_run_graphs(const GofRun<Graph>& run);
+void gof_run(const GofRun<Digraph>& run);
+void gof_run(const GofRun<Graph>& run);
 // The same on the sparse form, with the same results and files.
-void gof_check_digraphs(const GofRun<SparseDigraph>& run);
-void gof_check_graphs(const GofRun<SparseGraph>& run);
-void gof_run_digraphs(const GofRun<SparseDigraph>& run);
-void gof_run_graphs(const GofRun<SparseGraph>& run);
+void gof_check(const GofRun<SparseDigraph>& run);
+void gof_check(const GofRun<SparseGraph>& run);
+void gof_run(const GofRun<SparseDigraph>& run);
+void gof_run(const GofRun<SparseGraph>& run);
 
 // ---- Sample of one run -----------------------------------------------------------------
 

@@ -47,17 +47,17 @@ int gof_sample_count(double proposalCount, double sampleInterval) {
 namespace {
 
 template <typename Net>
-void gof_check(const GofRun<Net>& run) {
+void check_gof(const GofRun<Net>& run) {
     (void)gof_sample_count(run.settings.proposalCount, run.settings.sampleInterval);
     sampler_check_selector(run.sampler, run.settings.samplerVariant);
 }
 
 }  // namespace
 
-void gof_check_digraphs(const GofRun<Digraph>& run) { gof_check(run); }
-void gof_check_graphs(const GofRun<Graph>& run) { gof_check(run); }
-void gof_check_digraphs(const GofRun<SparseDigraph>& run) { gof_check(run); }
-void gof_check_graphs(const GofRun<SparseGraph>& run) { gof_check(run); }
+void gof_check(const GofRun<Digraph>& run) { check_gof(run); }
+void gof_check(const GofRun<Graph>& run) { check_gof(run); }
+void gof_check(const GofRun<SparseDigraph>& run) { check_gof(run); }
+void gof_check(const GofRun<SparseGraph>& run) { check_gof(run); }
 
 namespace {
 
@@ -207,7 +207,7 @@ void record_finish(GofRecord* rec, const GofSample& sample, double accepted) {
 }
 
 template <typename Net>
-void gof_run(const GofRun<Net>& run) {
+void run_gof(const GofRun<Net>& run) {
     const SamplerContext<Net>& s = run.sampler;
     const GofFiles& f = run.files;
     const double proposals = run.settings.proposalCount;
@@ -364,7 +364,7 @@ void gof_run(const GofRun<Net>& run) {
 
 }  // namespace
 
-void gof_run_digraphs(const GofRun<Digraph>& run) { gof_run(run); }
-void gof_run_graphs(const GofRun<Graph>& run) { gof_run(run); }
-void gof_run_digraphs(const GofRun<SparseDigraph>& run) { gof_run(run); }
-void gof_run_graphs(const GofRun<SparseGraph>& run) { gof_run(run); }
+void gof_run(const GofRun<Digraph>& run) { run_gof(run); }
+void gof_run(const GofRun<Graph>& run) { run_gof(run); }
+void gof_run(const GofRun<SparseDigraph>& run) { run_gof(run); }
+void gof_run(const GofRun<SparseGraph>& run) { run_gof(run); }

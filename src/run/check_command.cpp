@@ -256,11 +256,7 @@ void Checker::load_networks() {
             const GofSettings settings{c.burnIn, c.proposalCount, static_cast<double>(c.sampleInterval),
                                        c.samplerVariant};
             const GofRun<Net> run{sampler, settings, files, s_.console};
-            if constexpr (directed) {
-                gof_check_digraphs(run);
-            } else {
-                gof_check_graphs(run);
-            }
+            gof_check(run);
             break;
         }
     }
@@ -277,12 +273,7 @@ void Checker::load_data() {
         task_allocate_vectors(s_);
         param_vector_fill(s_.model, s_.params);
         // In the form the run takes, so that a large network is read as the run reads it.
-        const bool sparse = s_.form == NetworkForm::Sparse;
-        if (s_.config.directed()) {
-            sparse ? load_networks<SparseDigraph>() : load_networks<Digraph>();
-        } else {
-            sparse ? load_networks<SparseGraph>() : load_networks<Graph>();
-        }
+        visit_run(s_, [&]<typename Net>() { load_networks<Net>(); });
         dataLoaded_ = true;
     } catch (const std::exception&) {
         result_.findings.push_back({true, run_caught_message(path_)});

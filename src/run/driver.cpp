@@ -15,7 +15,7 @@
 #include "core/file_output.h"
 #include "core/interrupt.h"
 #include "core/memory.h"
-#include "network/sparse_read.h"
+#include "network/network_read.h"
 #include "core/text_reader.h"
 #include "run/results.h"
 #include "run/tasks.h"
@@ -41,29 +41,12 @@ private:
 
 void read_permitted(RunState& s) {
     const RunConfig& c = s.config;
-    if (s.form == NetworkForm::Sparse) {
-        if (c.networkKind == NetworkKind::Undirected) {
-            SparseGraph a = sparse_graph_read(c.permittedPathA, c.actorCount, SparseCounts::OnDemand, "permittedPathA");
-            SparseGraph b = sparse_graph_read(c.permittedPathB, c.actorCount, SparseCounts::OnDemand, "permittedPathB");
-            s.permittedSparseGraphs = NetworkPair<SparseGraph>{std::move(a), std::move(b)};
-        } else if (c.networkKind == NetworkKind::Directed) {
-            SparseDigraph a =
-                sparse_digraph_read(c.permittedPathA, c.actorCount, SparseCounts::OnDemand, "permittedPathA");
-            SparseDigraph b =
-                sparse_digraph_read(c.permittedPathB, c.actorCount, SparseCounts::OnDemand, "permittedPathB");
-            s.permittedSparseDigraphs = NetworkPair<SparseDigraph>{std::move(a), std::move(b)};
-        }
-        return;
-    }
-    if (c.networkKind == NetworkKind::Undirected) {
-        Graph a = graph_read(c.permittedPathA, c.actorCount, 0, "permittedPathA");
-        Graph b = graph_read(c.permittedPathB, c.actorCount, 0, "permittedPathB");
-        s.permittedGraphs = NetworkPair<Graph>{std::move(a), std::move(b)};
-    } else if (c.networkKind == NetworkKind::Directed) {
-        Digraph a = digraph_read(c.permittedPathA, c.actorCount, 0, "permittedPathA");
-        Digraph b = digraph_read(c.permittedPathB, c.actorCount, 0, "permittedPathB");
-        s.permittedDigraphs = NetworkPair<Digraph>{std::move(a), std::move(b)};
-    }
+    if (c.networkKind != NetworkKind::Undirected && c.networkKind != NetworkKind::Directed) return;
+    s.permittedPair = visit_run(s, [&]<typename Net>() -> AnyNetworkPair {
+        Net a = network_read<Net>(c.permittedPathA, c.actorCount, 0, "permittedPathA");
+        Net b = network_read<Net>(c.permittedPathB, c.actorCount, 0, "permittedPathB");
+        return NetworkPair<Net>{std::move(a), std::move(b)};
+    });
 }
 
 // Bytes the dense networks of a run hold: bit rows (twice for a digraph, which keeps its
@@ -111,16 +94,15 @@ void run_dispatch(TextReader& in, RunState& s) {
                        config_where(s.configPath, c, "task").c_str(), number_of(c.task), number_of(c.networkKind)));
         return;
     }
-    const bool directed = c.directed();
     switch (c.task) {
         case TaskKind::Simulation:
-            directed ? simulation_task_digraphs(in, s) : simulation_task_graphs(in, s);
+            simulation_task(in, s);
             break;
         case TaskKind::Estimation:
-            directed ? estimation_task_digraphs(in, s) : estimation_task_graphs(in, s);
+            estimation_task(in, s);
             break;
         case TaskKind::GoodnessOfFit:
-            directed ? gof_task_digraphs(in, s) : gof_task_graphs(in, s);
+            gof_task(in, s);
             break;
     }
 }
@@ -305,7 +287,7 @@ int run_driver(const std::string& path, const RunOptions& options) {
 }
 
 LoadedRun run_load_observed(const std::string& path, const RunOptions& options) {
-    LoadedRun run{RunState(options), std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    LoadedRun run{RunState(options), {}};
     TextReader in = TextReader::open(path, "run configuration");
     run_with_field_lines(run.state, [&] {
         run_start(in, run.state);
@@ -316,20 +298,8 @@ LoadedRun run_load_observed(const std::string& path, const RunOptions& options) 
                                      config_where(path, c, "task").c_str(), number_of(c.task),
                                      number_of(c.networkKind)));
         }
-        const bool sparse = run.state.form == NetworkForm::Sparse;
-        if (c.directed()) {
-            if (sparse) {
-                run.sparseDigraphs = task_prepare<SparseDigraph>(in, run.state);
-            } else {
-                run.digraphs = task_prepare<Digraph>(in, run.state);
-            }
-        } else {
-            if (sparse) {
-                run.sparseGraphs = task_prepare<SparseGraph>(in, run.state);
-            } else {
-                run.graphs = task_prepare<Graph>(in, run.state);
-            }
-        }
+        run.networks = visit_run(run.state,
+                                 [&]<typename Net>() -> AnyNetworkPair { return task_prepare<Net>(in, run.state); });
     });
     return run;
 }

@@ -53,15 +53,16 @@ std::optional<NetworkForm> run_form_from_env();
 
 // An estimation or goodness-of-fit configuration loaded up to its observed networks:
 // header, section (model included), attribute and covariate data, filled parameter vector
-// and networks A and B (`graphs` or `digraphs` after the network kind, `sparseGraphs` or
-// `sparseDigraphs` in the sparse form).
+// and networks A and B, of the type of the run's kind and form (visit_run).
 struct LoadedRun {
     RunState state;
-    std::optional<NetworkPair<Graph>> graphs;
-    std::optional<NetworkPair<Digraph>> digraphs;
-    // The same in the sparse form, when the run takes it (state.form).
-    std::optional<NetworkPair<SparseGraph>> sparseGraphs;
-    std::optional<NetworkPair<SparseDigraph>> sparseDigraphs;
+    AnyNetworkPair networks;
+
+    // The networks when they are of type Net, else null.
+    template <typename Net>
+    NetworkPair<Net>* pair() {
+        return std::get_if<NetworkPair<Net>>(&networks);
+    }
 };
 
 // The networks take the form of options.form, else the form by size (QUELT_FORM is not

@@ -30,7 +30,7 @@ template <typename Net>
 constexpr bool kDirected = kDirectedNet<Net>;
 
 template <typename Net>
-void gof_after_estimation(RunState& s, const std::string& observedPathA,
+void gof_after_estimation_of(RunState& s, const std::string& observedPathA,
                           const std::string& observedPathB, int multiplicationFactor) {
     // 1. The vectors of the estimated model go; 2, 3. every effect of the catalogue comes
     // in, with vectors of the new total.
@@ -73,33 +73,18 @@ void gof_after_estimation(RunState& s, const std::string& observedPathA,
                           &s.progress,
                           run_chain_settings(s)};
     const ReportModel rm{s.model, s.data};
-    if constexpr (kDirected<Net>) {
-        gof_check_digraphs(run);
+    gof_check(run);
+    if (kDirected<Net>) {
         write_spss_syntax_digraph(s.names.simulationSyntax, s.names.simulation, rm);
-        gof_run_digraphs(run);
     } else {
-        gof_check_graphs(run);
         write_spss_syntax_graph(s.names.simulationSyntax, s.names.simulation, rm);
-        gof_run_graphs(run);
     }
+    gof_run(run);
 }
 
 }  // namespace
 
-void gof_after_estimation_graphs(RunState& s, const std::string& observedPathA,
-                                 const std::string& observedPathB, int multiplicationFactor) {
-    if (s.form == NetworkForm::Sparse) {
-        gof_after_estimation<SparseGraph>(s, observedPathA, observedPathB, multiplicationFactor);
-    } else {
-        gof_after_estimation<Graph>(s, observedPathA, observedPathB, multiplicationFactor);
-    }
-}
-
-void gof_after_estimation_digraphs(RunState& s, const std::string& observedPathA,
-                                   const std::string& observedPathB, int multiplicationFactor) {
-    if (s.form == NetworkForm::Sparse) {
-        gof_after_estimation<SparseDigraph>(s, observedPathA, observedPathB, multiplicationFactor);
-    } else {
-        gof_after_estimation<Digraph>(s, observedPathA, observedPathB, multiplicationFactor);
-    }
+void gof_after_estimation(RunState& s, const std::string& observedPathA, const std::string& observedPathB,
+                          int multiplicationFactor) {
+    visit_run(s, [&]<typename Net>() { gof_after_estimation_of<Net>(s, observedPathA, observedPathB, multiplicationFactor); });
 }

@@ -28,10 +28,8 @@ struct GofAssessmentSettings {
 // n the actor count of A and d the density of A.
 GofAssessmentSettings gof_assessment_settings(int n, double density, int multiplicationFactor);
 
-// The assessment over two undirected (directed) observed networks. Throws RunError when a
-// network file cannot be read, when the sampler could never find a dyad to change in the
-// run's dyad mode, or when an output file cannot be written.
-void gof_after_estimation_graphs(RunState& s, const std::string& observedPathA,
-                                 const std::string& observedPathB, int multiplicationFactor);
-void gof_after_estimation_digraphs(RunState& s, const std::string& observedPathA,
-                                   const std::string& observedPathB, int multiplicationFactor);
+// The assessment over the two observed networks, of the run's kind and form. Throws
+// RunError when a network file cannot be read, when the sampler could never find a dyad to
+// change in the run's dyad mode, or when an output file cannot be written.
+void gof_after_estimation(RunState& s, const std::string& observedPathA, const std::string& observedPathB,
+                          int multiplicationFactor);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "changestats/context.h"
@@ -22,6 +23,7 @@
 #include "network/digraph.h"
 #include "network/graph.h"
 #include "network/network_form.h"
+#include "network/sparse_network.h"
 #include "core/progress.h"
 #include "core/rng.h"
 #include "run/config.h"
@@ -37,6 +39,10 @@ struct NetworkPair {
     Net A;
     Net B;
 };
+
+// A pair of networks of whichever of the four types a run takes (kind and form), or none.
+using AnyNetworkPair = std::variant<std::monostate, NetworkPair<Graph>, NetworkPair<Digraph>,
+                                    NetworkPair<SparseGraph>, NetworkPair<SparseDigraph>>;
 
 struct RunOptions {
     // The base seed of the reseeding points when set (--seed N or QUELT_SEED): the k-th
@@ -90,10 +96,7 @@ struct RunState {
     ParamVector params;                // counts.total() entries
     std::array<StatVector, 3> work;    // change vectors of the samplers, counts.total() each
     std::vector<double> cross;         // block AB of the statistics, counts.nAB() entries
-    std::optional<NetworkPair<Graph>> permittedGraphs;      // dyad mode 3, undirected
-    std::optional<NetworkPair<Digraph>> permittedDigraphs;  // dyad mode 3, directed
-    std::optional<NetworkPair<SparseGraph>> permittedSparseGraphs;      // the same, sparse form
-    std::optional<NetworkPair<SparseDigraph>> permittedSparseDigraphs;
+    AnyNetworkPair permittedPair;      // dyad mode 3: of the run's kind and form; none otherwise
     Rng rng;
     Console console;
     RunResults results;    // filled as the run goes; written to the results file at its end
@@ -108,17 +111,25 @@ struct RunState {
     // The permitted-dyad networks of the run's kind, or null outside dyad mode 3.
     template <typename Net>
     const NetworkPair<Net>* permitted() const {
-        if constexpr (std::is_same_v<Net, Graph>) {
-            return permittedGraphs ? &*permittedGraphs : nullptr;
-        } else if constexpr (std::is_same_v<Net, Digraph>) {
-            return permittedDigraphs ? &*permittedDigraphs : nullptr;
-        } else if constexpr (std::is_same_v<Net, SparseGraph>) {
-            return permittedSparseGraphs ? &*permittedSparseGraphs : nullptr;
-        } else {
-            return permittedSparseDigraphs ? &*permittedSparseDigraphs : nullptr;
-        }
+        return std::get_if<NetworkPair<Net>>(&permittedPair);
     }
 };
+
+// The one place that turns the run's network kind and form into a type: calls
+// f.template operator()<Net>() with Net the Graph, Digraph, SparseGraph or SparseDigraph
+// of the run (a lambda `[&]<typename Net>() { ... }`), and returns what it returns. The
+// tasks are written once over Net; a configuration that names no kind (no task) is
+// taken as undirected, and the callers check has_task first.
+template <typename F>
+decltype(auto) visit_run(const RunState& s, F&& f) {
+    const bool sparse = s.form == NetworkForm::Sparse;
+    if (s.config.directed()) {
+        if (sparse) return f.template operator()<SparseDigraph>();
+        return f.template operator()<Digraph>();
+    }
+    if (sparse) return f.template operator()<SparseGraph>();
+    return f.template operator()<Graph>();
+}
 
 // K, the chains of the run: the chains asked for, else kAutoChains for an estimation in the
 // automatic mode (once its section is read), else 1. Every task takes its K from here, and

@@ -41,20 +41,15 @@ int run_stats_command(const std::string& path, const RunOptions& options, std::F
         LoadedRun run = run_load_observed(path, quiet);
         RunState& s = run.state;
         StatContext ctx{s.model, s.data, s.params};
-        std::vector<double> values;
-        if (run.digraphs) {
-            digraph_stats_all(ctx, run.digraphs->A, run.digraphs->B, s.cross);
-            values = parameter_order(s.model.counts, *run.digraphs, s.cross);
-        } else if (run.sparseDigraphs) {
-            digraph_stats_all(ctx, run.sparseDigraphs->A, run.sparseDigraphs->B, s.cross);
-            values = parameter_order(s.model.counts, *run.sparseDigraphs, s.cross);
-        } else if (run.sparseGraphs) {
-            graph_stats_all(ctx, run.sparseGraphs->A, run.sparseGraphs->B, s.cross, s.console);
-            values = parameter_order(s.model.counts, *run.sparseGraphs, s.cross);
-        } else {
-            graph_stats_all(ctx, run.graphs->A, run.graphs->B, s.cross, s.console);
-            values = parameter_order(s.model.counts, *run.graphs, s.cross);
-        }
+        const std::vector<double> values = visit_run(s, [&]<typename Net>() {
+            NetworkPair<Net>& nets = *run.pair<Net>();
+            if constexpr (kDirectedNet<Net>) {
+                digraph_stats_all(ctx, nets.A, nets.B, s.cross);
+            } else {
+                graph_stats_all(ctx, nets.A, nets.B, s.cross, s.console);
+            }
+            return parameter_order(s.model.counts, nets, s.cross);
+        });
         std::vector<ParamEntry> layout = param_layout(s.model);
         for (std::size_t p = 0; p < layout.size() && p < values.size(); ++p) {
             std::string label = param_entry_label(s.model, layout[p], s.data);

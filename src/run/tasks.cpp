@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 #include "changestats/digraph_stats.h"
 #include "changestats/graph_stats.h"
@@ -176,6 +177,51 @@ void task_check_estimation_memory(const RunState& s) {
                              s.model.counts.total(), needed / 1e9, memory / 1e9));
 }
 
+namespace {
+
+// A random starting network of a simulation with a statistic vector of statCount entries,
+// one overload per network type: beyond kPairDrawActors from the ties drawn one by one
+// (random_sparse_arcs, random_sparse_edges), else by the dense draws (one acceptance test
+// per ordered pair of a digraph, pairs drawn until the edge target of a graph), the same
+// networks in both forms under one seed.
+Digraph random_start(std::type_identity<Digraph>, RunState& s, int statCount) {
+    const int n = s.config.actorCount;
+    if (n > kPairDrawActors) {
+        return digraph_from_arc_list(n, random_sparse_arcs(s.rng, n, static_cast<double>(s.config.density)),
+                                     statCount);
+    }
+    return digraph_random(s.rng, n, s.config.density, statCount);
+}
+
+SparseDigraph random_start(std::type_identity<SparseDigraph>, RunState& s, int statCount) {
+    const int n = s.config.actorCount;
+    if (n > kPairDrawActors) {
+        const std::vector<std::pair<int, int>> arcs = random_sparse_arcs(s.rng, n, static_cast<double>(s.config.density));
+        return sized(sparse_digraph_from_sorted_arcs(n, SparseCounts::OnDemand, arcs), statCount);
+    }
+    return sized(sparse_digraph_random_pairs(s.rng, n, s.config.density), statCount);
+}
+
+Graph random_start(std::type_identity<Graph>, RunState& s, int statCount) {
+    const int n = s.config.actorCount;
+    if (n > kPairDrawActors) {
+        return graph_from_edge_list(n, random_sparse_edges(s.rng, n, static_cast<double>(s.config.density)),
+                                    statCount);
+    }
+    return graph_random(s.rng, n, random_edge_target(s), statCount);
+}
+
+SparseGraph random_start(std::type_identity<SparseGraph>, RunState& s, int statCount) {
+    const int n = s.config.actorCount;
+    if (n > kPairDrawActors) {
+        const std::vector<std::pair<int, int>> edges = random_sparse_edges(s.rng, n, static_cast<double>(s.config.density));
+        return sized(sparse_graph_from_sorted_edges(n, SparseCounts::OnDemand, edges), statCount);
+    }
+    return sized(sparse_graph_random_target(s.rng, n, random_edge_target(s)), statCount);
+}
+
+}  // namespace
+
 template <typename Net>
 NetworkPair<Net> task_networks(RunState& s) {
     const RunConfig& config = s.config;
@@ -192,42 +238,8 @@ NetworkPair<Net> task_networks(RunState& s) {
         // every tie: a density that asks for more ties than a list pool can place is
         // refused before any is drawn.
         if (kSparseNet<Net> || n > kPairDrawActors) task_check_random_ties(s, kDirectedNet<Net>);
-        auto draw = [&](int statCount) -> Net {
-            if constexpr (kDirectedNet<Net>) {
-                if (n > kPairDrawActors) {
-                    const std::vector<std::pair<int, int>> arcs =
-                        random_sparse_arcs(s.rng, n, static_cast<double>(config.density));
-                    if constexpr (kSparseNet<Net>) {
-                        return sized(sparse_digraph_from_sorted_arcs(n, SparseCounts::OnDemand, arcs), statCount);
-                    } else {
-                        return digraph_from_arc_list(n, arcs, statCount);
-                    }
-                }
-                if constexpr (kSparseNet<Net>) {
-                    return sized(sparse_digraph_random_pairs(s.rng, n, config.density), statCount);
-                } else {
-                    return digraph_random(s.rng, n, config.density, statCount);
-                }
-            } else {
-                if (n > kPairDrawActors) {
-                    const std::vector<std::pair<int, int>> edges =
-                        random_sparse_edges(s.rng, n, static_cast<double>(config.density));
-                    if constexpr (kSparseNet<Net>) {
-                        return sized(sparse_graph_from_sorted_edges(n, SparseCounts::OnDemand, edges), statCount);
-                    } else {
-                        return graph_from_edge_list(n, edges, statCount);
-                    }
-                }
-                const int target = random_edge_target(s);
-                if constexpr (kSparseNet<Net>) {
-                    return sized(sparse_graph_random_target(s.rng, n, target), statCount);
-                } else {
-                    return graph_random(s.rng, n, target, statCount);
-                }
-            }
-        };
-        Net a = draw(c.nA());
-        Net b = draw(c.nB());
+        Net a = random_start(std::type_identity<Net>{}, s, c.nA());
+        Net b = random_start(std::type_identity<Net>{}, s, c.nB());
         return {std::move(a), std::move(b)};
     }
     Net a = network_read<Net>(config.observedPathA, n, c.nA(), "observedPathA");
@@ -301,7 +313,7 @@ void graph_task_stats(RunState& s, const StatContext& ctx, NetworkPair<Net>& net
 // task has always done (its console lines included), the others' in their own round and
 // silently.
 template <typename Net>
-void simulation_recount(RunState& s, const StatContext& ctx, NetworkPair<Net>& nets, ChainSet<Net>& chains) {
+void simulation_recount(RunState& s, const StatContext& ctx, ChainSet<Net>& chains) {
     auto recount = [&](const SamplerContext<Net>& chain, Console& console) {
         if constexpr (kDirectedNet<Net>) {
             (void)console;
@@ -311,11 +323,8 @@ void simulation_recount(RunState& s, const StatContext& ctx, NetworkPair<Net>& n
             graph_pair_stats(ctx, chain.A, chain.B, chain.cross, console, false);
         }
     };
-    if constexpr (kDirectedNet<Net>) {
-        recount(chains[0], s.console);
-    } else {
-        graph_task_stats(s, ctx, nets, false);
-    }
+    // Chain 0 is the sampler's context over the task's networks and cross-network vector.
+    recount(chains[0], s.console);
     std::vector<ChainOutput> outputs;
     chains.run(
         [&](int c, ChainOutput&) {
@@ -334,36 +343,35 @@ void digraph_task_start(RunState& s, const StatContext& ctx, NetworkPair<Net>& n
     write_digraph_report(nets.B, nets.B.stats, describe_network(nets.B), s.names.startStatisticsB, Block::B, s.model);
 }
 
-// Both simulations check, before any file is written, that the sampler can find a dyad to
-// change, so that a configuration on which a step would loop forever ends with an error.
-
+// The SPSS syntax of the statistic file of a simulation or goodness-of-fit run.
 template <typename Net>
-void simulation_task_undirected(TextReader& in, RunState& s) {
-    NetworkPair<Net> nets = task_prepare<Net>(in, s);
-    run_check_outputs(s);
-    const RunConfig& c = s.config;
-    const StatContext ctx{s.model, s.data, s.params};
-    const SamplerContext<Net> sampler = run_sampler_context(s, nets.A, nets.B, ctx);
-    if (simulation_samples(c)) sampler_check_selector(sampler, c.samplerVariant);
-
+void task_write_syntax(const RunState& s) {
     const ReportModel rm{s.model, s.data};
-    run_outputs_begin(s);
-    write_spss_syntax_graph(s.names.simulationSyntax, s.names.simulation, rm);
-    graph_task_stats(s, ctx, nets, true);
-    s.progress.task(0, 0, std::max(c.burnIn, 0.0) + std::max(c.proposalCount, 0.0));
-    // Every chain burns in from the random starting networks.
-    ChainSet<Net> chains(sampler, run_chain_settings(s));
-    burn_in_chains(chains, c.samplerVariant, c.burnIn, &s.progress);
-    simulation_recount(s, ctx, nets, chains);
-
-    const SimulationFiles files = task_simulation_files(s.names);
-    s.results.model = results_model_entries(s.model, s.data, s.params);
-    simulation_run_graphs({sampler, simulation_settings(c), files, s.console, &s.results.simulation.emplace(),
-                           &s.progress, &chains});
+    if (kDirectedNet<Net>) {
+        write_spss_syntax_digraph(s.names.simulationSyntax, s.names.simulation, rm);
+    } else {
+        write_spss_syntax_graph(s.names.simulationSyntax, s.names.simulation, rm);
+    }
 }
 
+// The statistics of the networks a task starts from, with what the kind reports of them:
+// the start-statistics reports of two directed networks; the console summary of two
+// undirected ones when `summary` holds.
 template <typename Net>
-void simulation_task_directed(TextReader& in, RunState& s) {
+void task_start_stats(RunState& s, const StatContext& ctx, NetworkPair<Net>& nets, bool summary) {
+    if constexpr (kDirectedNet<Net>) {
+        (void)summary;
+        digraph_task_start(s, ctx, nets);
+    } else {
+        graph_task_stats(s, ctx, nets, summary);
+    }
+}
+
+// A simulation checks, before any file is written, that the sampler can find a dyad to
+// change, so that a configuration on which a step would loop forever ends with an error.
+// The directed one echoes its parameters before its start statistics.
+template <typename Net>
+void simulation_task_of(TextReader& in, RunState& s) {
     NetworkPair<Net> nets = task_prepare<Net>(in, s);
     run_check_outputs(s);
     const RunConfig& c = s.config;
@@ -371,40 +379,28 @@ void simulation_task_directed(TextReader& in, RunState& s) {
     const SamplerContext<Net> sampler = run_sampler_context(s, nets.A, nets.B, ctx);
     if (simulation_samples(c)) sampler_check_selector(sampler, c.samplerVariant);
 
-    const ReportModel rm{s.model, s.data};
     run_outputs_begin(s);
-    write_spss_syntax_digraph(s.names.simulationSyntax, s.names.simulation, rm);
-    write_parameter_echo_digraph(s.names.parameter, rm, s.params, 1.0, 1.0);
-    digraph_task_start(s, ctx, nets);
-
+    task_write_syntax<Net>(s);
+    if (kDirectedNet<Net>) {
+        write_parameter_echo_digraph(s.names.parameter, ReportModel{s.model, s.data}, s.params, 1.0, 1.0);
+    }
+    task_start_stats(s, ctx, nets, true);
     s.progress.task(0, 0, std::max(c.burnIn, 0.0) + std::max(c.proposalCount, 0.0));
     // Every chain burns in from the random starting networks.
     ChainSet<Net> chains(sampler, run_chain_settings(s));
     burn_in_chains(chains, c.samplerVariant, c.burnIn, &s.progress);
-    simulation_recount(s, ctx, nets, chains);
+    simulation_recount(s, ctx, chains);
 
     const SimulationFiles files = task_simulation_files(s.names);
     s.results.model = results_model_entries(s.model, s.data, s.params);
-    simulation_run_digraphs({sampler, simulation_settings(c), files, s.console, &s.results.simulation.emplace(),
-                             &s.progress, &chains});
+    simulation_run(SimulationRun<Net>{sampler, simulation_settings(c), files, s.console,
+                                      &s.results.simulation.emplace(), &s.progress, &chains});
 }
 
 }  // namespace
 
-void simulation_task_graphs(TextReader& in, RunState& s) {
-    if (s.form == NetworkForm::Sparse) {
-        simulation_task_undirected<SparseGraph>(in, s);
-    } else {
-        simulation_task_undirected<Graph>(in, s);
-    }
-}
-
-void simulation_task_digraphs(TextReader& in, RunState& s) {
-    if (s.form == NetworkForm::Sparse) {
-        simulation_task_directed<SparseDigraph>(in, s);
-    } else {
-        simulation_task_directed<Digraph>(in, s);
-    }
+void simulation_task(TextReader& in, RunState& s) {
+    visit_run(s, [&]<typename Net>() { simulation_task_of<Net>(in, s); });
 }
 
 namespace {
@@ -659,30 +655,24 @@ void task_check_estimation_model(const RunState& s) {
                              s.configPath.c_str()));
 }
 
+namespace {
+
 template <typename Net>
-bool estimation_task_form(TextReader& in, RunState& s) {
+bool estimation_task_of(TextReader& in, RunState& s) {
     NetworkPair<Net> nets = task_prepare<Net>(in, s);
     task_check_estimation_model(s);
     run_check_outputs(s);
     return estimation_task_runs(s, nets);
 }
 
-void estimation_task_graphs(TextReader& in, RunState& s) {
-    // The networks of the estimation are released before the goodness of fit reads its own.
-    const bool converged = s.form == NetworkForm::Sparse ? estimation_task_form<SparseGraph>(in, s)
-                                                         : estimation_task_form<Graph>(in, s);
-    const RunConfig& c = s.config;
-    if (estimation_wants_gof(c, converged)) {
-        gof_after_estimation_graphs(s, c.observedPathA, c.observedPathB, c.multiplicationFactor);
-    }
-}
+}  // namespace
 
-void estimation_task_digraphs(TextReader& in, RunState& s) {
-    const bool converged = s.form == NetworkForm::Sparse ? estimation_task_form<SparseDigraph>(in, s)
-                                                         : estimation_task_form<Digraph>(in, s);
+void estimation_task(TextReader& in, RunState& s) {
+    // The networks of the estimation are released before the goodness of fit reads its own.
+    const bool converged = visit_run(s, [&]<typename Net>() { return estimation_task_of<Net>(in, s); });
     const RunConfig& c = s.config;
     if (estimation_wants_gof(c, converged)) {
-        gof_after_estimation_digraphs(s, c.observedPathA, c.observedPathB, c.multiplicationFactor);
+        gof_after_estimation(s, c.observedPathA, c.observedPathB, c.multiplicationFactor);
     }
 }
 
@@ -710,13 +700,10 @@ void gof_check_samples(const RunState& s) {
     }
 }
 
-}  // namespace
-
-// Both goodness-of-fit tasks check the sample count and the sampler's dyad draws before
-// any file is written; the run then starts from the observed networks and their statistics.
-
+// A goodness-of-fit task checks the sample count and the sampler's dyad draws before any
+// file is written; the run then starts from the observed networks and their statistics.
 template <typename Net>
-void gof_task_undirected(TextReader& in, RunState& s) {
+void gof_task_of(TextReader& in, RunState& s) {
     NetworkPair<Net> nets = task_prepare<Net>(in, s);
     run_check_outputs(s);
     const StatContext ctx{s.model, s.data, s.params};
@@ -725,50 +712,19 @@ void gof_task_undirected(TextReader& in, RunState& s) {
     const GofRun<Net> run{sampler, gof_settings(s.config), files, s.console, &s.results.gof.emplace(), &s.progress,
                           run_chain_settings(s)};
     gof_check_samples(s);
-    gof_check_graphs(run);
+    gof_check(run);
 
-    const ReportModel rm{s.model, s.data};
     run_outputs_begin(s);
-    write_spss_syntax_graph(s.names.simulationSyntax, s.names.simulation, rm);
-    graph_task_stats(s, ctx, nets, false);
+    task_write_syntax<Net>(s);
+    task_start_stats(s, ctx, nets, false);
     s.results.model = results_model_entries(s.model, s.data, s.params);
-    gof_run_graphs(run);
+    gof_run(run);
 }
 
-template <typename Net>
-void gof_task_directed(TextReader& in, RunState& s) {
-    NetworkPair<Net> nets = task_prepare<Net>(in, s);
-    run_check_outputs(s);
-    const StatContext ctx{s.model, s.data, s.params};
-    const SamplerContext<Net> sampler = run_sampler_context(s, nets.A, nets.B, ctx);
-    const GofFiles files = gof_files(s.names);
-    const GofRun<Net> run{sampler, gof_settings(s.config), files, s.console, &s.results.gof.emplace(),
-                          &s.progress, run_chain_settings(s)};
-    gof_check_samples(s);
-    gof_check_digraphs(run);
+}  // namespace
 
-    const ReportModel rm{s.model, s.data};
-    run_outputs_begin(s);
-    write_spss_syntax_digraph(s.names.simulationSyntax, s.names.simulation, rm);
-    digraph_task_start(s, ctx, nets);
-    s.results.model = results_model_entries(s.model, s.data, s.params);
-    gof_run_digraphs(run);
-}
-
-void gof_task_graphs(TextReader& in, RunState& s) {
-    if (s.form == NetworkForm::Sparse) {
-        gof_task_undirected<SparseGraph>(in, s);
-    } else {
-        gof_task_undirected<Graph>(in, s);
-    }
-}
-
-void gof_task_digraphs(TextReader& in, RunState& s) {
-    if (s.form == NetworkForm::Sparse) {
-        gof_task_directed<SparseDigraph>(in, s);
-    } else {
-        gof_task_directed<Digraph>(in, s);
-    }
+void gof_task(TextReader& in, RunState& s) {
+    visit_run(s, [&]<typename Net>() { gof_task_of<Net>(in, s); });
 }
 
 void task_check_gof_samples(const RunState& s) { gof_check_samples(s); }

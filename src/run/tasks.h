@@ -70,13 +70,12 @@ extern template NetworkPair<SparseGraph> task_prepare<SparseGraph>(TextReader&, 
 extern template NetworkPair<SparseDigraph> task_prepare<SparseDigraph>(TextReader&, RunState&);
 
 // The task procedures, called by the driver with the configuration positioned after the
-// header. A simulation checks that its sampler can find a dyad to change before it writes
-// its first file, then writes the SPSS syntax, describes and counts its random starting
-// networks, burns in, counts again and runs (simulation/simulation.h).
-void simulation_task_graphs(TextReader& in, RunState& s);
-void simulation_task_digraphs(TextReader& in, RunState& s);
-void estimation_task_graphs(TextReader& in, RunState& s);
-void estimation_task_digraphs(TextReader& in, RunState& s);
-void gof_task_graphs(TextReader& in, RunState& s);
-void gof_task_digraphs(TextReader& in, RunState& s);
-
+// header; each is written once over the network type and takes the run's kind and form
+// (visit_run). A simulation checks that its sampler can find a dyad to change before it
+// writes its first file, then writes the SPSS syntax, describes and counts its random
+// starting networks, burns in, counts again and runs (simulation/simulation.h). An
+// estimation follows a converged fit with the goodness of fit when the configuration asks
+// for it (gof_after_estimation).
+void simulation_task(TextReader& in, RunState& s);
+void estimation_task(TextReader& in, RunState& s);
+void gof_task(TextReader& in, RunState& s);

@@ -96,16 +96,16 @@ inline constexpr std::int64_t kProgressProposals = 65536;
 // Reseeds the generator, then calls the sampler step of `samplerVariant` once for each step
 // number 0, 1, 2, ... below `burnIn` (so a burn-in of 2.5 makes three calls), ignoring what
 // the steps return. A progress line, when given, shows the burn-in.
-void burn_in_digraphs(const SamplerContext<Digraph>& s, int samplerVariant, double burnIn,
+void burn_in(const SamplerContext<Digraph>& s, int samplerVariant, double burnIn,
                       ProgressLine* progress = nullptr);
-void burn_in_graphs(const SamplerContext<Graph>& s, int samplerVariant, double burnIn,
+void burn_in(const SamplerContext<Graph>& s, int samplerVariant, double burnIn,
                     ProgressLine* progress = nullptr);
-void burn_in_digraphs(const SamplerContext<SparseDigraph>& s, int samplerVariant, double burnIn,
+void burn_in(const SamplerContext<SparseDigraph>& s, int samplerVariant, double burnIn,
                       ProgressLine* progress = nullptr);
-void burn_in_graphs(const SamplerContext<SparseGraph>& s, int samplerVariant, double burnIn,
+void burn_in(const SamplerContext<SparseGraph>& s, int samplerVariant, double burnIn,
                     ProgressLine* progress = nullptr);
 
-// The burn-in of every chain of a set from where it stands, as burn_in_* does for one: the
+// The burn-in of every chain of a set from where it stands, as burn_in does for one: the
 // chains reseeded (ChainSet::reseed), then `burnIn` proposals each, in parallel. A progress
 // line shows chain 0's.
 template <typename Net>
@@ -120,12 +120,12 @@ extern template void burn_in_chains(ChainSet<SparseDigraph>&, int, double, Progr
 // distribution files, runs P proposals with a sample at every K-th, and closes with the
 // accepted total on the console and in the parameter and accept files. The total covers
 // the proposals up to the last sample point.
-void simulation_run_digraphs(const SimulationRun<Digraph>& run);
-void simulation_run_graphs(const SimulationRun<Graph>& run);
+void simulation_run(const SimulationRun<Digraph>& run);
+void simulation_run(const SimulationRun<Graph>& run);
 // The same runs on the sparse form: the same files, the same text. The per-sample
 // geodesic distributions come from breadth-first searches (sparse_describe.h).
-void simulation_run_digraphs(const SimulationRun<SparseDigraph>& run);
-void simulation_run_graphs(const SimulationRun<SparseGraph>& run);
+void simulation_run(const SimulationRun<SparseDigraph>& run);
+void simulation_run(const SimulationRun<SparseGraph>& run);
 
 // ---- Lines of the per-sample files -------------------------------------------------------
 // Each returns the whole text of one write, line end included where the format has one.

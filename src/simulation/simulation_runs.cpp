@@ -167,7 +167,7 @@ std::int64_t simulation_sample_count(double proposals, int interval) {
 }
 
 template <typename Net>
-void simulation_run(const SimulationRun<Net>& run) {
+void run_simulation(const SimulationRun<Net>& run) {
     const SamplerContext<Net>& s = run.sampler;
     const SimulationFiles& f = run.files;
     const double proposals = run.settings.proposalCount;
@@ -271,32 +271,32 @@ void burn_in_one(const SamplerContext<Net>& s, int samplerVariant, double burnIn
 
 }  // namespace
 
-void burn_in_digraphs(const SamplerContext<Digraph>& s, int samplerVariant, double burnIn,
+void burn_in(const SamplerContext<Digraph>& s, int samplerVariant, double burnIn,
                       ProgressLine* progress) {
     burn_in_one(s, samplerVariant, burnIn, progress);
 }
 
-void burn_in_graphs(const SamplerContext<Graph>& s, int samplerVariant, double burnIn, ProgressLine* progress) {
+void burn_in(const SamplerContext<Graph>& s, int samplerVariant, double burnIn, ProgressLine* progress) {
     burn_in_one(s, samplerVariant, burnIn, progress);
 }
 
-void simulation_run_digraphs(const SimulationRun<Digraph>& run) { simulation_run(run); }
+void simulation_run(const SimulationRun<Digraph>& run) { run_simulation(run); }
 
-void simulation_run_graphs(const SimulationRun<Graph>& run) { simulation_run(run); }
+void simulation_run(const SimulationRun<Graph>& run) { run_simulation(run); }
 
-void burn_in_digraphs(const SamplerContext<SparseDigraph>& s, int samplerVariant, double burnIn,
+void burn_in(const SamplerContext<SparseDigraph>& s, int samplerVariant, double burnIn,
                       ProgressLine* progress) {
     burn_in_one(s, samplerVariant, burnIn, progress);
 }
 
-void burn_in_graphs(const SamplerContext<SparseGraph>& s, int samplerVariant, double burnIn,
+void burn_in(const SamplerContext<SparseGraph>& s, int samplerVariant, double burnIn,
                     ProgressLine* progress) {
     burn_in_one(s, samplerVariant, burnIn, progress);
 }
 
-void simulation_run_digraphs(const SimulationRun<SparseDigraph>& run) { simulation_run(run); }
+void simulation_run(const SimulationRun<SparseDigraph>& run) { run_simulation(run); }
 
-void simulation_run_graphs(const SimulationRun<SparseGraph>& run) { simulation_run(run); }
+void simulation_run(const SimulationRun<SparseGraph>& run) { run_simulation(run); }
 
 template void burn_in_chains(ChainSet<Graph>&, int, double, ProgressLine*);
 template void burn_in_chains(ChainSet<Digraph>&, int, double, ProgressLine*);

@@ -222,13 +222,7 @@ public:
     }
 
     RunState& state() { return loaded_.state; }
-    NetworkPair<Net>& nets() {
-        if constexpr (std::is_same_v<Net, Graph>) {
-            return *loaded_.graphs;
-        } else {
-            return *loaded_.digraphs;
-        }
-    }
+    NetworkPair<Net>& nets() { return *loaded_.template pair<Net>(); }
     const SamplerContext<Net>& sampler() const { return sampler_; }
 
     EstimationSettings settings() const {

@@ -73,11 +73,11 @@ protected:
     template <typename Net>
     void run_gof(const GofRun<Net>& run) {
         if constexpr (std::is_same_v<Net, Graph>) {
-            gof_check_graphs(run);
-            gof_run_graphs(run);
+            gof_check(run);
+            gof_run(run);
         } else {
-            gof_check_digraphs(run);
-            gof_run_digraphs(run);
+            gof_check(run);
+            gof_run(run);
         }
     }
 
@@ -157,7 +157,7 @@ TEST_F(GofRunTest, SamplePointsAndTheClosingAcceptanceRate) {
             std::FILE* f = std::fopen(path.c_str(), "w");
             Console c(f);
             const GofRun<Digraph> base = L.run(0.0, proposals, 100.0);
-            gof_run_digraphs(GofRun<Digraph>{base.sampler, base.settings, base.files, c});
+            gof_run(GofRun<Digraph>{base.sampler, base.settings, base.files, c});
             std::fclose(f);
             console = read_file(path);
         }
@@ -237,8 +237,8 @@ TEST_F(GofRunTest, RunWithoutASampleIsRefusedBeforeAnyFileIsWritten) {
     const fs::path config = golden_config("undirected");
     LoadedGof<Graph> L(config, 3);
     for (auto [p, k] : {std::pair{99.0, 100.0}, std::pair{50.0, 0.0}}) {
-        EXPECT_THROW(gof_check_graphs(L.run(10.0, p, k)), RunError);
-        EXPECT_THROW(gof_run_graphs(L.run(10.0, p, k)), RunError);
+        EXPECT_THROW(gof_check(L.run(10.0, p, k)), RunError);
+        EXPECT_THROW(gof_run(L.run(10.0, p, k)), RunError);
     }
     EXPECT_TRUE(outputs().empty());
 }

@@ -175,7 +175,7 @@ TEST_F(GofAfterEstimationTest, DirectedAssessmentCoversTheWholeCatalogue) {
     // As the estimation leaves it: the estimate copied back into ArcA; ArcB keeps the
     // value of the section; ReciprocityA was not estimated and keeps 0.
     s.model[DEff::ArcA].value = -1.25;
-    gof_after_estimation_digraphs(s, (dir() / "A.txt").string(), (dir() / "B.txt").string(), 2);
+    gof_after_estimation(s, (dir() / "A.txt").string(), (dir() / "B.txt").string(), 2);
 
     EXPECT_EQ(s.model.counts.A.s, 24);
     EXPECT_EQ(s.model.counts.B.s, 24);
@@ -231,7 +231,7 @@ TEST_F(GofAfterEstimationTest, UndirectedAssessmentPutsEveryFamilyOfEveryAttribu
     const fs::path config = write_config("config.txt", text, data);
     LoadedGof<Graph> L(config, 4);
     RunState& s = L.state();
-    gof_after_estimation_graphs(s, (data / "A.txt").string(), (data / "B.txt").string(), 2);
+    gof_after_estimation(s, (data / "A.txt").string(), (data / "B.txt").string(), 2);
 
     // 25 structural, binary 10 + 10 + 2, continuous 3 + 3 + 2, categorical 2 + 2 + 2 and
     // three covariate statistics, each over the one attribute (network).

@@ -168,13 +168,7 @@ public:
     }
 
 private:
-    NetworkPair<Net>& pair() {
-        if constexpr (std::is_same_v<Net, Graph>) {
-            return *run_.graphs;
-        } else {
-            return *run_.digraphs;
-        }
-    }
+    NetworkPair<Net>& pair() { return *run_.template pair<Net>(); }
 
     FileHandle console_;
     LoadedRun run_;

@@ -202,12 +202,12 @@ TEST_F(DriverTest, LoadObservedRun) {
                               "Attributes 0\nCovariates 0\n";
     LoadedRun run = run_load_observed(
         config(header(2, 2, 4) + "A @DIR@/a.txt\nB @DIR@/b.txt\n" + model), RunOptions{std::nullopt, stderr});
-    ASSERT_TRUE(run.digraphs);
-    EXPECT_FALSE(run.graphs);
-    EXPECT_EQ(run.digraphs->A.arcCount, 4);
-    EXPECT_EQ(run.digraphs->B.arcCount, 3);
-    EXPECT_EQ(run.digraphs->A.stats.size(), 1u);
-    EXPECT_EQ(run.digraphs->B.stats.size(), 1u);
+    ASSERT_TRUE(run.pair<Digraph>());
+    EXPECT_FALSE(run.pair<Graph>());
+    EXPECT_EQ(run.pair<Digraph>()->A.arcCount, 4);
+    EXPECT_EQ(run.pair<Digraph>()->B.arcCount, 3);
+    EXPECT_EQ(run.pair<Digraph>()->A.stats.size(), 1u);
+    EXPECT_EQ(run.pair<Digraph>()->B.stats.size(), 1u);
     EXPECT_EQ(run.state.params, (ParamVector{0.25, -1, 2}));
     for (const StatVector& w : run.state.work) EXPECT_EQ(w, (StatVector{0, 0, 0}));
     EXPECT_EQ(run.state.cross, (std::vector<double>{0}));
@@ -215,7 +215,7 @@ TEST_F(DriverTest, LoadObservedRun) {
     LoadedRun undirected = run_load_observed(config(header(3, 1, 4) + "A @DIR@/a.txt\nB @DIR@/b.txt\n" +
                                                      kEmptyModel + kSimTail),
                                               RunOptions{std::nullopt, stderr});
-    ASSERT_TRUE(undirected.graphs);
+    ASSERT_TRUE(undirected.pair<Graph>());
     EXPECT_EQ(undirected.state.config.sampleInterval, 10);
 
     std::string sim = config(header(1, 2, 4) + "Density 0.5\n" + kEmptyModel + kSimTail);

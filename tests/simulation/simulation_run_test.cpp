@@ -53,18 +53,18 @@ void write_line(const std::string& path, SimRun<Net>& run, const Net& a, const N
 template <typename Net>
 void run_simulation(SimRun<Net>& run, const SimulationSettings& settings) {
     if constexpr (std::is_same_v<Net, Graph>) {
-        simulation_run_graphs({run.sampler(), settings, run.files(), run.console()});
+        simulation_run({run.sampler(), settings, run.files(), run.console()});
     } else {
-        simulation_run_digraphs({run.sampler(), settings, run.files(), run.console()});
+        simulation_run({run.sampler(), settings, run.files(), run.console()});
     }
 }
 
 template <typename Net>
 void burn_in(SimRun<Net>& run, int variant, double steps) {
     if constexpr (std::is_same_v<Net, Graph>) {
-        burn_in_graphs(run.sampler(), variant, steps);
+        burn_in(run.sampler(), variant, steps);
     } else {
-        burn_in_digraphs(run.sampler(), variant, steps);
+        burn_in(run.sampler(), variant, steps);
     }
 }
 
