@@ -24,6 +24,7 @@
 
 #include "estimation/auto_settings.h"
 #include "estimation/estimation.h"
+#include "estimation/estimation_task.h"
 #include "gof/gof.h"
 #include "model/model.h"
 #include "run/config.h"
@@ -36,25 +37,6 @@ struct ResultsModelEntry {
     std::string kind;   // "structural", "alternating" or "family"
     double value = 0.0;
     std::optional<double> lambda;  // alternating effects only
-};
-
-// The estimation as a whole: every run's record and the outcome.
-struct EstimationResults {
-    int runsAllowed = 0;     // estimationRuns
-    int runsDone = 0;
-    bool converged = false;  // the last run converged
-    std::vector<EstimationRunRecord> runs;
-    std::optional<AutoChoice> automatic;  // the automatic mode's choices, when asked for
-    // The estimates (the parameter vector the estimation ended with), per parameter.
-    std::vector<double> estimate;
-    // The observed statistics, per parameter: known from the start, also when no run
-    // reached phase 3 (a degenerate model, estimationRuns 0).
-    std::vector<double> observed;
-    // The size of the trace file the estimation wrote, so that a reader can tell it from the
-    // trace of another run.
-    double traceBytes = 0.0;
-    std::vector<std::string> labels;
-    std::vector<Block> blocks;
 };
 
 struct RunResults {

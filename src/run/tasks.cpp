@@ -1,28 +1,22 @@
 #include "run/tasks.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <filesystem>
-#include <optional>
 #include <type_traits>
 #include <utility>
 
 #include "changestats/digraph_stats.h"
 #include "changestats/graph_stats.h"
-#include "core/file_output.h"
 #include "describe/describe.h"
 #include "describe/describe_report.h"
 #include "describe/network_description.h"
-#include "estimation/auto_settings.h"
 #include "estimation/estimation.h"
+#include "estimation/estimation_task.h"
 #include "gof/gof.h"
 #include "run/gof_after_estimation.h"
 #include "model/model.h"
-#include "model/update_files.h"
 #include "network/attributes.h"
 #include "core/console.h"
 #include "core/memory.h"
@@ -409,234 +403,6 @@ EstimationSettings estimation_settings(const RunConfig& c) {
     return {c.multiplicationFactor, c.subphaseCount, c.phase3Steps, c.initialGain, c.samplerVariant};
 }
 
-// A starting value of exactly 0 of the tie effect of a block becomes the log-odds of the
-// observed density, ln(d / (1 - d)). An empty or complete network has no finite log-odds;
-// its value then stays 0 rather than going into the run as an infinity, and the result is
-// true so that the block's divergence warning can say so.
-bool estimation_start_value(RunState& s, int slot, int offset, double density) {
-    if (slot == -1) return false;
-    double& value = s.params[static_cast<std::size_t>(offset + slot)];
-    if (value != 0.0) return false;
-    if (density > 0.0 && density < 1.0) {
-        value = std::log(density / (1.0 - density));
-        return false;
-    }
-    return true;
-}
-
-// An observed network with no tie, or with every tie, lies on the edge of what its
-// statistics can reach: the likelihood grows without end as the block's parameters move
-// off, so the estimates of its effects have no finite value and a run can end seemingly
-// converged far out. The warning names the effects of the block in the model, and the
-// tie effect whose starting value stayed 0; empty when the network is neither, or when the
-// block has no effect in the model.
-std::string estimation_divergence_warning(const RunState& s, Block block, double density,
-                                          const std::string& path, const char* tieLabel,
-                                          bool startStays) {
-    if (density > 0.0 && density < 1.0) return {};
-    std::string effects;
-    for (const ParamEntry& e : param_layout(s.model)) {
-        if (e.block != block) continue;
-        if (!effects.empty()) effects += ", ";
-        effects += param_entry_label(s.model, e, s.data);
-    }
-    if (effects.empty()) return {};
-    std::string text = strprintf("observed network %c \"%s\" is %s: the estimates of its effects %s "
-                                 "diverge (they have no finite value)",
-                                 block == Block::A ? 'A' : 'B', path.c_str(),
-                                 density <= 0.0 ? "empty" : "complete", effects.c_str());
-    if (startStays) text += strprintf("; the starting value of %s stays 0", tieLabel);
-    return text;
-}
-
-// The trace file of an estimation, open (truncated) from its first run to its last.
-class TraceFile {
-public:
-    explicit TraceFile(std::string path) : path_(std::move(path)), file_(file_output_open(path_.c_str(), "w")) {
-        if (file_ == nullptr) {
-            throw RunError(strprintf("cannot open output file %s for writing: %s", path_.c_str(),
-                                     std::strerror(errno)));
-        }
-    }
-    TraceFile(const TraceFile&) = delete;
-    TraceFile& operator=(const TraceFile&) = delete;
-    ~TraceFile() {
-        if (file_ != nullptr) std::fclose(file_);
-    }
-    std::FILE* get() const { return file_; }
-    void write(const std::string& text) { std::fwrite(text.data(), 1, text.size(), file_); }
-    void close() {
-        std::FILE* f = file_;
-        file_ = nullptr;
-        const bool ok = std::ferror(f) == 0;
-        if (std::fclose(f) != 0 || !ok) {
-            throw RunError(strprintf("cannot write output file %s: %s", path_.c_str(), std::strerror(errno)));
-        }
-    }
-
-private:
-    std::string path_;
-    std::FILE* file_;
-};
-
-// The estimation of either kind, from the observed networks to the update files; true when
-// the last run converged. The saved copies of A and B, and of the cross-network vector,
-// give every run the observed networks and statistics to start from.
-template <typename Net>
-bool estimation_task_runs(RunState& s, NetworkPair<Net>& nets) {
-    constexpr bool directed = kDirectedNet<Net>;
-    const RunConfig& c = s.config;
-    const ModelCounts& counts = s.model.counts;
-    const StatContext ctx{s.model, s.data, s.params};
-    const SamplerContext<Net> sampler = run_sampler_context(s, nets.A, nets.B, ctx);
-    EstimationRun<Net> run{sampler, s.params, estimation_settings(c), s.names.estimation, s.console};
-    run.chains = run_chain_settings(s);
-    const bool valuesGiven = std::any_of(s.params.begin(), s.params.end(), [](double v) { return v != 0.0; });
-
-    const double densityA = network_density(nets.A);
-    const double densityB = network_density(nets.B);
-    int tieA = -1, tieB = -1;
-    if constexpr (directed) {
-        tieA = s.model[DEff::ArcA].slot;
-        tieB = s.model[DEff::ArcB].slot;
-    } else {
-        tieA = s.model[UEff::EdgeA].slot;
-        tieB = s.model[UEff::EdgeB].slot;
-    }
-    const bool staysA = estimation_start_value(s, tieA, 0, densityA);
-    const bool staysB = estimation_start_value(s, tieB, counts.nA(), densityB);
-    if constexpr (directed) {
-        if (c.estimationRuns > 0) estimation_check_digraphs(run);
-    } else {
-        if (c.estimationRuns > 0) estimation_check_graphs(run);
-    }
-    task_check_estimation_memory(s);
-    // The automatic mode chooses its start, proposals per step and phase-3 length now.
-    std::optional<AutoChoice> automatic;
-    if (c.automatic == 1 && c.estimationRuns > 0) {
-        automatic = estimation_auto_prepare(run, valuesGiven);
-        s.console.print("%s", estimation_auto_text(*automatic).c_str());
-    }
-    std::vector<std::string> divergence;
-    const char* const tieLabelA = directed ? "ArcA" : "EdgeA";
-    const char* const tieLabelB = directed ? "ArcB" : "EdgeB";
-    for (const std::string& w :
-         {estimation_divergence_warning(s, Block::A, densityA, c.observedPathA, tieLabelA, staysA),
-          estimation_divergence_warning(s, Block::B, densityB, c.observedPathB, tieLabelB, staysB)}) {
-        if (w.empty()) continue;
-        warn(w);
-        divergence.push_back(w);
-    }
-
-    run_outputs_begin(s);
-    report_write_file(s.names.estimation, FileMode::Append,
-                      estimation_header(c.runName, run.settings, c.estimationRuns));
-
-    if constexpr (directed) {
-        digraph_task_start(s, ctx, nets);
-    } else {
-        graph_task_stats(s, ctx, nets, false);
-    }
-    // The saved copies, whole values of either form; a restore into the sampled networks
-    // reuses their storage (vector assignment between equal sizes allocates nothing).
-    const Net savedA = nets.A;
-    const Net savedB = nets.B;
-    const std::vector<double> savedCross = s.cross;
-
-    // The results of the estimation, and its trace: rewritten by every estimation, one row
-    // per phase-2 iteration and phase-3 step of every run.
-    EstimationResults& results = s.results.estimation.emplace();
-    results.runsAllowed = c.estimationRuns;
-    results.automatic = automatic;
-    results.observed.resize(static_cast<std::size_t>(counts.total()));
-    estimation_gather_stats(counts, nets.A.stats, nets.B.stats, s.cross, results.observed);
-    TraceFile traceFile(s.names.trace);
-    s.results.tracePath = s.names.trace;
-    {
-        std::vector<std::string> labels;
-        for (const ParamEntry& e : param_layout(s.model)) labels.push_back(param_entry_label(s.model, e, s.data));
-        traceFile.write(estimation_trace_header(labels));
-    }
-    EstimationTrace trace{traceFile.get(), 0};
-    EstimationRun<Net> thisRun = run;
-    thisRun.trace = &trace;
-    thisRun.progress = &s.progress;
-
-    bool converged = false;
-    for (int r = 1; r <= c.estimationRuns && !converged; ++r) {
-        {
-            // The progress line names the run and the time this run and those after it can take.
-            const double n1 = thisRun.settings.proposalsPerStep > 0.0
-                                  ? thisRun.settings.proposalsPerStep
-                                  : estimation_proposals_per_step(nets.A.n, c.multiplicationFactor,
-                                                                  std::max(densityA, densityB));
-            const double perRun = estimation_run_proposals(counts.total(), thisRun.settings, n1, thisRun.chains.count);
-            s.progress.task(r, c.estimationRuns, perRun * (c.estimationRuns - r + 1));
-        }
-        report_write_file(s.names.estimation, FileMode::Append,
-                          strprintf("*STOCHASTIC APPROXIMATION RUN %d\n\n", r));
-        trace.run = r;
-        thisRun.record = &results.runs.emplace_back();
-        results.runsDone = r;
-        if constexpr (directed) {
-            converged = estimation_run_digraphs(thisRun);
-            nets.A = savedA;
-            nets.B = savedB;
-            digraph_cross_structural_stats(ctx, nets.A, nets.B, s.cross);
-            if (counts.binaryAttributes > 0) digraph_binary_attribute_stats(ctx, nets.A, nets.B, s.cross);
-            if (counts.continuousAttributes > 0) {
-                digraph_continuous_attribute_stats(ctx, nets.A, nets.B, s.cross);
-            }
-            if (counts.categoricalAttributes > 0) {
-                digraph_categorical_attribute_stats(ctx, nets.A, nets.B, s.cross);
-            }
-            if (counts.covariateNetworks > 0) digraph_covariate_stats(ctx, nets.A, nets.B, s.cross);
-        } else {
-            converged = estimation_run_graphs(thisRun);
-            nets.A = savedA;
-            nets.B = savedB;
-            // The attribute and covariate entries of the cross-network vector come back from
-            // the saved copy as well, or the next run would start from the statistics of the
-            // last sampled pair.
-            s.cross = savedCross;
-            graph_cross_structural_stats(ctx, nets.A, nets.B, s.cross);
-        }
-        report_write_file(s.names.estimation, FileMode::Append, "\n\n");
-        // The automatic mode starts a run after one that did not converge from a Newton
-        // step on its phase-3 means.
-        if (!converged && automatic && automatic->applied) {
-            estimation_auto_newton_step(results.runs.back(), s.params);
-        }
-        for (const std::string& w : estimation_undefined_errors(*thisRun.record)) {
-            warn(strprintf("estimation run %d: %s", r, w.c_str()));
-        }
-    }
-    for (const std::string& w : divergence) {
-        report_write_file(s.names.estimation, FileMode::Append, "WARNING: " + w + "\n");
-    }
-    traceFile.close();
-    {
-        std::error_code ec;
-        const std::uintmax_t bytes = std::filesystem::file_size(s.names.trace, ec);
-        results.traceBytes = ec ? NAN : static_cast<double>(bytes);
-    }
-    results.converged = converged;
-    results.estimate = s.params;
-    for (const ParamEntry& e : param_layout(s.model)) {
-        results.labels.push_back(param_entry_label(s.model, e, s.data));
-        results.blocks.push_back(e.block);
-    }
-
-    param_vector_copy_back(s.model, s.params);
-    s.results.model = results_model_entries(s.model, s.data, s.params);
-    if constexpr (directed) {
-        update_files_write_digraph(s.model, s.data);
-    } else {
-        update_files_write_graph(s.model, s.data);
-    }
-    return converged;
-}
-
 // The goodness-of-fit step follows a converged estimation when the lowest bit of the
 // switch is set.
 bool estimation_wants_gof(const RunConfig& c, bool converged) {
@@ -657,12 +423,43 @@ void task_check_estimation_model(const RunState& s) {
 
 namespace {
 
+// The estimation over the observed networks, by the estimation's own loop with the run's
+// steps at their points; true when the last run converged.
 template <typename Net>
 bool estimation_task_of(TextReader& in, RunState& s) {
     NetworkPair<Net> nets = task_prepare<Net>(in, s);
     task_check_estimation_model(s);
     run_check_outputs(s);
-    return estimation_task_runs(s, nets);
+    const RunConfig& c = s.config;
+    const StatContext ctx{s.model, s.data, s.params};
+    const SamplerContext<Net> sampler = run_sampler_context(s, nets.A, nets.B, ctx);
+    const EstimationTask<Net> task{.sampler = sampler,
+                                   .model = s.model,
+                                   .data = s.data,
+                                   .params = s.params,
+                                   .settings = estimation_settings(c),
+                                   .runs = c.estimationRuns,
+                                   .automatic = c.automatic == 1,
+                                   .multiplicationFactor = c.multiplicationFactor,
+                                   .runName = c.runName,
+                                   .observedPathA = c.observedPathA,
+                                   .observedPathB = c.observedPathB,
+                                   .estimationPath = s.names.estimation,
+                                   .tracePath = s.names.trace,
+                                   .console = s.console,
+                                   .progress = s.progress,
+                                   .chains = run_chain_settings(s),
+                                   .results = s.results.estimation.emplace(),
+                                   .checkMemory = [&] { task_check_estimation_memory(s); },
+                                   .outputsBegin =
+                                       [&] {
+                                           run_outputs_begin(s);
+                                           s.results.tracePath = s.names.trace;
+                                       },
+                                   .startStatistics = [&] { task_start_stats(s, ctx, nets, false); }};
+    const bool converged = estimation_task_runs(task);
+    s.results.model = results_model_entries(s.model, s.data, s.params);
+    return converged;
 }
 
 }  // namespace
