@@ -1,8 +1,8 @@
 // The work a goodness-of-fit run does at every sample point beyond the statistic line:
-// the descriptive refresh of one network (geodesics, geodesic distribution, degree
-// distributions or local clustering and giant component), its further features and its
-// geodesic quartiles. A run repeats it twice (A and B) per sample, so K should be large
-// against twice this time divided by the time of one sampler step.
+// the description of one network (describe_network: geodesic distribution, degree
+// distributions, clustering), its further features and its geodesic quartiles. A run
+// repeats it twice (A and B) per sample, so K should be large against twice this time
+// divided by the time of one sampler step.
 //   BM_GofSamplePointDigraph/n  random digraph, n actors, mean degree about 10
 //   BM_GofSamplePointGraph/n    random graph, n actors, mean degree about 10
 #include <benchmark/benchmark.h>
@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 
+#include "describe/network_description.h"
 #include "gof/gof.h"
 #include "core/rng.h"
 
@@ -48,9 +49,9 @@ void BM_GofSamplePointDigraph(benchmark::State& state) {
     Digraph g = random_digraph(n, 10.0 / n);
     double features[8];
     for (auto _ : state) {
-        gof_refresh_digraph(g);
-        gof_features_digraph(g, features);
-        std::array<int, 4> q = gof_geodesic_quartiles(g);
+        const NetworkDescription d = describe_network(g, {true, false, true});
+        gof_features(d, features);
+        std::array<int, 4> q = gof_geodesic_quartiles(d);
         benchmark::DoNotOptimize(features);
         benchmark::DoNotOptimize(q);
     }
@@ -62,9 +63,9 @@ void BM_GofSamplePointGraph(benchmark::State& state) {
     Graph g = random_graph(n, 10.0 / n);
     double features[5];
     for (auto _ : state) {
-        gof_refresh_graph(g);
-        gof_features_graph(g, features);
-        std::array<int, 4> q = gof_geodesic_quartiles(g);
+        const NetworkDescription d = describe_network(g, {true, false, true});
+        gof_features(d, features);
+        std::array<int, 4> q = gof_geodesic_quartiles(d);
         benchmark::DoNotOptimize(features);
         benchmark::DoNotOptimize(q);
     }

@@ -96,10 +96,11 @@ NetworkDescription describe_directed(const Net& g) {
     d.n = g.n;
     d.density = network_density(g);
     degree_distributions(g, d);
-    if constexpr (kSparseNet<Net>) {
-        d.meanDegree = sparse_digraph_mean_degree(g);
-    } else {
-        d.meanDegree = digraph_mean_degree(g);
+    // The mean in-degree, summed in actor order as digraph_mean_degree does.
+    if (g.n > 0) {
+        double sum = 0.0;
+        for (int v = 0; v < g.n; ++v) sum += in_degree(g, v);
+        d.meanDegree = sum / g.n;
     }
     return d;
 }

@@ -143,25 +143,3 @@ SparseDigraphDescription sparse_digraph_describe(const SparseDigraph& g, int thr
     d.triadCensus = sparse_digraph_triad_census(g, threads);
     return d;
 }
-
-void sparse_digraph_refresh(SparseDigraph& g, bool census, int threads) {
-    g.geodesicDist = sparse_digraph_geodesic_distribution(g, threads);
-    if (census) g.triadCensus = sparse_digraph_triad_census(g, threads);
-}
-
-void sparse_graph_refresh(SparseGraph& g, bool geodesics, int threads) {
-    if (geodesics) g.geodesicDist = sparse_graph_geodesic_distribution(g, threads);
-    g.localClustering = sparse_graph_local_clustering(g);
-    g.giantSize = sparse_graph_giant_size(g);
-}
-
-double sparse_graph_mean_local_clustering(const SparseGraph& g) {
-    const int n = std::min(g.n, static_cast<int>(g.localClustering.size()));
-    double sum = 0.0;
-    int eligible = 0;
-    for (int i = 0; i < n; ++i) {
-        sum += g.localClustering[static_cast<std::size_t>(i)];
-        if (degree(g, i) > 1) ++eligible;
-    }
-    return eligible > 0 ? sum / eligible : 0.0;
-}

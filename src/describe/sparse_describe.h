@@ -50,14 +50,3 @@ struct SparseDigraphDescription {
 };
 // Geodesic distribution, degree distributions and triad census, as digraph_describe.
 SparseDigraphDescription sparse_digraph_describe(const SparseDigraph& g, int threads = 0);
-
-// The descriptive state of a sparse network (its members geodesicDist and the rest) brought
-// up to date, as the dense routines of describe.h keep a dense network's:
-//   sparse_digraph_refresh  geodesicDist; with the census also triadCensus
-//   sparse_graph_refresh    geodesicDist (when asked), localClustering and giantSize
-// The degree distributions follow every tie change and need no refresh.
-void sparse_digraph_refresh(SparseDigraph& g, bool census, int threads = 0);
-void sparse_graph_refresh(SparseGraph& g, bool geodesics, int threads = 0);
-// The mean local clustering over the actors of degree 2 and more (0 without them), as
-// graph_mean_local_clustering; localClustering must be current.
-double sparse_graph_mean_local_clustering(const SparseGraph& g);

@@ -174,43 +174,21 @@ GofRowSummary gof_row_summary(std::span<const double> row);
 // (observed - mean) / sd with the zero-deviation rule above.
 double gof_t_ratio(double observed, double mean, double sd);
 
-// G25, G50, G75, G100 from the network's current `geodesicDist`: element
+// G25, G50, G75, G100 from a description's `geodesicDist` (describe_network): element
 // trunc((T - 1) x f) of the sorted distance list (T pairs, unconnected pairs at distance
 // n), f = 0.25, 0.5, 0.75, 1. All 0 for a network without pairs.
-std::array<int, 4> gof_geodesic_quartiles(const Digraph& g);
-std::array<int, 4> gof_geodesic_quartiles(const Graph& g);
-std::array<int, 4> gof_geodesic_quartiles(const SparseDigraph& g);
-std::array<int, 4> gof_geodesic_quartiles(const SparseGraph& g);
-
-// The same quartiles from a description's `geodesicDist` (describe_network).
 std::array<int, 4> gof_geodesic_quartiles(const NetworkDescription& d);
+
 // ---- Further features --------------------------------------------------------------------
 
-// The descriptive state the features and quartiles read, brought up to date: geodesics,
-// `geodesicDist` and both degree distributions (directed); geodesics, `geodesicDist`,
-// `localClustering` and `giantSize` (undirected). O(n^2 / 64 x levels) for the geodesics.
-void gof_refresh_digraph(Digraph& g);
-void gof_refresh_graph(Graph& g);
-// The same state of the sparse forms (sparse_describe.h): the geodesic distribution by
-// breadth-first searches; the degree distributions follow the tie changes.
-void gof_refresh_digraph(SparseDigraph& g);
-void gof_refresh_graph(SparseGraph& g);
-
-// Writes the 8 directed features of g to out[0 .. 7]: standard deviation and skew of the
-// in-degrees, of the out-degrees, then Cto, Cti, Ctm, Ccm. The degree distributions must be
-// current (gof_refresh_digraph).
-void gof_features_digraph(const Digraph& g, std::span<double> out);
-// Writes the 5 undirected features of g to out[0 .. 4]: standard deviation and skew of the
-// degrees, global clustering, mean and sample variance of `localClustering` over all n
-// actors. `localClustering` must be current (gof_refresh_graph).
-void gof_features_graph(const Graph& g, std::span<double> out);
-void gof_features_digraph(const SparseDigraph& g, std::span<double> out);
-void gof_features_graph(const SparseGraph& g, std::span<double> out);
-
 // The features of a network of either kind and form from its description (describe_network
-// with the geodesics and the clustering): the 8 directed ones or the 5 undirected ones, as
-// above, into out[0 ..].
+// with the geodesics and the clustering) into out[0 ..]:
+//   directed, 8: standard deviation and skew of the in-degrees, of the out-degrees, then
+//     Cto, Cti, Ctm, Ccm;
+//   undirected, 5: standard deviation and skew of the degrees, global clustering, mean and
+//     sample variance of the local clustering over all n actors.
 void gof_features(const NetworkDescription& d, std::span<double> out);
+
 // ---- The report ----------------------------------------------------------------------------
 
 // Statistic-table label of a structural effect (UEff / DEff id) or family (UFam / DFam id).

@@ -7,9 +7,7 @@
 
 #include "describe/describe.h"
 #include "describe/network_description.h"
-#include "describe/sparse_describe.h"
 #include "gof/gof.h"
-#include "simulation/sample_geodesics.h"
 
 GofSample gof_sample_create(int statistics, int features, int samples) {
     GofSample s;
@@ -144,45 +142,6 @@ void undirected_features(const std::vector<int>& degreeDist, const std::vector<d
 }
 
 }  // namespace
-
-std::array<int, 4> gof_geodesic_quartiles(const Digraph& g) { return quartiles_of(g.geodesicDist); }
-std::array<int, 4> gof_geodesic_quartiles(const Graph& g) { return quartiles_of(g.geodesicDist); }
-
-void gof_refresh_digraph(Digraph& g) {
-    simulation_geodesics(g.n, g.rowWords, g.adj.data(), g.geodesic);
-    digraph_geodesic_distribution(g);
-    digraph_degree_distributions(g);
-}
-
-void gof_refresh_graph(Graph& g) {
-    simulation_geodesics(g.n, g.rowWords, g.adj.data(), g.geodesic);
-    graph_geodesic_distribution(g);
-    graph_local_clustering(g);
-    graph_giant_size(g);
-}
-
-void gof_features_digraph(const Digraph& g, std::span<double> out) {
-    directed_features(g.inDegreeDist, g.outDegreeDist, g.n, digraph_clustering(g), out);
-}
-
-void gof_features_graph(const Graph& g, std::span<double> out) {
-    undirected_features(g.degreeDist, g.localClustering, g.n, graph_global_clustering(g), out);
-}
-
-std::array<int, 4> gof_geodesic_quartiles(const SparseDigraph& g) { return quartiles_of(g.geodesicDist); }
-std::array<int, 4> gof_geodesic_quartiles(const SparseGraph& g) { return quartiles_of(g.geodesicDist); }
-
-void gof_refresh_digraph(SparseDigraph& g) { sparse_digraph_refresh(g, false); }
-
-void gof_refresh_graph(SparseGraph& g) { sparse_graph_refresh(g, true); }
-
-void gof_features_digraph(const SparseDigraph& g, std::span<double> out) {
-    directed_features(g.inDegreeDist, g.outDegreeDist, g.n, sparse_digraph_clustering(g), out);
-}
-
-void gof_features_graph(const SparseGraph& g, std::span<double> out) {
-    undirected_features(g.degreeDist, g.localClustering, g.n, sparse_graph_global_clustering(g), out);
-}
 
 std::array<int, 4> gof_geodesic_quartiles(const NetworkDescription& d) { return quartiles_of(d.geodesicDist); }
 

@@ -57,15 +57,8 @@ protected:
         v.insert(v.end(), cross.begin(), cross.end());
         double f[8];
         for (Net* g : {&a, &b}) {
-            if constexpr (std::is_same_v<Net, Graph>) {
-                gof_refresh_graph(*g);
-                gof_features_graph(*g, f);
-                v.insert(v.end(), f, f + 5);
-            } else {
-                gof_refresh_digraph(*g);
-                gof_features_digraph(*g, f);
-                v.insert(v.end(), f, f + 8);
-            }
+            gof_features(describe_network(*g), f);
+            v.insert(v.end(), f, f + (kDirectedNet<Net> ? 8 : 5));
         }
         return v;
     }
@@ -98,7 +91,7 @@ protected:
                 std::vector<double> observedCross = L.state().cross;
                 L.recount(observed.A, observed.B, observedCross);
                 const std::vector<double> obs = values_of(observed.A, observed.B, observedCross);
-                const std::array<int, 4> obsQ = gof_geodesic_quartiles(observed.A);
+                const std::array<int, 4> obsQ = gof_geodesic_quartiles(describe_network(observed.A));
 
                 const double proposals = 60.0 + 25.0 * seed;
                 run_gof(L.run(15.0, proposals, proposals, variant));
@@ -126,7 +119,7 @@ protected:
                         EXPECT_EQ(t, obs[r] > sampled[r] ? "inf" : "-inf") << "row " << r;
                     }
                 }
-                const std::array<int, 4> q = gof_geodesic_quartiles(last.A);
+                const std::array<int, 4> q = gof_geodesic_quartiles(describe_network(last.A));
                 EXPECT_EQ(number_after(gof, "Median of sample G25s: "), q[0]);
                 EXPECT_EQ(number_after(gof, "Median of sample G100s: "), q[3]);
                 EXPECT_EQ(number_after(gof, "Observed first quartile geodesic: "), obsQ[0]);

@@ -95,7 +95,7 @@ TEST(GofMoments, IntSpreadAgreesWithTheDegreeDistributionSpread) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
         const int n = 2 + static_cast<int>(seed % 13);
         Digraph g = random_digraph(seed, n, 0.05 + 0.02 * (seed % 20));
-        gof_refresh_digraph(g);
+        digraph_degree_distributions(g);
         const Spread in = distribution_spread(g.inDegreeDist, n);
         const Spread out = distribution_spread(g.outDegreeDist, n);
         EXPECT_NEAR(population_sd_int(g.inDegree), in.sd, 1e-9) << "seed " << seed;
@@ -241,36 +241,30 @@ TEST(GofQuartiles, CompleteDigraphHasAllQuartilesOne) {
         }
     }
     Digraph g = digraph_from_arcs(5, arcs);
-    gof_refresh_digraph(g);
-    EXPECT_EQ(gof_geodesic_quartiles(g), (std::array<int, 4>{1, 1, 1, 1}));
+    EXPECT_EQ(gof_geodesic_quartiles(describe_network(g)), (std::array<int, 4>{1, 1, 1, 1}));
 }
 
 TEST(GofQuartiles, UnconnectedPairsCountAsDistanceN) {
     // Directed path 0 -> 1 -> 2 -> 3: 6 ordered pairs reachable (3 at 1, 2 at 2, 1 at 3),
     // 6 unreachable at distance 4. List 1 1 1 2 2 3 4 4 4 4 4 4: positions 2, 5, 8, 11.
     Digraph g = digraph_from_arcs(4, {{0, 1}, {1, 2}, {2, 3}});
-    gof_refresh_digraph(g);
-    EXPECT_EQ(gof_geodesic_quartiles(g), (std::array<int, 4>{1, 3, 4, 4}));
+    EXPECT_EQ(gof_geodesic_quartiles(describe_network(g)), (std::array<int, 4>{1, 3, 4, 4}));
 
     // Undirected path: 3 pairs at 1, 2 at 2, 1 at 3; positions 1, 2, 3, 5 of 1 1 1 2 2 3.
     Graph p = graph_from_edges(4, {{0, 1}, {1, 2}, {2, 3}});
-    gof_refresh_graph(p);
-    EXPECT_EQ(gof_geodesic_quartiles(p), (std::array<int, 4>{1, 1, 2, 3}));
+    EXPECT_EQ(gof_geodesic_quartiles(describe_network(p)), (std::array<int, 4>{1, 1, 2, 3}));
 
     // An isolate makes the largest distance n.
     Graph q = graph_from_edges(4, {{0, 1}, {1, 2}});
-    gof_refresh_graph(q);
-    EXPECT_EQ(gof_geodesic_quartiles(q)[3], 4);
+    EXPECT_EQ(gof_geodesic_quartiles(describe_network(q))[3], 4);
 }
 
 TEST(GofQuartiles, NetworkWithoutPairsHasZeroQuartiles) {
     for (int n : {0, 1}) {
         Digraph d = digraph_create(n, 0);
-        gof_refresh_digraph(d);
-        EXPECT_EQ(gof_geodesic_quartiles(d), (std::array<int, 4>{0, 0, 0, 0})) << n;
+        EXPECT_EQ(gof_geodesic_quartiles(describe_network(d)), (std::array<int, 4>{0, 0, 0, 0})) << n;
         Graph g = graph_create(n, 0);
-        gof_refresh_graph(g);
-        EXPECT_EQ(gof_geodesic_quartiles(g), (std::array<int, 4>{0, 0, 0, 0})) << n;
+        EXPECT_EQ(gof_geodesic_quartiles(describe_network(g)), (std::array<int, 4>{0, 0, 0, 0})) << n;
     }
 }
 
@@ -280,11 +274,11 @@ TEST(GofFeatures, DirectedFeaturesAreTheDescriptiveSpreadAndClustering) {
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
         const int n = 3 + static_cast<int>(seed % 9);
         Digraph g = random_digraph(seed, n, 0.1 + 0.03 * (seed % 10));
-        gof_refresh_digraph(g);
+        const NetworkDescription d = describe_network(g);
         double f[8];
-        gof_features_digraph(g, f);
-        const Spread in = distribution_spread(g.inDegreeDist, n);
-        const Spread out = distribution_spread(g.outDegreeDist, n);
+        gof_features(d, f);
+        const Spread in = distribution_spread(d.inDegreeDist, n);
+        const Spread out = distribution_spread(d.outDegreeDist, n);
         const DigraphClustering c = digraph_clustering(g);
         const double expected[8] = {in.sd, in.skew, out.sd, out.skew, c.cto, c.cti, c.ctm, c.ccm};
         for (int k = 0; k < 8; ++k) EXPECT_EQ(f[k], expected[k]) << "seed " << seed << " feature " << k;
@@ -295,14 +289,15 @@ TEST(GofFeatures, UndirectedFeaturesAreTheDescriptiveSpreadAndClustering) {
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
         const int n = 2 + static_cast<int>(seed % 11);
         Graph g = random_graph(seed, n, 0.1 + 0.04 * (seed % 10));
-        gof_refresh_graph(g);
+        const NetworkDescription desc = describe_network(g);
         double f[5];
-        gof_features_graph(g, f);
+        gof_features(desc, f);
         const Spread d = distribution_spread(g.degreeDist, n);
         EXPECT_EQ(f[0], d.sd) << "seed " << seed;
         EXPECT_EQ(f[1], d.skew) << "seed " << seed;
         EXPECT_EQ(f[2], graph_global_clustering(g)) << "seed " << seed;
         // Over all n actors, not only those of degree 2 or more.
+        graph_local_clustering(g);
         EXPECT_EQ(f[3], mean_double(g.localClustering)) << "seed " << seed;
         EXPECT_EQ(f[4], sample_variance_double(g.localClustering)) << "seed " << seed;
     }
@@ -313,24 +308,23 @@ TEST(GofFeatures, UndirectedFeaturesOfATrianglePlusAnIsolate) {
     // clustering 1; local clustering 1 1 1 0 over all four actors: mean 0.75 and sample
     // variance 0.25.
     Graph g = graph_from_edges(4, {{0, 1}, {1, 2}, {0, 2}});
-    gof_refresh_graph(g);
+    const NetworkDescription d = describe_network(g);
     double f[5];
-    gof_features_graph(g, f);
+    gof_features(d, f);
     EXPECT_DOUBLE_EQ(f[0], std::sqrt(0.75));
     EXPECT_NEAR(f[1], skewness_int(std::vector<int>{2, 2, 2, 0}), 1e-12);
     EXPECT_LT(f[1], 0.0);
     EXPECT_DOUBLE_EQ(f[2], 1.0);
     EXPECT_DOUBLE_EQ(f[3], 0.75);
     EXPECT_DOUBLE_EQ(f[4], 0.25);
-    EXPECT_EQ(g.giantSize, 3);
+    EXPECT_EQ(d.giantSize, 3);
 }
 
 TEST(GofFeatures, RegularGraphHasNoSpreadAndNoSkew) {
     // A 5-cycle: every degree 2, no triangle.
     Graph g = graph_from_edges(5, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 0}});
-    gof_refresh_graph(g);
     double f[5];
-    gof_features_graph(g, f);
+    gof_features(describe_network(g), f);
     for (int k = 0; k < 5; ++k) EXPECT_EQ(f[k], 0.0) << "feature " << k;
 }
 
