@@ -4,14 +4,13 @@
 #include <cmath>
 #include <type_traits>
 
-#include "changestats/digraph_stats.h"
-#include "changestats/graph_stats.h"
 #include "gof/gof.h"
 #include "model/model.h"
 #include "network/network_access.h"
 #include "network/network_form.h"
 #include "network/network_read.h"
 #include "report/report.h"
+#include "run/tasks.h"
 
 GofAssessmentSettings gof_assessment_settings(int n, double density, int multiplicationFactor) {
     // Every product in double precision: n x n alone passes the int range from 46341 actors.
@@ -48,21 +47,17 @@ void gof_after_estimation_of(RunState& s, const std::string& observedPathA,
     // 4. The observed networks again, with the new block sizes, and their statistics.
     const int n = s.config.actorCount;
     const StatContext ctx{s.model, s.data, s.params};
-    Net a = network_read<Net>(observedPathA, n, c.nA(), "observedPathA");
-    Net b = network_read<Net>(observedPathB, n, c.nB(), "observedPathB");
-    // The run describes the networks it reads itself.
-    if constexpr (kDirected<Net>) {
-        digraph_stats_all(ctx, a, b, s.cross);
-    } else {
-        graph_stats_all(ctx, a, b, s.cross, s.console);
-    }
+    // A is read before B; the run describes the networks it reads itself.
+    NetworkPair<Net> nets{network_read<Net>(observedPathA, n, c.nA(), "observedPathA"),
+                          network_read<Net>(observedPathB, n, c.nB(), "observedPathB")};
+    task_stats_all(s, ctx, nets);
 
     // 5. The settings, from the size and density of A.
-    const double density = network_density(a);
-    const GofAssessmentSettings g = gof_assessment_settings(a.n, density, multiplicationFactor);
+    const double density = network_density(nets.A);
+    const GofAssessmentSettings g = gof_assessment_settings(nets.A.n, density, multiplicationFactor);
 
     // 6. The run, checked before the syntax file or any result file is written.
-    const SamplerContext<Net> sampler = run_sampler_context(s, a, b, ctx);
+    const SamplerContext<Net> sampler = run_sampler_context(s, nets.A, nets.B, ctx);
     const GofFiles files{s.names.gof, s.names.simulation, s.names.accept};
     s.results.gofAfterEstimation = true;
     const GofRun<Net> run{sampler,

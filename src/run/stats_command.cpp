@@ -4,11 +4,10 @@
 #include <vector>
 
 #include "changestats/context.h"
-#include "changestats/digraph_stats.h"
-#include "changestats/graph_stats.h"
 #include "model/model.h"
 #include "core/console.h"
 #include "run/driver.h"
+#include "run/tasks.h"
 
 namespace {
 
@@ -43,11 +42,7 @@ int run_stats_command(const std::string& path, const RunOptions& options, std::F
         StatContext ctx{s.model, s.data, s.params};
         const std::vector<double> values = visit_run(s, [&]<typename Net>() {
             NetworkPair<Net>& nets = *run.pair<Net>();
-            if constexpr (kDirectedNet<Net>) {
-                digraph_stats_all(ctx, nets.A, nets.B, s.cross);
-            } else {
-                graph_stats_all(ctx, nets.A, nets.B, s.cross, s.console);
-            }
+            task_stats_all(s, ctx, nets);
             return parameter_order(s.model.counts, nets, s.cross);
         });
         std::vector<ParamEntry> layout = param_layout(s.model);

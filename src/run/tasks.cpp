@@ -262,6 +262,19 @@ SimulationFiles task_simulation_files(const OutputNames& n) {
             n.clusterGiantB};
 }
 
+template <typename Net>
+void task_stats_all(RunState& s, const StatContext& ctx, NetworkPair<Net>& nets) {
+    if constexpr (kDirectedNet<Net>) {
+        digraph_stats_all(ctx, nets.A, nets.B, s.cross);
+    } else {
+        graph_stats_all(ctx, nets.A, nets.B, s.cross, s.console);
+    }
+}
+
+template void task_stats_all(RunState&, const StatContext&, NetworkPair<Graph>&);
+template void task_stats_all(RunState&, const StatContext&, NetworkPair<Digraph>&);
+template void task_stats_all(RunState&, const StatContext&, NetworkPair<SparseGraph>&);
+template void task_stats_all(RunState&, const StatContext&, NetworkPair<SparseDigraph>&);
 template NetworkPair<Graph> task_networks<Graph>(RunState&);
 template NetworkPair<Digraph> task_networks<Digraph>(RunState&);
 template NetworkPair<SparseGraph> task_networks<SparseGraph>(RunState&);
@@ -332,7 +345,7 @@ void simulation_recount(RunState& s, const StatContext& ctx, ChainSet<Net>& chai
 // The description, statistics and start-statistics reports of two directed networks.
 template <typename Net>
 void digraph_task_start(RunState& s, const StatContext& ctx, NetworkPair<Net>& nets) {
-    digraph_stats_all(ctx, nets.A, nets.B, s.cross);
+    task_stats_all(s, ctx, nets);
     write_digraph_report(nets.A, nets.A.stats, describe_network(nets.A), s.names.startStatisticsA, Block::A, s.model);
     write_digraph_report(nets.B, nets.B.stats, describe_network(nets.B), s.names.startStatisticsB, Block::B, s.model);
 }

@@ -34,6 +34,12 @@ template <typename Net>
 NetworkPair<Net> task_networks(RunState& s);
 
 
+// Every statistic of A and B and the cross-network block, by the whole-network counts of
+// the networks' kind (digraph_stats_all, graph_stats_all; the undirected ones print their
+// attribute lines to the run's console).
+template <typename Net>
+void task_stats_all(RunState& s, const StatContext& ctx, NetworkPair<Net>& nets);
+
 // The shared skeleton: section, attributes, vectors, param_vector_fill, networks.
 template <typename Net>
 NetworkPair<Net> task_prepare(TextReader& in, RunState& s);
@@ -60,6 +66,10 @@ void task_check_estimation_model(const RunState& s);
 // The result files of a simulation run, from the run's output names.
 SimulationFiles task_simulation_files(const OutputNames& names);
 
+extern template void task_stats_all(RunState&, const StatContext&, NetworkPair<Graph>&);
+extern template void task_stats_all(RunState&, const StatContext&, NetworkPair<Digraph>&);
+extern template void task_stats_all(RunState&, const StatContext&, NetworkPair<SparseGraph>&);
+extern template void task_stats_all(RunState&, const StatContext&, NetworkPair<SparseDigraph>&);
 extern template NetworkPair<Graph> task_networks<Graph>(RunState&);
 extern template NetworkPair<Digraph> task_networks<Digraph>(RunState&);
 extern template NetworkPair<Graph> task_prepare<Graph>(TextReader&, RunState&);
