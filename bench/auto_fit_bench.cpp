@@ -9,6 +9,7 @@
 //            Matching EdgeA, EdgeB, Matching EdgeB, EdgeAB
 //   u1500    the same model on 1,500 actors
 //   d500     directed, 500 actors: ArcA, ReciprocityA, AT-T-A, ArcB, ReciprocityB, ArcAB
+//   i1000    directed and dyad-independent, 1,000 actors, as i2000
 //   i2000    directed and dyad-independent, 2,000 actors, mean degree 10: ArcA,
 //            ReciprocityA, ArcB, ArcAB; the estimates against the exact MLE
 //   i20000   the same on 20,000 actors
@@ -62,13 +63,14 @@ std::vector<Case> cases() {
     const std::vector<Effect> big = {{"EdgeA", -6.6},          {"AT-A", 0.6},
                                      {"Matching EdgeA-group", 1.2}, {"EdgeB", -6.4},
                                      {"Matching EdgeB-group", 0.9}, {"EdgeAB", 3.5}};
-    const std::vector<Effect> directed = {{"ArcA", -4.4}, {"ReciprocityA", 2.0}, {"AT-T-A", 0.5},
-                                          {"ArcB", -4.3}, {"ReciprocityB", 1.5}, {"ArcAB", 2.0}};
+    const std::vector<Effect> directed = {{"ArcA", -4.8}, {"ReciprocityA", 2.0}, {"AT-T-A", 0.3},
+                                          {"ArcB", -4.7}, {"ReciprocityB", 1.5}, {"ArcAB", 2.0}};
     const std::vector<Effect> independent = {{"ArcA", 0.0}, {"ReciprocityA", 0.0}, {"ArcB", 0.0}, {"ArcAB", 0.0}};
     return {
         {"u200", false, 200, 2.0, undirected, {{"AT-A", 1.284f}}, true, false, 40.0},
         {"u1500", false, 1500, 2.0, big, {{"AT-A", 1.284f}}, true, false, 20.0},
         {"d500", true, 500, 5.0, directed, {{"AT-T-A", 2.0f}}, false, false, 40.0},
+        {"i1000", true, 1000, 10.0, independent, {}, false, true, 0.0},
         {"i2000", true, 2000, 10.0, independent, {}, false, true, 0.0},
         {"i20000", true, 20000, 10.0, independent, {}, false, true, 0.0},
     };
@@ -233,7 +235,7 @@ void simulate(const Case& c, const std::string& genConfig, const std::string& a,
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: auto_fit_bench u200|u1500|d500|i2000|i20000 [SEEDS] [DIR]\n");
+        std::fprintf(stderr, "usage: auto_fit_bench u200|u1500|d500|i1000|i2000|i20000 [SEEDS] [DIR]\n");
         return 2;
     }
     const std::string name = argv[1];

@@ -29,6 +29,21 @@ inline NetworkForm network_form_for(int n, bool directed, std::optional<NetworkF
                                                                             : NetworkForm::Sparse;
 }
 
+// An estimation in the automatic mode runs its chains on tie/no-tie proposals, which are
+// accepted far more often than toggles on sparse networks: every accepted change updates
+// the dense form's n x n count matrices, and those of 15 chains outgrow the caches. It takes
+// the dense form only up to these sizes (bench/auto_fit_bench, the whole automatic fit on
+// 15 chains: directed, the dense form as fast as the sparse one at 500 actors, 3.5 times
+// slower at 1,000 and 5 times at 2,000).
+inline constexpr int kAutoDenseDigraphMaxActors = 500;
+inline constexpr int kAutoDenseGraphMaxActors = 500;
+
+inline NetworkForm network_form_for_automatic(int n, bool directed, std::optional<NetworkForm> forced) {
+    if (forced) return *forced;
+    return n <= (directed ? kAutoDenseDigraphMaxActors : kAutoDenseGraphMaxActors) ? NetworkForm::Dense
+                                                                                    : NetworkForm::Sparse;
+}
+
 // "dense" or "sparse" into that form, "auto" into none (the choice by size); false, with
 // `form` untouched, for anything else.
 inline bool network_form_parse(std::string_view text, std::optional<NetworkForm>& form) {

@@ -193,6 +193,7 @@ void Checker::read_file() {
             return;
         }
         task_read_section(*in, s_);
+        task_choose_form(s_);
         sectionRead_ = true;
     } catch (const std::exception&) {
         caught();

@@ -244,6 +244,11 @@ NetworkPair<Net> task_networks(RunState& s) {
 template <typename Net>
 NetworkPair<Net> task_prepare(TextReader& in, RunState& s) {
     task_read_section(in, s);
+    return task_prepare_data<Net>(s);
+}
+
+template <typename Net>
+NetworkPair<Net> task_prepare_data(RunState& s) {
     task_load_attributes(s);
     task_allocate_vectors(s);
     param_vector_fill(s.model, s.params);
@@ -283,6 +288,16 @@ template NetworkPair<Graph> task_prepare<Graph>(TextReader&, RunState&);
 template NetworkPair<Digraph> task_prepare<Digraph>(TextReader&, RunState&);
 template NetworkPair<SparseGraph> task_prepare<SparseGraph>(TextReader&, RunState&);
 template NetworkPair<SparseDigraph> task_prepare<SparseDigraph>(TextReader&, RunState&);
+template NetworkPair<Graph> task_prepare_data<Graph>(RunState&);
+template NetworkPair<Digraph> task_prepare_data<Digraph>(RunState&);
+template NetworkPair<SparseGraph> task_prepare_data<SparseGraph>(RunState&);
+template NetworkPair<SparseDigraph> task_prepare_data<SparseDigraph>(RunState&);
+
+void task_choose_form(RunState& s) {
+    const RunConfig& c = s.config;
+    if (c.task != TaskKind::Estimation || c.automatic != 1 || c.dyadMode == DyadMode::Permitted) return;
+    s.form = network_form_for_automatic(c.actorCount, c.directed(), s.forcedForm);
+}
 
 namespace {
 
@@ -439,8 +454,8 @@ namespace {
 // The estimation over the observed networks, by the estimation's own loop with the run's
 // steps at their points; true when the last run converged.
 template <typename Net>
-bool estimation_task_of(TextReader& in, RunState& s) {
-    NetworkPair<Net> nets = task_prepare<Net>(in, s);
+bool estimation_task_of(RunState& s) {
+    NetworkPair<Net> nets = task_prepare_data<Net>(s);
     task_check_estimation_model(s);
     run_check_outputs(s);
     const RunConfig& c = s.config;
@@ -479,7 +494,9 @@ bool estimation_task_of(TextReader& in, RunState& s) {
 
 void estimation_task(TextReader& in, RunState& s) {
     // The networks of the estimation are released before the goodness of fit reads its own.
-    const bool converged = visit_run(s, [&]<typename Net>() { return estimation_task_of<Net>(in, s); });
+    task_read_section(in, s);
+    task_choose_form(s);
+    const bool converged = visit_run(s, [&]<typename Net>() { return estimation_task_of<Net>(s); });
     const RunConfig& c = s.config;
     if (estimation_wants_gof(c, converged)) {
         gof_after_estimation(s, c.observedPathA, c.observedPathB, c.multiplicationFactor);

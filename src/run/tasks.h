@@ -43,6 +43,15 @@ void task_stats_all(RunState& s, const StatContext& ctx, NetworkPair<Net>& nets)
 // The shared skeleton: section, attributes, vectors, param_vector_fill, networks.
 template <typename Net>
 NetworkPair<Net> task_prepare(TextReader& in, RunState& s);
+// The same after the section has been read (task_read_section).
+template <typename Net>
+NetworkPair<Net> task_prepare_data(RunState& s);
+
+// Once the section is read: the form of an estimation in the automatic mode, whose chains
+// of tie/no-tie proposals take the sparse form at smaller sizes than a run of toggles
+// (network_form_for_automatic), unless a form is forced. The permitted dyads of dyad mode
+// 3, read with the header, keep the form they were read in.
+void task_choose_form(RunState& s);
 
 // Throws RunError, naming the density field, when the random starting networks of a
 // simulation would ask for more ties than a sparse network (or the tie list a random start
@@ -78,6 +87,10 @@ extern template NetworkPair<SparseGraph> task_networks<SparseGraph>(RunState&);
 extern template NetworkPair<SparseDigraph> task_networks<SparseDigraph>(RunState&);
 extern template NetworkPair<SparseGraph> task_prepare<SparseGraph>(TextReader&, RunState&);
 extern template NetworkPair<SparseDigraph> task_prepare<SparseDigraph>(TextReader&, RunState&);
+extern template NetworkPair<Graph> task_prepare_data<Graph>(RunState&);
+extern template NetworkPair<Digraph> task_prepare_data<Digraph>(RunState&);
+extern template NetworkPair<SparseGraph> task_prepare_data<SparseGraph>(RunState&);
+extern template NetworkPair<SparseDigraph> task_prepare_data<SparseDigraph>(RunState&);
 
 // The task procedures, called by the driver with the configuration positioned after the
 // header; each is written once over the network type and takes the run's kind and form
