@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 
 #include "gof/gof.h"
 #include "model/model.h"
 #include "network/network_access.h"
-#include "network/network_form.h"
 #include "network/network_read.h"
 #include "report/report.h"
 #include "run/tasks.h"
@@ -24,9 +22,6 @@ GofAssessmentSettings gof_assessment_settings(int n, double density, int multipl
 }
 
 namespace {
-
-template <typename Net>
-constexpr bool kDirected = kDirectedNet<Net>;
 
 template <typename Net>
 void gof_after_estimation_of(RunState& s, const std::string& observedPathA,
@@ -67,13 +62,8 @@ void gof_after_estimation_of(RunState& s, const std::string& observedPathA,
                           &s.results.gof.emplace(),
                           &s.progress,
                           run_chain_settings(s)};
-    const ReportModel rm{s.model, s.data};
     gof_check(run);
-    if (kDirected<Net>) {
-        write_spss_syntax_digraph(s.names.simulationSyntax, s.names.simulation, rm);
-    } else {
-        write_spss_syntax_graph(s.names.simulationSyntax, s.names.simulation, rm);
-    }
+    task_write_syntax(s);
     gof_run(run);
 }
 

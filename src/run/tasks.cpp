@@ -9,7 +9,6 @@
 
 #include "changestats/digraph_stats.h"
 #include "changestats/graph_stats.h"
-#include "describe/describe.h"
 #include "describe/describe_report.h"
 #include "describe/network_description.h"
 #include "estimation/estimation.h"
@@ -255,6 +254,15 @@ NetworkPair<Net> task_prepare_data(RunState& s) {
     return task_networks<Net>(s);
 }
 
+void task_write_syntax(const RunState& s) {
+    const ReportModel rm{s.model, s.data};
+    if (s.config.directed()) {
+        write_spss_syntax_digraph(s.names.simulationSyntax, s.names.simulation, rm);
+    } else {
+        write_spss_syntax_graph(s.names.simulationSyntax, s.names.simulation, rm);
+    }
+}
+
 SimulationFiles task_simulation_files(const OutputNames& n) {
     return {n.parameter,
             n.accept,
@@ -326,11 +334,6 @@ void graph_pair_stats(const StatContext& ctx, Net& A, Net& B, std::vector<double
     if (c.covariateNetworks > 0) graph_covariate_stats(ctx, A, B, cross);
 }
 
-template <typename Net>
-void graph_task_stats(RunState& s, const StatContext& ctx, NetworkPair<Net>& nets, bool summary) {
-    graph_pair_stats(ctx, nets.A, nets.B, s.cross, s.console, summary);
-}
-
 // After the burn-in: the statistics of every chain's pair counted again, chain 0's as the
 // task has always done (its console lines included), the others' in their own round and
 // silently.
@@ -357,35 +360,20 @@ void simulation_recount(RunState& s, const StatContext& ctx, ChainSet<Net>& chai
         outputs);
 }
 
-// The description, statistics and start-statistics reports of two directed networks.
-template <typename Net>
-void digraph_task_start(RunState& s, const StatContext& ctx, NetworkPair<Net>& nets) {
-    task_stats_all(s, ctx, nets);
-    write_digraph_report(nets.A, nets.A.stats, describe_network(nets.A), s.names.startStatisticsA, Block::A, s.model);
-    write_digraph_report(nets.B, nets.B.stats, describe_network(nets.B), s.names.startStatisticsB, Block::B, s.model);
-}
-
-// The SPSS syntax of the statistic file of a simulation or goodness-of-fit run.
-template <typename Net>
-void task_write_syntax(const RunState& s) {
-    const ReportModel rm{s.model, s.data};
-    if (kDirectedNet<Net>) {
-        write_spss_syntax_digraph(s.names.simulationSyntax, s.names.simulation, rm);
-    } else {
-        write_spss_syntax_graph(s.names.simulationSyntax, s.names.simulation, rm);
-    }
-}
-
 // The statistics of the networks a task starts from, with what the kind reports of them:
-// the start-statistics reports of two directed networks; the console summary of two
-// undirected ones when `summary` holds.
+// the start-statistics reports of two directed networks, from their descriptions; the
+// console summary of two undirected ones when `summary` holds.
 template <typename Net>
 void task_start_stats(RunState& s, const StatContext& ctx, NetworkPair<Net>& nets, bool summary) {
     if constexpr (kDirectedNet<Net>) {
         (void)summary;
-        digraph_task_start(s, ctx, nets);
+        task_stats_all(s, ctx, nets);
+        write_digraph_report(nets.A, nets.A.stats, describe_network(nets.A), s.names.startStatisticsA, Block::A,
+                             s.model);
+        write_digraph_report(nets.B, nets.B.stats, describe_network(nets.B), s.names.startStatisticsB, Block::B,
+                             s.model);
     } else {
-        graph_task_stats(s, ctx, nets, summary);
+        graph_pair_stats(ctx, nets.A, nets.B, s.cross, s.console, summary);
     }
 }
 
@@ -402,7 +390,7 @@ void simulation_task_of(TextReader& in, RunState& s) {
     if (simulation_samples(c)) sampler_check_selector(sampler, c.samplerVariant);
 
     run_outputs_begin(s);
-    task_write_syntax<Net>(s);
+    task_write_syntax(s);
     if (kDirectedNet<Net>) {
         write_parameter_echo_digraph(s.names.parameter, ReportModel{s.model, s.data}, s.params, 1.0, 1.0);
     }
@@ -542,7 +530,7 @@ void gof_task_of(TextReader& in, RunState& s) {
     gof_check(run);
 
     run_outputs_begin(s);
-    task_write_syntax<Net>(s);
+    task_write_syntax(s);
     task_start_stats(s, ctx, nets, false);
     s.results.model = results_model_entries(s.model, s.data, s.params);
     gof_run(run);

@@ -1,12 +1,13 @@
 #pragma once
 #include <string>
-// The six task procedures and the steps they share.
+// The task procedures and the steps they share.
 //
 // Every procedure follows one skeleton: read the rest of its configuration section (the
 // head, the model section, the tail), load the attribute and covariate data, allocate and
 // fill the vectors, and make networks A and B (random starting networks for a simulation,
-// the observed networks otherwise). The directed and undirected forms differ only in the
-// network type and in what the readers print. The section is read whole, and every input
+// the observed networks otherwise). Every procedure is written once over the network type
+// (visit_run); the kinds differ in what the readers print and in the reports of the start
+// statistics. The section is read whole, and every input
 // file loaded, before anything is written, so a bad field or file ends the run with no
 // output file touched.
 #include "network/digraph.h"
@@ -71,6 +72,10 @@ void task_check_gof_samples(const RunState& s);
 
 // Throws RunError when an estimation's model holds no effect: there is nothing to estimate.
 void task_check_estimation_model(const RunState& s);
+
+// The SPSS syntax of the statistic file of a simulation or goodness-of-fit run, for the
+// run's model and kind.
+void task_write_syntax(const RunState& s);
 
 // The result files of a simulation run, from the run's output names.
 SimulationFiles task_simulation_files(const OutputNames& names);
