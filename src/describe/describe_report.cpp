@@ -176,21 +176,6 @@ void write_report(const ReportData& data, Row&& row, const std::string& path, Bl
 
 }  // namespace
 
-void write_digraph_report(const Digraph& g, const std::string& path, Block network, const Model& model) {
-    ReportData data;
-    data.n = g.n;
-    data.stats = &g.stats;
-    data.density = digraph_density(g);
-    data.inDegreeDist = g.inDegreeDist;
-    data.outDegreeDist = g.outDegreeDist;
-    data.meanDegree = digraph_mean_degree(g);
-    data.clustering = digraph_clustering(g);
-    data.geodesicDist.assign(g.geodesicDist.begin(), g.geodesicDist.end());
-    data.triadCensus = g.triadCensus;
-    write_report(
-        data, [&](int i, auto&& f) { bit_for_each(g.out_row(i), g.rowWords, f); }, path, network, model);
-}
-
 void write_digraph_report(const SparseDigraph& g, const std::vector<double>& stats,
                           const SparseDigraphDescription& description, const std::string& path, Block network,
                           const Model& model) {
@@ -236,6 +221,10 @@ void write_digraph_report(const Digraph& g, const std::vector<double>& stats, co
     write_report(
         report_data(stats, description), [&](int i, auto&& f) { bit_for_each(g.out_row(i), g.rowWords, f); }, path,
         network, model);
+}
+
+void write_digraph_report(const Digraph& g, const std::string& path, Block network, const Model& model) {
+    write_digraph_report(g, g.stats, describe_network(g), path, network, model);
 }
 
 void write_digraph_report(const SparseDigraph& g, const std::vector<double>& stats,

@@ -18,8 +18,8 @@ struct NetworkDescription;
 // the adjacency matrix, the model statistics of the network's structural effects in the
 // model (their values read from g.stats at their slots), density, degree distributions
 // with spread and skew, mean degree, the four clustering coefficients, the geodesic
-// distribution with its quartiles, and the triad census. g must have been described
-// (digraph_describe) and its statistics computed. Each of the four sections opens the file
+// distribution with its quartiles, and the triad census (describe_network). g's statistics
+// must have been computed. Each of the four sections opens the file
 // for appending and closes it again; a file that cannot be opened or written throws
 // RunError naming it.
 // Above 5,000 actors the network section is the list of arcs "i j" (actors from 1) after
