@@ -63,30 +63,6 @@ double dense_run_bytes(const RunConfig& c, int chains) {
     return networks * perNetwork;
 }
 
-// A dense run forced on more actors than the machine's memory holds would be ended by the
-// system part way through, with no message: it is refused before anything is read. So is
-// a run whose chains' copies of the networks would not fit, naming the chains.
-void check_dense_fits(const RunState& s) {
-    if (s.form != NetworkForm::Dense || !s.config.has_task()) return;
-    const double memory = physical_memory_bytes();
-    if (memory <= 0.0) return;
-    const int chains = run_chain_count(s);
-    const double needed = dense_run_bytes(s.config, chains);
-    if (needed <= memory) return;
-    if (chains > 1 && dense_run_bytes(s.config, 1) <= memory) {
-        throw RunError(strprintf("%s: %d chains on %d actors need about %.1f GB for their copies of the dense "
-                                 "networks, more than the %.1f GB of memory of this machine (ask for fewer "
-                                 "chains: --chains K or QUELT_CHAINS)",
-                                 config_where(s.configPath, s.config, "actorCount").c_str(), chains,
-                                 s.config.actorCount, needed / 1e9, memory / 1e9));
-    }
-    throw RunError(strprintf("%s: actorCount %d needs about %.1f GB in the dense network form, more than the "
-                             "%.1f GB of memory of this machine (use the sparse form: --form sparse or "
-                             "QUELT_FORM=sparse, or leave the choice to the size)",
-                             config_where(s.configPath, s.config, "actorCount").c_str(), s.config.actorCount,
-                             needed / 1e9, memory / 1e9));
-}
-
 void run_dispatch(TextReader& in, RunState& s) {
     const RunConfig& c = s.config;
     if (!c.has_task()) {
@@ -139,6 +115,30 @@ int run_stopped(RunState& s, int signal) {
 }
 
 }  // namespace
+
+// A dense run forced on more actors than the machine's memory holds would be ended by the
+// system part way through, with no message: it is refused before anything is read. So is
+// a run whose chains' copies of the networks would not fit, naming the chains.
+void run_check_dense_fits(const RunState& s) {
+    if (s.form != NetworkForm::Dense || !s.config.has_task()) return;
+    const double memory = physical_memory_bytes();
+    if (memory <= 0.0) return;
+    const int chains = run_chain_count(s);
+    const double needed = dense_run_bytes(s.config, chains);
+    if (needed <= memory) return;
+    if (chains > 1 && dense_run_bytes(s.config, 1) <= memory) {
+        throw RunError(strprintf("%s: %d chains on %d actors need about %.1f GB for their copies of the dense "
+                                 "networks, more than the %.1f GB of memory of this machine (ask for fewer "
+                                 "chains: --chains K or QUELT_CHAINS)",
+                                 config_where(s.configPath, s.config, "actorCount").c_str(), chains,
+                                 s.config.actorCount, needed / 1e9, memory / 1e9));
+    }
+    throw RunError(strprintf("%s: actorCount %d needs about %.1f GB in the dense network form, more than the "
+                             "%.1f GB of memory of this machine (use the sparse form: --form sparse or "
+                             "QUELT_FORM=sparse, or leave the choice to the size)",
+                             config_where(s.configPath, s.config, "actorCount").c_str(), s.config.actorCount,
+                             needed / 1e9, memory / 1e9));
+}
 
 void run_outputs_begin(RunState& s) {
     if (s.outputsBegun) return;
@@ -238,7 +238,7 @@ void run_start(TextReader& in, RunState& s, bool readPermitted) {
     s.names = output_names_build(s.config.outputDir, s.config.runName);
     if (s.config.networkKind == NetworkKind::Undirected) s.model = model_reset(NetworkKind::Undirected);
     s.form = network_form_for(s.config.actorCount, s.config.directed(), s.forcedForm);
-    check_dense_fits(s);
+    run_check_dense_fits(s);
     if (s.config.dyadMode == DyadMode::Permitted && readPermitted) read_permitted(s);
 }
 

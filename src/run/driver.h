@@ -28,6 +28,11 @@ int run_driver(const std::string& path, const RunOptions& options = {});
 // reads no network).
 void run_start(TextReader& in, RunState& s, bool readPermitted = true);
 
+// Refuses a run in the dense form whose networks, for all its chains, would not fit in the
+// machine's memory (RunError naming --chains, or the sparse form). The start checks it after
+// the header; an estimation in the automatic mode again once its section has set the chains.
+void run_check_dense_fits(const RunState& s);
+
 // The seed a text names: a whole number from 0 to 4294967295, digits only; none otherwise.
 std::optional<std::uint32_t> run_seed_parse(const std::string& text);
 

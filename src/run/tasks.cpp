@@ -484,6 +484,7 @@ void estimation_task(TextReader& in, RunState& s) {
     // The networks of the estimation are released before the goodness of fit reads its own.
     task_read_section(in, s);
     task_choose_form(s);
+    if (s.config.automatic == 1) run_check_dense_fits(s);
     const bool converged = visit_run(s, [&]<typename Net>() { return estimation_task_of<Net>(s); });
     const RunConfig& c = s.config;
     if (estimation_wants_gof(c, converged)) {
