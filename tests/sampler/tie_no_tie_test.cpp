@@ -33,7 +33,7 @@ TEST(TieIndex, MatchesASetThroughInsertionsRemovalsAndGrowth) {
     std::set<std::uint64_t> truth;
     // Keys of both networks, the largest actor indices among them, many colliding homes.
     auto random_key = [&rng] {
-        const int i = rng_uniform_below(rng, 300) + (rng.next() % 5 == 0 ? 0x7fffff00 : 0);
+        const int i = rng_uniform_below(rng, 300) + (rng.next() % 5 == 0 ? 0x7ffffe00 : 0);
         const int j = rng_uniform_below(rng, 300);
         return tie_key(rng.next() % 2 == 0, i, j);
     };
