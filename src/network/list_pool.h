@@ -38,11 +38,14 @@ public:
 
     // Hints that actor a's lists will be read soon: the head, or (once the head is in
     // cache) the lists themselves. Changes nothing.
-    void prefetch_head(int a) const { __builtin_prefetch(&heads_[a]); }
+    // Always inlined: the compiler takes a function that only reads and prefetches for
+    // one without effects, and a call of it that it does not inline is deleted with the
+    // prefetches in it (which made the look-ahead of the lists silently vanish).
+    [[gnu::always_inline]] void prefetch_head(int a) const { __builtin_prefetch(&heads_[a]); }
     // The lines of the first and the last entry of each list: the whole of a list of up
     // to 16 entries (which may straddle two lines), the ends of a longer one (whose
     // middle the hardware prefetcher follows as it is read in order). O(1).
-    void prefetch_lists(int a) const {
+    [[gnu::always_inline]] void prefetch_lists(int a) const {
         const Head& h = heads_[a];
         if (h.room == 0) return;  // no stretch yet (the pool may hold nothing at all)
         const int* p = pool_.data() + h.start;

@@ -11,6 +11,9 @@
 // The toggle steps write the look-ahead out in place with the pieces below (called as a
 // function, even inlined, it made them measurably slower); sampler_look_ahead is the same
 // for code outside the steps (the benchmark of a proposal's parts).
+// Every piece is always inlined: the compiler takes a function that only reads and
+// prefetches for one without effects and deletes a call of it that it did not inline,
+// prefetches and all.
 //
 // A proposal reads the toggled network G at its dyad (the tie, the rows or lists of both
 // actors, a 2-path or shared-partner entry) and, when the model has cross-network effects,
@@ -41,7 +44,7 @@ inline bool sampler_reads_other(const SamplerContext<Net>& s) {
 // cache this costs more than it saves.
 // The words of the other network that hold the dyad are not asked for: at 2,000 actors,
 // the most the dense form takes, the bit rows stay in the cache. O(1).
-inline void sampler_look_ahead(const SamplerContext<Digraph>& s, const SamplerDyad& d) {
+[[gnu::always_inline]] inline void sampler_look_ahead(const SamplerContext<Digraph>& s, const SamplerDyad& d) {
     __builtin_prefetch(&sampler_network(s, d.inA).twoPaths[d.i][d.j]);
     if (s.A.n < kDenseLookAheadActors) return;
     Rng ahead = s.rng;
@@ -57,22 +60,22 @@ inline void sampler_look_ahead(const SamplerContext<Digraph>& s, const SamplerDy
 
 // Dense undirected: none (asking for the next dyad's shared-partner entry and rows made the
 // step slower at 4,000 actors).
-inline void sampler_look_ahead(const SamplerContext<Graph>&, const SamplerDyad&) {}
+[[gnu::always_inline]] inline void sampler_look_ahead(const SamplerContext<Graph>&, const SamplerDyad&) {}
 
 // The lists of both actors of a dyad (their heads already in the cache), and for a
 // digraph their mutual degrees.
-inline void sampler_prefetch_lists(const SparseDigraph& g, const SamplerDyad& d) {
+[[gnu::always_inline]] inline void sampler_prefetch_lists(const SparseDigraph& g, const SamplerDyad& d) {
     g.lists.prefetch_lists(d.i);
     g.lists.prefetch_lists(d.j);
     __builtin_prefetch(&g.mutualDegree[d.i]);
     __builtin_prefetch(&g.mutualDegree[d.j]);
 }
-inline void sampler_prefetch_lists(const SparseGraph& g, const SamplerDyad& d) {
+[[gnu::always_inline]] inline void sampler_prefetch_lists(const SparseGraph& g, const SamplerDyad& d) {
     g.lists.prefetch_lists(d.i);
     g.lists.prefetch_lists(d.j);
 }
 template <typename Net>
-inline void sampler_prefetch_heads(const Net& g, const SamplerDyad& d) {
+[[gnu::always_inline]] inline void sampler_prefetch_heads(const Net& g, const SamplerDyad& d) {
     g.lists.prefetch_head(d.i);
     g.lists.prefetch_head(d.j);
 }
@@ -81,7 +84,7 @@ inline void sampler_prefetch_heads(const Net& g, const SamplerDyad& d) {
 // the one after it (a head must be in the cache before its lists can be found), in G and,
 // with cross effects, in H. O(1).
 template <typename Net>
-inline void sampler_look_ahead_sparse(const SamplerContext<Net>& s) {
+[[gnu::always_inline]] inline void sampler_look_ahead_sparse(const SamplerContext<Net>& s) {
     if (s.A.n < kSparseLookAheadActors) return;
     Rng ahead = s.rng;
     ahead.next();
@@ -96,9 +99,9 @@ inline void sampler_look_ahead_sparse(const SamplerContext<Net>& s) {
     }
 }
 
-inline void sampler_look_ahead(const SamplerContext<SparseDigraph>& s, const SamplerDyad&) {
+[[gnu::always_inline]] inline void sampler_look_ahead(const SamplerContext<SparseDigraph>& s, const SamplerDyad&) {
     sampler_look_ahead_sparse(s);
 }
-inline void sampler_look_ahead(const SamplerContext<SparseGraph>& s, const SamplerDyad&) {
+[[gnu::always_inline]] inline void sampler_look_ahead(const SamplerContext<SparseGraph>& s, const SamplerDyad&) {
     sampler_look_ahead_sparse(s);
 }
