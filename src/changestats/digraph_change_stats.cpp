@@ -767,6 +767,8 @@ inline constexpr CrossChangeRow<Net> kCrossChanges[] = {
     {DEff::ATUBAB, atu_bab_change<Net>},
 };
 static_assert(rows_cover_each_effect_once(kCrossChanges<Digraph>, DEff::ArcAB, idx(DEff::Count) - idx(DEff::ArcAB)));
+// cross_dyad_section writes the first two rows in this order.
+static_assert(kCrossChanges<Digraph>[0].effect == DEff::ArcAB && kCrossChanges<Digraph>[1].effect == DEff::ReciprocityAB);
 
 template <typename Net, std::size_t... E>
 void cross_structural_section(Call& call, const CrossDyad<Net>& q, int offset, std::index_sequence<E...>) {
@@ -782,6 +784,24 @@ template <typename Net>
                                                 int j, int c) {
     cross_structural_section(call, cross_dyad_of(A, B, call.model, inA, i, j, c), offset,
                              std::make_index_sequence<std::size(kCrossChanges<Net>)>{});
+}
+
+// Whether the model's cross-network structural effects are among ArcAB and ReciprocityAB
+// alone, whose changes are the other network's arc and its reverse at the dyad: then the
+// rows, degrees and tie states of both networks that the other effects read are not
+// gathered. O(1).
+inline bool cross_reads_dyad_only(const Model& model) {
+    return (model[DEff::ArcAB].slot != -1) + (model[DEff::ReciprocityAB].slot != -1) == model.counts.AB.s;
+}
+
+// ArcAB and ReciprocityAB, in the order of the table, from the other network H: the same
+// values as cross_structural_section gives them. O(1) look-ups.
+template <typename Net>
+void cross_dyad_section(Call& call, const Net& H, int offset, int i, int j) {
+    const StructuralEffect& arc = call.model[DEff::ArcAB];
+    if (arc.slot != -1) call.put(offset + arc.slot, has_arc(H, i, j) ? 1 : 0);
+    const StructuralEffect& reciprocity = call.model[DEff::ReciprocityAB];
+    if (reciprocity.slot != -1) call.put(offset + reciprocity.slot, has_arc(H, j, i) ? 1 : 0);
 }
 
 // Cross-network attribute and covariate effects, from position `pos` on. O(attributes).
@@ -882,7 +902,13 @@ double change_stats(const StatContext& ctx, const Net& A, const Net& B, StatVect
     if (block.s > 0) structural_section(call, G, toggle.inA ? 0 : kBlockEffects, offset, i, j, c);
     if (block.b + block.c + block.k + block.v > 0) attribute_section(call, G, toggle.inA, offset + block.s, i, j);
     const int offsetAB = counts.nA() + counts.nB();
-    if (counts.AB.s > 0) cross_structural_section(call, A, B, toggle.inA, offsetAB, i, j, c);
+    if (counts.AB.s > 0) {
+        if (cross_reads_dyad_only(call.model)) {
+            cross_dyad_section(call, H, offsetAB, i, j);
+        } else {
+            cross_structural_section(call, A, B, toggle.inA, offsetAB, i, j, c);
+        }
+    }
     if (counts.AB.b + counts.AB.c + counts.AB.k + counts.AB.v > 0)
         cross_attribute_section(call, H, toggle.inA, offsetAB + counts.AB.s, i, j);
     return call.sum;

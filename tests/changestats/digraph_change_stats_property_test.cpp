@@ -23,6 +23,7 @@ struct PropertyCase {
     double includeProbability;
     int lambdaMode;
     unsigned seed;
+    bool crossArcsOnly = false;  // ArcAB and ReciprocityAB alone among the cross structural effects
 };
 
 std::string case_name(const PropertyCase& c) {
@@ -38,6 +39,7 @@ std::string case_name(const PropertyCase& c) {
     name += std::to_string(c.lambdaMode + 1);
     name += "_s";
     name += std::to_string(c.seed);
+    if (c.crossArcsOnly) name += "_arcsAB";
     for (char& ch : name)
         if (ch == '-') ch = 'm';
     return name;
@@ -68,6 +70,12 @@ std::vector<PropertyCase> property_cases() {
     cases.push_back({25, 0.6, 0.15, 1.0, 2, seed++});
     cases.push_back({40, 0.08, 0.2, 1.0, -1, seed++});
     cases.push_back({40, 0.3, 0.05, 1.0, 3, seed++});
+    // The short way of the cross block: the other network's arc and its reverse only, both
+    // or one of them (with attribute effects of either network and of the cross block).
+    cases.push_back({9, 0.3, 0.5, 1.0, -1, seed++, true});
+    cases.push_back({12, 0.6, 0.2, 0.5, -1, seed++, true});
+    cases.push_back({12, 0.2, 0.7, 0.5, -1, seed++, true});
+    cases.push_back({16, 0.1, 0.1, 0.6, -1, seed++, true});
     return cases;
 }
 
@@ -154,6 +162,7 @@ TEST_P(DigraphChangeProperty, ChangeEqualsRecountDifference) {
     ModelOptions o;
     o.includeProbability = pc.includeProbability;
     o.lambdaMode = pc.lambdaMode;
+    o.crossArcsOnly = pc.crossArcsOnly;
     World w = random_world(rng, pc.n, pc.densityA, pc.densityB, o);
     const std::vector<bool> alternating = alternating_positions(w.model);
     const StatVector before = w.all_stats();

@@ -51,7 +51,15 @@ struct ModelOptions {
     int lambdaMode = -1;              // -1: random λ per effect, else index into kLambdas
     double paramScale = 1.0;          // parameters uniform in [-scale, scale]
     int binary = 2, continuous = 2, categorical = 2, covariates = 2;
+    // Of the cross-network structural effects only ArcAB and ReciprocityAB, the ones whose
+    // change is the other network's arc or its reverse.
+    bool crossArcsOnly = false;
 };
+
+// Whether a structural effect is left out of a model drawn with crossArcsOnly.
+inline bool left_out_by(const ModelOptions& o, int e) {
+    return o.crossArcsOnly && e > idx(DEff::ReciprocityAB) && e < idx(DEff::Count);
+}
 
 // A directed model built directly: random slots (reading order), λ, flags and values.
 inline Model random_model(Rng& rng, const ModelOptions& o) {
@@ -66,7 +74,8 @@ inline Model random_model(Rng& rng, const ModelOptions& o) {
         eff.value = draw_real(rng, -o.paramScale, o.paramScale);
         if (cat.structural[e].alternating)
             eff.lambda = o.lambdaMode >= 0 ? kLambdas[o.lambdaMode] : kLambdas[draw(rng, 5)];
-        if (rng_uniform(rng) <= o.includeProbability) eff.slot = model.counts.block(cat.structural[e].block).s++;
+        const bool drawn = rng_uniform(rng) <= o.includeProbability;
+        if (drawn && !left_out_by(o, e)) eff.slot = model.counts.block(cat.structural[e].block).s++;
     }
     for (int f = 0; f < static_cast<int>(cat.families.size()); ++f) {
         const FamilyInfo& info = cat.families[f];

@@ -73,6 +73,7 @@ struct FormCase {
     double includeProbability;
     int lambdaMode;
     unsigned seed;
+    bool crossArcsOnly = false;  // ArcAB and ReciprocityAB alone among the cross structural effects
 };
 
 std::vector<FormCase> form_cases() {
@@ -91,6 +92,9 @@ std::vector<FormCase> form_cases() {
         cases.push_back({n, 0.6, 0.1, 0.3, -1, seed++});
     }
     cases.push_back({40, 0.08, 0.2, 1.0, -1, seed++});
+    // The other network's arc and its reverse alone in the cross block.
+    cases.push_back({11, 0.3, 0.5, 1.0, -1, seed++, true});
+    cases.push_back({17, 0.2, 0.6, 0.5, -1, seed++, true});
     return cases;
 }
 
@@ -106,6 +110,7 @@ std::string form_case_name(const testing::TestParamInfo<FormCase>& info) {
         name += label;
         name += std::to_string(value);
     }
+    if (c.crossArcsOnly) name += "_arcsAB";
     std::replace(name.begin(), name.end(), '-', 'm');
     return name;
 }
@@ -118,6 +123,7 @@ TEST_P(SparseDigraphChange, EqualsTheDenseChangeBitForBitAndTheRecountDifference
     rng.seed(fc.seed);
     ModelOptions o;
     o.includeProbability = fc.includeProbability;
+    o.crossArcsOnly = fc.crossArcsOnly;
     o.lambdaMode = fc.lambdaMode;
     World w = random_world(rng, fc.n, fc.densityA, fc.densityB, o);
     const ModelCounts& counts = w.model.counts;
