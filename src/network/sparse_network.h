@@ -114,7 +114,7 @@
 // sampler steps (digraph_toggle_step and the rest) are written once over the accessors and
 // instantiated for both forms; the sparse steps make the same draws, accept the same
 // proposals and keep the same statistics bit for bit as the dense ones. A sparse toggle
-// step prefetches, from 20,000 actors on, the lists of the next proposal and the heads of
+// step prefetches, from 5,000 actors on, the lists of the next proposal and the heads of
 // the one after. bench/sparse_sampler_bench.cpp, model (b) at mean degree 10, toggle steps
 // (counts on demand), single runs on the shared machine (they vary by up to a third):
 //                                 n = 500     4,000   10,000   50,000  100,000
@@ -128,7 +128,11 @@
 // model (b) with ArcB and ArcAB (EdgeB, EdgeAB), dyad mode 0, at 100,000 actors, two
 // builds side by side on a machine loaded 35 to 55 on 15 cores (CPU ns per proposal):
 // directed 962 and 1,066 before, 674 and 681 after; undirected 584 and 710 before, 423
-// and 446 after; of this, the huge pages alone 7 to 10% directed, 4% undirected.
+// and 446 after; of this, the huge pages alone 7 to 10% directed, 4% undirected. (Those
+// figures were taken while the compiler deleted the calls that prefetch the lists, see
+// ListPool::prefetch_lists; with them back, side by side against that build, one core:
+// directed 687 to 258 ns, undirected 373 to 180 ns; the single-network model 518 to 303
+// and 264 to 132 ns.)
 // Against the dense sampler benchmarks at the same sizes (directed MeanDegree10: 79 and
 // 217 ns at 500 and 4,000; undirected ToggleScaling: 39 and 93 ns, the fastest of
 // repeated runs) the sparse step takes 1.03 times the dense time at 4,000 actors directed

@@ -27,10 +27,12 @@
 
 // From this many actors on, the 2-path matrices (3 x 2n^2 bytes) are well beyond the cache.
 inline constexpr int kDenseLookAheadActors = 1500;
-// From this many actors on, the sparse lists are well beyond the cache. (At 10,000 actors
-// the look-ahead of both networks neither gained nor lost measurably against the two
-// extra dyad draws it costs.)
-inline constexpr int kSparseLookAheadActors = 20000;
+// From this many actors on, the sparse heads and lists of both networks are beyond the
+// second-level cache. (At 10,000 actors the look-ahead gains 1 to 3% against the two extra
+// dyad draws it costs, model (b) with and without cross effects, both kinds; asking for
+// the heads three proposals ahead and the lists two ahead was 3 to 7% slower than two and
+// one at 10,000 and 100,000.)
+inline constexpr int kSparseLookAheadActors = 5000;
 
 // Whether a proposal reads the other network: the model has cross-network effects.
 template <typename Net>

@@ -28,7 +28,10 @@ namespace {
 
 using Ties = std::vector<std::pair<int, int>>;
 
-constexpr int kActors = kSparseLookAheadActors + 1000;
+// Beyond the look-ahead's threshold, and large enough for the features below (the actors
+// without ties, pools past 2 MB).
+constexpr int kActors = 21000;
+static_assert(kActors > kSparseLookAheadActors);
 
 // A random network of density 0.0016 (directed) or 0.003 (about 35 and 30 ties per actor)
 // with a hub (actor 0 tied to the first 3,000 actors, in both directions when directed), no
