@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "estimation/mcmc_diagnostics.h"
+#include "estimation/pair_census.h"
 #include "network/network_access.h"
 #include "network/network_form.h"
 #include "sampler/digraph_sampler.h"
@@ -123,6 +124,22 @@ AutoChoice prepare(EstimationRun<Net>& run, bool valuesGiven) {
             choice.start = "pseudo-likelihood";
         }
     }
+    run.settings.phase3McError = kAutoMcError;
+    run.settings.phase3MaxSteps = std::max(run.settings.phase3Steps, kAutoPhase3MaxSteps);
+    // A pair-local model: exact draws of the pairs' states, one a step.
+    if (pair_census_applies(s.stats.model, s.dyadMode, run.settings.samplerVariant)) {
+        run.settings.pairCensus = true;
+        run.settings.tieNoTie = false;
+        run.settings.proposalsPerStep = 1.0;
+        run.settings.phase2ProposalsPerStep = 1.0;
+        choice.pairCensus = true;
+        choice.pairs = static_cast<double>(s.A.n) * (s.A.n - 1) / 2.0;
+        choice.pairStates = s.stats.model.kind == NetworkKind::Directed ? 16 : 4;
+        choice.proposalsPerStep = 1.0;
+        choice.phase2ProposalsPerStep = 1.0;
+        choice.autocorrelationProposals = 1.0;
+        return choice;
+    }
     // Toggles become tie/no-tie proposals: the same distribution, and on a sparse network a
     // far shorter autocorrelation time (the ties are proposed for removal at every other
     // step, not once in D proposals).
@@ -153,8 +170,6 @@ AutoChoice prepare(EstimationRun<Net>& run, bool valuesGiven) {
     const int chains = std::max(1, run.chains.count);
     choice.phase2ProposalsPerStep = std::max(1.0, std::ceil(choice.proposalsPerStep / chains));
     run.settings.phase2ProposalsPerStep = choice.phase2ProposalsPerStep;
-    run.settings.phase3McError = kAutoMcError;
-    run.settings.phase3MaxSteps = std::max(run.settings.phase3Steps, kAutoPhase3MaxSteps);
     return choice;
 }
 
@@ -194,6 +209,12 @@ std::string estimation_auto_text(const AutoChoice& c) {
                                         c.mple.sampled ? ", empty dyads sampled" : "", c.mple.ridge ? ", ridge" : "")
                         : c.start == "given" ? std::string("the values given")
                                              : std::string("the log-odds of the density");
+    if (c.pairCensus) {
+        return strprintf("automatic settings: start from %s; every step is one exact draw of the states of the %.0f "
+                         "pairs of actors (every effect reads one pair, %d states a pair), in place of proposals; "
+                         "phase 3 until every t-ratio's Monte Carlo error is at most %.2f\n",
+                         start.c_str(), c.pairs, c.pairStates, kAutoMcError);
+    }
     return strprintf("automatic settings: start from %s; %.0f %sproposals per step (autocorrelation time %.0f "
                      "proposals, pilot of %.3g proposals); phase 3 until every t-ratio's Monte Carlo error is at "
                      "most %.2f\n",

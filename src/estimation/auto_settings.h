@@ -24,6 +24,16 @@
 // Should the chain at the pseudo-likelihood estimate run off (a model that this estimate
 // puts near degeneracy), the log-odds start of the task is taken instead when its pilot
 // stays closer to the observation.
+//
+// A pair-local model (every effect reads the ties of one pair of actors, both networks
+// free, the toggle step; estimation/pair_census.h) is sampled exactly instead: a step is
+// one independent draw of the census of the pairs' states at the current parameters, in
+// place of N1 proposals (N1 = 1 in the report), and the networks stay the observed ones.
+// There is no pilot chain (the start is the pseudo-likelihood estimate or the values
+// given); the draws are independent, so phase 3 takes about 1 / kAutoMcError^2 steps. The
+// K chains stay: each is a stream of exact draws from a generator of its own, phases 1
+// and 3 share their steps over them and phase 2 updates with the mean of their K draws,
+// so that a run depends on the seed and K only.
 #include <string>
 #include <vector>
 
@@ -53,6 +63,11 @@ struct AutoChoice {
     double autocorrelationProposals = 0.0;  // the slowest statistic's tau, in proposals
     double pilotProposals = 0.0;    // proposals the pilot chain made
     double pilotLargestT = 0.0;     // max |obs - mean| / sd over the pilot's statistics
+    // A pair-local model: every step is one exact draw of the census of the pairs' states
+    // (estimation/pair_census.h), N1 = 1 and no pilot chain.
+    bool pairCensus = false;
+    double pairs = 0.0;             // N, the pairs of actors
+    int pairStates = 0;             // S, the states of a pair
 };
 
 // Chooses the starting values (in `run.params`, which the sampler reads) and the settings

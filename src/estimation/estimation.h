@@ -50,6 +50,9 @@ struct EstimationSettings {
     double phase2ProposalsPerStep = 0.0;  // above 0: N1 of phase 2 alone
     bool tieNoTie = false;          // tie/no-tie proposals (sampler/tie_no_tie.h) in place of
                                     // the toggle step of the sampler selector
+    bool pairCensus = false;        // a step is one exact draw of the pairs' states of a
+                                    // pair-local model (estimation/pair_census.h), not N1
+                                    // proposals; the networks are not changed
 };
 
 // Why a phase-1 covariance matrix could not be inverted, by parameter position: the
@@ -130,7 +133,8 @@ std::string estimation_trace_header(const std::vector<std::string>& labels);
 // sampler reads (the very vector behind sampler.stats.params): the estimator moves it in
 // place. On entry A and B are the observed networks with their `stats` and the cross
 // vector holding the observed statistics; on return they hold the last sampled pair of
-// chain 0. A record, a trace and a progress line are filled when given. With K chains the
+// chain 0 (with census draws, settings.pairCensus: the observed networks still, their
+// `stats` and the cross vector those of chain 0's last draw). A record, a trace and a progress line are filled when given. With K chains the
 // run samples from `sampler` as chain 0 and K - 1 copies of the observed networks made
 // when the run starts (sampler/chains.h); one chain is the run of one sequence of steps.
 template <typename Net>

@@ -14,6 +14,7 @@
 #include "core/interrupt.h"
 #include "estimation/estimation.h"
 #include "estimation/mcmc_diagnostics.h"
+#include "estimation/pair_census.h"
 #include "network/network_access.h"
 #include "sampler/digraph_sampler.h"
 #include "sampler/graph_sampler.h"
@@ -236,14 +237,22 @@ struct RunPhases {
     std::vector<ChainOutput> outputs;  // of the last round, chain by chain
     std::vector<std::vector<double>> chainRows;  // phase 3: each chain's rows, p values each
     Clock::time_point phaseStart = Clock::now();
+    // A pair-local model's census: a step is one exact draw of it into the chain's
+    // statistic vectors, the networks left as they are; null when steps are proposals.
+    const PairCensus* census = nullptr;
 };
 
-// ceil(N1) proposals on chain s: the sampler's cost per proposal times ceil(N1).
+// ceil(N1) proposals on chain s: the sampler's cost per proposal times ceil(N1). Or one
+// census draw at the current parameters from the chain's generator: O(S p).
 template <typename Net>
 void run_step(const RunPhases<Net>& ph, const SamplerContext<Net>& s) {
     // A request to stop is honoured between steps, and within a long step every 2^20
     // proposals (a chain on a worker thread throws there too; the pool hands it on).
     interrupt_check();
+    if (ph.census != nullptr) {
+        pair_census_draw(*ph.census, s.stats.params, s.rng, s.A.stats, s.B.stats, s.cross);
+        return;
+    }
     for (std::int64_t k = 0; static_cast<double>(k) < ph.N1; ++k) {
         ph.step(s);
         if ((k & 0xfffff) == 0xfffff) interrupt_check();
@@ -652,7 +661,14 @@ bool estimation_run(const EstimationRun<Net>& run) {
 
     // Set-up: the chains from the observed networks, and the generators seeded. Tie/no-tie
     // proposals index the ties of chain 0's networks; the other chains copy the index.
-    const bool tieNoTie = run.settings.tieNoTie;
+    // Census draws need neither: the census of a pair-local model stands in for them.
+    const bool census = run.settings.pairCensus && pair_census_applies(s.stats.model, s.dyadMode,
+                                                                       run.settings.samplerVariant);
+    if (run.settings.pairCensus && !census) {
+        throw RunError("estimation: exact draws of the pairs' states asked for a model that is not pair-local");
+    }
+    const PairCensus pairs = census ? pair_census_make(s.stats, s.A.n) : PairCensus{};
+    const bool tieNoTie = run.settings.tieNoTie && !census;
     TieIndex ties;
     SamplerContext<Net> first = s;
     if (tieNoTie) {
@@ -666,6 +682,7 @@ bool estimation_run(const EstimationRun<Net>& run) {
                       tieNoTie ? tie_no_tie_step_of<Net>() : sampler_step_of<Net>(run.settings.samplerVariant),
                       run.progress != nullptr && run.progress->active() ? run.progress : nullptr, report,
                       run.record, std::vector<double>(static_cast<std::size_t>(p)), {}, {}, Clock::now()};
+    if (census) ph.census = &pairs;
     estimation_gather_stats(counts, s.A.stats, s.B.stats, s.cross, ph.obs);
     if (EstimationRunRecord* record = run.record; record != nullptr) {
         *record = EstimationRunRecord{};

@@ -14,6 +14,7 @@
 
 #include "estimation/auto_settings.h"
 #include "estimation/estimation.h"
+#include "estimation/pair_census.h"
 #include "network/network_access.h"
 #include "sampler/sampler_check.h"
 #include "gof/gof.h"
@@ -515,10 +516,16 @@ void Checker::describe() {
             o += "Automatic mode (the last line \"Automatic 1\"): the run chooses its own settings:\n";
             o += given ? "  start: the starting values given (some is not 0)\n"
                        : "  start: the maximum pseudo-likelihood estimate (every starting value is 0)\n";
-            o += "  proposals: toggles become tie/no-tie proposals (every other one takes a present tie away),\n"
-                 "    which sample the same distribution; swaps stay as they are\n";
-            o += "  proposals per step: half the slowest autocorrelation time of a pilot chain at the start;\n"
-                 "    the multiplication factor is not used\n";
+            if (pair_census_applies(s_.model, number_of(c.dyadMode), c.samplerVariant)) {
+                o += "  steps: every effect reads one pair of actors, so every step is one exact draw of the\n"
+                     "    states of all pairs (1 iteration a step, no pilot chain); the multiplication factor\n"
+                     "    is not used\n";
+            } else {
+                o += "  proposals: toggles become tie/no-tie proposals (every other one takes a present tie away),\n"
+                     "    which sample the same distribution; swaps stay as they are\n";
+                o += "  proposals per step: half the slowest autocorrelation time of a pilot chain at the start;\n"
+                     "    the multiplication factor is not used\n";
+            }
             o += strprintf("  phase 3: at least %d steps, more until the Monte Carlo error of every t-ratio is at most "
                            "%.2f (at most %d steps)\n",
                            c.phase3Steps, kAutoMcError, std::max(c.phase3Steps, kAutoPhase3MaxSteps));

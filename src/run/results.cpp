@@ -251,6 +251,10 @@ Json estimation_json(const EstimationResults& e) {
         aj["applied"] = a.applied;
         aj["start"] = a.applied ? Json(a.start) : Json(nullptr);
         aj["tieNoTie"] = a.tieNoTie;
+        // A pair-local model's steps: exact draws of the states of its pairs of actors.
+        aj["steps"] = a.pairCensus ? "exact draws of the pairs' states" : "proposals";
+        aj["pairs"] = a.pairCensus ? number(a.pairs) : Json(nullptr);
+        aj["pairStates"] = a.pairCensus ? Json(a.pairStates) : Json(nullptr);
         aj["proposalsPerStep"] = number(a.proposalsPerStep);
         aj["autocorrelationProposals"] = number(a.autocorrelationProposals);
         aj["pilotProposals"] = number(a.pilotProposals);

@@ -229,6 +229,22 @@ TEST_F(CheckTest, SummaryShowsWhatTheRunWillDo) {
         EXPECT_NE(a.out.find(piece), std::string::npos) << piece << "\n" << a.out;
     }
     EXPECT_EQ(a.out.find("phase 1: 3p + 7"), std::string::npos) << a.out;
+    EXPECT_NE(a.out.find("toggles become tie/no-tie proposals"), std::string::npos) << a.out;
+    EXPECT_EQ(a.out.find("exact draw"), std::string::npos) << a.out;
+    // A model whose effects each read one pair of actors: exact draws of the pairs' states.
+    InitOptions o;
+    o.task = "estimation";
+    o.automatic = 1;
+    o.kind = "directed";
+    o.outputDir = out_dir().string();
+    o.networkA = data("directedA.txt");
+    o.networkB = data("directedB.txt");
+    o.effects = {{"ArcA", std::nullopt}, {"ReciprocityA", 0.5}, {"ArcB", std::nullopt}, {"ArcAB", std::nullopt}};
+    const fs::path pairLocal = write("pair-local.txt", config_text(config_fields(init_build_draft(o))));
+    clitest::Result pl = clitest::run_quelt(dir(), {"check", pairLocal.string()});
+    EXPECT_EQ(pl.exitCode, 0) << pl.out;
+    EXPECT_NE(pl.out.find("every step is one exact draw of the\n    states of all pairs"), std::string::npos) << pl.out;
+    EXPECT_EQ(pl.out.find("tie/no-tie"), std::string::npos) << pl.out;
 
     const fs::path bad = write("bad.txt", without_line(good("gof"), "ArcA "));
     clitest::Result failed = clitest::run_quelt(dir(), {"check", bad.string()});
