@@ -1,9 +1,15 @@
 #pragma once
 // The engine's one pseudo-random generator: integers 0 to 32767 on every platform.
 //
-// The sequence is the portable linear congruential generator (multiplier 1103515245,
-// increment 12345, bits 16..30 of the state), so a given seed gives the same draws on
-// every machine. Every reseeding point of a run (random networks, burn-in, each simulation,
+// The sequence is a linear congruential generator on 64 bits (multiplier
+// 6364136223846793005, increment 1442695040888963407) whose draws are the top 15 bits of
+// the state, so a given seed gives the same draws on every machine. Not the 32-bit
+// generator of the C library's example (bits 16..30 of a 32-bit state): its low output
+// bits repeat with periods of 2^17 draws and up, its whole sequence after 2^32 draws, and
+// the index draws r % n and the acceptance draw of a step, a few draws apart, are not
+// independent enough: chains of 3,000 actors at density 0.1 came out with 0.1% more ties
+// than the model has, 4 to 8 standard errors. The top bits of the 64-bit state have
+// periods of 2^50 draws and more. Every reseeding point of a run (random networks, burn-in, each simulation,
 // estimation and goodness-of-fit run) calls reseed(). The k-th call (k = 0, 1, 2, ...)
 // seeds with S + k (modulo 2^32): S is the fixed seed when one was given (command-line
 // --seed N or QUELT_SEED), else the current time in seconds at the first call. So the
@@ -26,7 +32,14 @@ public:
     explicit Rng(std::optional<std::uint32_t> fixedSeed = std::nullopt)
         : fixed_(fixedSeed), base_(fixedSeed) {}
 
-    void seed(std::uint32_t s) { state_ = s; }
+    // The state of seed s: the splitmix64 finaliser of s, so that the seeds S + k of
+    // successive reseeding points start far apart in the sequence.
+    void seed(std::uint32_t s) {
+        std::uint64_t z = static_cast<std::uint64_t>(s) + 0x9e3779b97f4a7c15ull;
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        state_ = z ^ (z >> 31);
+    }
     // The next reseeding point: seeds with S + k, k the number of earlier calls, and
     // returns that seed.
     std::uint32_t reseed();
@@ -39,12 +52,12 @@ public:
 
     // Next draw, 0 to 32767.
     int next() {
-        state_ = state_ * 1103515245u + 12345u;
-        return static_cast<int>((state_ >> 16) & 0x7fffu);
+        state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<int>(state_ >> 49);
     }
 
 private:
-    std::uint32_t state_ = 1;
+    std::uint64_t state_ = 1;
     std::optional<std::uint32_t> fixed_;
     std::optional<std::uint32_t> base_;
     std::uint32_t reseeds_ = 0;

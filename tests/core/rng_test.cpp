@@ -28,6 +28,37 @@ std::vector<int> draws(Rng& rng, int count = 8) {
     return out;
 }
 
+// The sequence is pinned: a seed gives these draws on every machine.
+TEST(RngSequence, FirstDrawsOfASeedArePinned) {
+    const std::vector<int> first = draws_of_seed(1u, 6);
+    const std::vector<int> again = draws_of_seed(1u, 6);
+    EXPECT_EQ(first, again);
+    EXPECT_EQ(first, (std::vector<int>{19689, 16279, 3421, 2957, 19080, 31206}));
+    for (int d : draws_of_seed(4294967295u, 1000)) {
+        ASSERT_GE(d, 0);
+        ASSERT_LE(d, Rng::kMax);
+    }
+}
+
+// No output bit repeats with a short period. The 32-bit generator of the C library's
+// example gives draws whose bit b is bit 16 + b of its state, periodic with 2^(17 + b)
+// draws, so that r % n of an even n repeated its parity every 131,072 draws: bit b at draw
+// k and at draw k + 2^(17 + b) agree in half of the draws here, give or take noise.
+TEST(RngSequence, LowBitsDoNotRepeatWithTheStatePeriods) {
+    Rng rng;
+    rng.seed(12345u);
+    std::vector<int> d(1 << 21);
+    for (int& v : d) v = rng.next();
+    for (int b = 0; b < 4; ++b) {
+        const std::size_t period = std::size_t{1} << (17 + b);
+        const std::size_t span = d.size() - period;
+        std::size_t same = 0;
+        for (std::size_t k = 0; k < span; ++k) same += ((d[k] >> b) & 1) == ((d[k + period] >> b) & 1);
+        const double share = static_cast<double>(same) / static_cast<double>(span);
+        EXPECT_NEAR(share, 0.5, 5.0 * 0.5 / std::sqrt(static_cast<double>(span))) << "bit " << b;
+    }
+}
+
 TEST(RngReseed, KthPointOfAFixedSeedGetsSeedPlusK) {
     struct Case {
         std::uint32_t seed;

@@ -104,7 +104,7 @@ TEST(RandomSparseNetwork, TieCountMatchesTheDensityAndTiesAreUniform) {
         int n;
         double density;
     };
-    const Case cases[] = {{50, 0.3}, {2000, 0.005}, {10000, 0.001}, {40000, 10.0 / 39999}};
+    const Case cases[] = {{60, 0.3}, {2000, 0.005}, {10000, 0.001}, {40000, 10.0 / 39999}};
     for (const Kind& kind : kKinds) {
         for (const Case& c : cases) {
             for (std::uint32_t seed : {1u, 2u, 3u}) {
@@ -162,7 +162,11 @@ TEST(RandomSparseNetwork, TieCountMatchesTheDensityAndTiesAreUniform) {
                 m1 /= c.n;
                 const double variance = m2 / c.n - m1 * m1;
                 const double p = c.density;
-                EXPECT_NEAR(variance, (c.n - 1) * p * (1 - p), 0.15 * (c.n - 1) * p + 0.5);
+                // Within 15% of the mean degree, or 4 standard deviations of the variance of
+                // n degrees (about v sqrt(2 / (n - 1))) where that is wider: on few actors.
+                const double expected = (c.n - 1) * p * (1 - p);
+                EXPECT_NEAR(variance, expected,
+                            std::max(0.15 * (c.n - 1) * p, 4.0 * expected * std::sqrt(2.0 / (c.n - 1))) + 0.5);
             }
         }
     }

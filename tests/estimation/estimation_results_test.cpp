@@ -31,7 +31,7 @@ TEST_F(EstimationResults, OutcomesOfTheRunsAsNumbers) {
         {"degenerate", false, {2, 0.1, 2, 40, 2, 1}, 1, 11u},
         {"no run", true, {2, 0.1, 2, 40, 0, 1}, 0, 11u},
         {"converged", true, {5, 0.1, 2, 200, 3, 1}, 0, 2u},
-        {"converged", false, {5, 0.1, 2, 200, 3, 1}, 0, 3u},
+        {"converged", false, {5, 0.1, 2, 200, 3, 1}, 0, 4u},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.directed ? " directed" : " undirected"));

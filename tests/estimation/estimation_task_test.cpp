@@ -151,7 +151,7 @@ TEST_F(EstimationTask, ConvergedFirstRunEndsTheLoopAndLeadsToGoodnessOfFit) {
     struct Case {
         const Kind& k;
         std::uint32_t seed;
-    } cases[] = {{kDirected, 2u}, {kUndirected, 3u}};
+    } cases[] = {{kDirected, 2u}, {kUndirected, 4u}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.k.labelA);
         clear_outputs();

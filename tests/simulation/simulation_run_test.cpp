@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -104,7 +105,17 @@ void check_consistency(const fs::path& config, const ConsistencyCase& c, const f
     // The last sample line (at the last proposal) shows the recounted statistics.
     const std::string recounted = (scratch / "recount.txt").string();
     write_line(recounted, run, a, b, cross, 3000);
-    EXPECT_EQ(split_lines(read_file(run.files().simulation)).back(), split_lines(read_file(recounted)).back());
+    // Field by field to the printed resolution: a covariate sum that is 0 in the recount may
+    // be kept as -1e-8 and printed "-0.000".
+    {
+        std::istringstream kept(split_lines(read_file(run.files().simulation)).back());
+        std::istringstream counted(split_lines(read_file(recounted)).back());
+        std::vector<double> x, y;
+        for (double v; kept >> v;) x.push_back(v);
+        for (double v; counted >> v;) y.push_back(v);
+        ASSERT_EQ(x.size(), y.size());
+        for (std::size_t k = 0; k < x.size(); ++k) EXPECT_NEAR(x[k], y[k], 1.5e-3) << "field " << k;
+    }
     EXPECT_EQ(split_lines(read_file(run.files().simulation)).size(), 11u);
 
     // Something was accepted, and the variant and dyad mode kept what they promise.
