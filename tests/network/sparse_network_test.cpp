@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <random>
@@ -69,6 +70,46 @@ TEST(PairCounts, RandomBumpsMatchAMapThroughGrowthAndRemovals) {
 }
 
 // ---- List pool ------------------------------------------------------------------------
+
+// ---- Sorted list intersections --------------------------------------------------------
+
+// Every length from 0 to 40 on both sides (the short lists compared in blocks of four, with
+// an overlapping last block, and the merges and searches of longer ones), common entries
+// at the ends, in the overlap of the last block and nowhere: the count, the visit and the
+// presence test equal std::set_intersection's.
+TEST(SortedLists, IntersectionsEqualTheSetIntersectionAtEveryShortLength) {
+    std::mt19937 gen(5);
+    auto sorted_list = [&](int size, int range) {
+        std::set<int> s;
+        std::uniform_int_distribution<int> value(0, range - 1);
+        while (static_cast<int>(s.size()) < size) s.insert(value(gen));
+        return std::vector<int>(s.begin(), s.end());
+    };
+    for (int la = 0; la <= 40; ++la) {
+        for (int lb = 0; lb <= 40; ++lb) {
+            for (int range : {std::max(la, lb) + 1, 2 * (la + lb) + 2, 100000}) {
+                const std::vector<int> a = sorted_list(la, range), b = sorted_list(lb, range);
+                std::vector<int> common;
+                std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(common));
+                SCOPED_TRACE(testing::Message() << "sizes " << la << " and " << lb << ", values below " << range);
+                EXPECT_EQ(sorted_count_common(a, b), static_cast<int>(common.size()));
+                std::vector<int> visited;
+                sorted_for_each_common(a, b, [&](int k) { visited.push_back(k); });
+                EXPECT_EQ(visited, common);
+                std::vector<int> either;
+                sorted_for_each_either_common(a, b, b, a, [&](int k, bool first, bool second) {
+                    EXPECT_TRUE(first && second);
+                    either.push_back(k);
+                });
+                EXPECT_EQ(either, common);
+                for (int x : {b.empty() ? 0 : b.front(), b.empty() ? 0 : b.back(), lb >= 5 ? b[lb - 5] : -1,
+                              lb >= 4 ? b[lb - 4] : -1, a.empty() ? 0 : a.front(), -1, range})
+                    EXPECT_EQ(short_has(b, x), std::binary_search(b.begin(), b.end(), x)) << "x " << x;
+            }
+            if (testing::Test::HasFailure()) return;
+        }
+    }
+}
 
 TEST(ListPool, RandomInsertsAndErasesMatchSetsThroughMovesAndPacking) {
     // Lists that grow to many times their first room (every growth moves a stretch; the
