@@ -71,8 +71,13 @@ Pilot pilot(const SamplerContext<Net>& s, int selector, bool tieNoTie) {
         result.largestT = 0.0;
         for (std::size_t j = 0; j < p; ++j) {
             const double tau = mcmc_autocorrelation_time(series.data() + j, kPilotRecords, p);
-            // A statistic that never moved at this interval has not been measured.
-            worst = std::max(worst, std::isfinite(tau) ? tau : static_cast<double>(kPilotRecords));
+            // A statistic that stayed at its observed value in every record (one the sampler
+            // cannot change: its dyads are outside the dyad mode, or the swaps keep it) says
+            // nothing of the chain's pace: longer intervals would not move it either, and
+            // phase 1 names it. One that moved and came back has not been measured.
+            bool stayed = true;
+            for (int r = 0; r < kPilotRecords && stayed; ++r) stayed = series[r * p + j] == obs[j];
+            if (!stayed) worst = std::max(worst, std::isfinite(tau) ? tau : static_cast<double>(kPilotRecords));
             double mean = 0.0, ss = 0.0;
             for (int r = 0; r < kPilotRecords; ++r) mean += series[r * p + j];
             mean /= kPilotRecords;

@@ -253,6 +253,31 @@ TEST_F(AutoModeTest, AutomaticRunOnASmallFixture) {
     EXPECT_EQ(e["automatic"]["mple"]["estimate"].size(), 4u);
 }
 
+// Statistics the sampler cannot change (A's, with only B's dyads free in dyad mode 1) do
+// not hold the pilot chain up: it measures the others, and phase 1 names the fixed ones.
+// Before, the pilot took them for unmeasured and grew its interval to its whole budget.
+TEST_F(AutoModeTest, StatisticsTheSamplerCannotChangeDoNotHoldThePilotUp) {
+    const int n = 14;
+    const fs::path a = dir() / "A.txt", b = dir() / "B.txt";
+    write_network(a, n, 40, true, 8);
+    write_network(b, n, 30, true, 9);
+    ModelSpec spec = model_of(NetworkKind::Directed);
+    spec.effect(idx(DEff::ArcA), 0.0).effect(idx(DEff::ReciprocityA), 0.0).effect(idx(DEff::ArcB), 0.0)
+        .effect(idx(DEff::AinSA), 0.0).effect(idx(DEff::ArcAB), 0.0);
+    EstimationTail tail;
+    tail.subphases = 2;
+    tail.phase3 = 50;
+    tail.runs = 1;
+    const fs::path config = write_config("c.txt", estimation_config(spec, n, a, b, tail, 1) + "Automatic 1\n");
+    const RunResult r = run(config, 7, true);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json j = nlohmann::json::parse(output("results-t.json"));
+    const nlohmann::json& e = j["estimation"];
+    EXPECT_LT(e["automatic"]["pilotProposals"].get<double>(), 1e6);
+    EXPECT_TRUE(e["runs"].back()["degenerate"].get<bool>()) << e["runs"];
+    EXPECT_NE(e.dump().find("did not vary"), std::string::npos) << e.dump();
+}
+
 // The noise keys match a direct computation on the trace file's phase-3 rows.
 TEST_F(AutoModeTest, NoiseKeysMatchTheTrace) {
     const int n = 12;
