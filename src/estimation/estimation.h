@@ -158,21 +158,21 @@ struct EstimationRun {
 // update that leaves the finite range. "Degenerate Model!" is then reported, the run ends
 // and the parameters keep their starting values. A file that cannot be opened or written,
 // or a setting refused by the check below, throws RunError.
-bool estimation_run_graphs(const EstimationRun<Graph>& run);
-bool estimation_run_digraphs(const EstimationRun<Digraph>& run);
+bool estimation_run(const EstimationRun<Graph>& run);
+bool estimation_run(const EstimationRun<Digraph>& run);
 // The same on the sparse form, with the same results.
-bool estimation_run_graphs(const EstimationRun<SparseGraph>& run);
-bool estimation_run_digraphs(const EstimationRun<SparseDigraph>& run);
+bool estimation_run(const EstimationRun<SparseGraph>& run);
+bool estimation_run(const EstimationRun<SparseDigraph>& run);
 
 // Throws RunError when a run could not be done: a phase3Steps below 1, a subphaseCount or
 // multiplicationFactor whose iterations or proposals could not be counted in 64 bits, or
 // (when the run will sample at all) a sampler that could never find a dyad to change in
 // the context's dyad mode. Every run checks this before it writes anything; a task may call it before
 // its own first line. O(n^2 / 64).
-void estimation_check_graphs(const EstimationRun<Graph>& run);
-void estimation_check_digraphs(const EstimationRun<Digraph>& run);
-void estimation_check_graphs(const EstimationRun<SparseGraph>& run);
-void estimation_check_digraphs(const EstimationRun<SparseDigraph>& run);
+void estimation_check(const EstimationRun<Graph>& run);
+void estimation_check(const EstimationRun<Digraph>& run);
+void estimation_check(const EstimationRun<SparseGraph>& run);
+void estimation_check(const EstimationRun<SparseDigraph>& run);
 
 // Proposals per step: n x n x c x d x (1 - d), a double, not rounded.
 double estimation_proposals_per_step(int n, int multiplicationFactor, double d);

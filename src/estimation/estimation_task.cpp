@@ -124,11 +124,7 @@ bool estimation_task_runs(const EstimationTask<Net>& task) {
     const bool staysA = estimation_start_value(params, tieA, 0, densityA);
     const bool staysB = estimation_start_value(params, tieB, counts.nA(), densityB);
     if (task.runs > 0) {
-        if constexpr (directed) {
-            estimation_check_digraphs(run);
-        } else {
-            estimation_check_graphs(run);
-        }
+        estimation_check(run);
     }
     task.checkMemory();
     // The automatic mode chooses its start, proposals per step and phase-3 length now.
@@ -195,7 +191,7 @@ bool estimation_task_runs(const EstimationTask<Net>& task) {
         thisRun.record = &results.runs.emplace_back();
         results.runsDone = r;
         if constexpr (directed) {
-            converged = estimation_run_digraphs(thisRun);
+            converged = estimation_run(thisRun);
             A = savedA;
             B = savedB;
             digraph_cross_structural_stats(ctx, A, B, cross);
@@ -204,7 +200,7 @@ bool estimation_task_runs(const EstimationTask<Net>& task) {
             if (counts.categoricalAttributes > 0) digraph_categorical_attribute_stats(ctx, A, B, cross);
             if (counts.covariateNetworks > 0) digraph_covariate_stats(ctx, A, B, cross);
         } else {
-            converged = estimation_run_graphs(thisRun);
+            converged = estimation_run(thisRun);
             A = savedA;
             B = savedB;
             // The attribute and covariate entries of the cross-network vector come back from

@@ -191,7 +191,7 @@ double subphase_min(int k, int p) { return std::pow(2.0, 4.0 * k / 3.0) * (p + 7
 constexpr double kMaxCount = 4611686018427387904.0;
 
 template <typename Net>
-void estimation_check(const EstimationRun<Net>& run) {
+void check_run(const EstimationRun<Net>& run) {
     const EstimationSettings& settings = run.settings;
     if (settings.phase3Steps < 1) {
         throw FieldError("phase3Steps", strprintf("estimation setting phase3Steps is %d; phase 3 needs at least 1 step",
@@ -641,7 +641,7 @@ bool phase3(RunPhases<Net>& ph) {
 }
 
 template <typename Net>
-bool estimation_run(const EstimationRun<Net>& run) {
+bool run_estimation(const EstimationRun<Net>& run) {
     const SamplerContext<Net>& s = run.sampler;
     const ModelCounts& counts = s.stats.counts();
     const int p = counts.total();
@@ -657,7 +657,7 @@ bool estimation_run(const EstimationRun<Net>& run) {
                                  "statistics",
                                  p));
     }
-    estimation_check(run);
+    check_run(run);
 
     // Set-up: the chains from the observed networks, and the generators seeded. Tie/no-tie
     // proposals index the ties of chain 0's networks; the other chains copy the index.
@@ -768,18 +768,18 @@ bool estimation_converged(const std::vector<double>& t) {
     return true;
 }
 
-void estimation_check_graphs(const EstimationRun<Graph>& run) { estimation_check(run); }
+void estimation_check(const EstimationRun<Graph>& run) { check_run(run); }
 
-void estimation_check_digraphs(const EstimationRun<Digraph>& run) { estimation_check(run); }
+void estimation_check(const EstimationRun<Digraph>& run) { check_run(run); }
 
-bool estimation_run_graphs(const EstimationRun<Graph>& run) { return estimation_run(run); }
+bool estimation_run(const EstimationRun<Graph>& run) { return run_estimation(run); }
 
-bool estimation_run_digraphs(const EstimationRun<Digraph>& run) { return estimation_run(run); }
+bool estimation_run(const EstimationRun<Digraph>& run) { return run_estimation(run); }
 
-void estimation_check_graphs(const EstimationRun<SparseGraph>& run) { estimation_check(run); }
+void estimation_check(const EstimationRun<SparseGraph>& run) { check_run(run); }
 
-void estimation_check_digraphs(const EstimationRun<SparseDigraph>& run) { estimation_check(run); }
+void estimation_check(const EstimationRun<SparseDigraph>& run) { check_run(run); }
 
-bool estimation_run_graphs(const EstimationRun<SparseGraph>& run) { return estimation_run(run); }
+bool estimation_run(const EstimationRun<SparseGraph>& run) { return run_estimation(run); }
 
-bool estimation_run_digraphs(const EstimationRun<SparseDigraph>& run) { return estimation_run(run); }
+bool estimation_run(const EstimationRun<SparseDigraph>& run) { return run_estimation(run); }

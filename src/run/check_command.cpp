@@ -228,7 +228,6 @@ void Checker::load_networks() {
     const RunConfig& c = s_.config;
     const StatContext ctx{s_.model, s_.data, s_.params};
     const SamplerContext<Net> sampler = run_sampler_context(s_, nets.A, nets.B, ctx);
-    constexpr bool directed = kDirectedNet<Net>;
     densityA_ = network_density(nets.A);
     densityB_ = network_density(nets.B);
     // The checks each task makes before it writes its first file.
@@ -241,11 +240,7 @@ void Checker::load_networks() {
                                               c.initialGain, c.samplerVariant};
             const EstimationRun<Net> run{sampler, s_.params, settings, s_.names.estimation, s_.console};
             if (c.estimationRuns > 0) {
-                if constexpr (directed) {
-                    estimation_check_digraphs(run);
-                } else {
-                    estimation_check_graphs(run);
-                }
+                estimation_check(run);
             }
             task_check_estimation_memory(s_);
             if (c.estimationRuns < 1) add(false, "estimationRuns is below 1: no estimation run is done");

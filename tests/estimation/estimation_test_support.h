@@ -233,11 +233,7 @@ public:
         return {sampler_, loaded_.state.params, settings, loaded_.state.names.estimation, loaded_.state.console};
     }
     bool estimate(const EstimationSettings& settings) {
-        if constexpr (std::is_same_v<Net, Graph>) {
-            return estimation_run_graphs(run(settings));
-        } else {
-            return estimation_run_digraphs(run(settings));
-        }
+        return estimation_run(run(settings));
     }
 
     // The whole-network statistics of a and b from scratch into their stats and `cross`.

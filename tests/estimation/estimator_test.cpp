@@ -162,13 +162,13 @@ TEST_F(Estimator, RecordsThatDoNotFitAreRefused) {
     ParamVector other = run.state().params;
     const EstimationRun<Digraph> foreign{run.sampler(), other, run.settings(), run.state().names.estimation,
                                          run.state().console};
-    EXPECT_THROW(estimation_run_digraphs(foreign), RunError);
+    EXPECT_THROW(estimation_run(foreign), RunError);
 
     const std::string unopenable = (dir() / "missing" / "estimation-t.txt").string();
     const EstimationRun<Digraph> lost{run.sampler(), run.state().params, run.settings(), unopenable,
                                       run.state().console};
     try {
-        estimation_run_digraphs(lost);
+        estimation_run(lost);
         ADD_FAILURE() << "no error";
     } catch (const RunError& e) {
         EXPECT_NE(std::string(e.what()).find(unopenable), std::string::npos) << e.what();
