@@ -317,13 +317,15 @@ TEST_F(BadInput, PipesAreReadOnce) {
         std::string network;   // written into the pipe
         std::string config;    // c.txt, or "" for none
         std::vector<std::string> args;
-        std::string expected;  // a piece of the merged output
+        std::string expected;  // a piece of the merged output, whatever the draws (the runs
+                               // are seeded by the clock: a row of the closing table is
+                               // shown only when its t-ratio calls for it)
     } cases[] = {
         {"a matrix file", matrix, replace_all(gof(), "@DIR@/a.txt", "@DIR@/p.fifo"), {"--quiet", "@DIR@/c.txt"},
-         "EdgeA"},
+         "==== Goodness of fit ===="},
         {"a Pajek file", pajek, replace_all(gof(), "@DIR@/a.txt", "@DIR@/p.fifo"), {"--quiet", "@DIR@/c.txt"},
-         "EdgeA"},
-        {"permitted dyads", matrix, permitted, {"--quiet", "@DIR@/c.txt"}, "EdgeA"},
+         "==== Goodness of fit ===="},
+        {"permitted dyads", matrix, permitted, {"--quiet", "@DIR@/c.txt"}, "==== Goodness of fit ===="},
         {"quelt check", matrix, replace_all(gof(), "@DIR@/a.txt", "@DIR@/p.fifo"), {"check", "@DIR@/c.txt"},
          "OK: 0 errors"},
         {"quelt init", matrix, "",
