@@ -12,7 +12,8 @@
 //               a state, so larger networks are out of reach), tie probabilities 1e-2 to 1e-6;
 //   tnt         the tie/no-tie step of the automatic mode, 1,000 to 100,000 actors, tie
 //               probabilities down to 1e-6: it mixes in proposals of the order of the ties.
-// Each chain starts from a Bernoulli network at the exact density, burns in, then records
+// Each chain starts from a network drawn from the model (every arc at its own probability),
+// burns in, then records
 // the arc count K times at a fixed interval; the standard error is that of the mean of the
 // records, inflated by their lag-one autocorrelation ((1 + r) / (1 - r)). A line is "ok"
 // when the mean lies within 4 standard errors of the exact value.
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,7 @@ struct World {
     ParamVector params;
     double exactMean = 0.0;
     double exactVariance = 0.0;  // of the arc count: the sum of p (1 - p) over the dyads
+    double holderProbability = 0.0;  // the tie probability of a holder's arcs
     double meanDensity = 0.0;
 };
 
@@ -77,6 +80,7 @@ World make_world(int n, double p, bool sender) {
     param_vector_fill(w.model, w.params);
     const double others = static_cast<double>(n - holders);
     w.exactMean = (static_cast<double>(holders) * pSender + others * p) * (n - 1.0);
+    w.holderProbability = pSender;
     w.exactVariance = (static_cast<double>(holders) * pSender * (1.0 - pSender) + others * p * (1.0 - p)) * (n - 1.0);
     w.meanDensity = w.exactMean / (static_cast<double>(n) * (n - 1.0));
     return w;
@@ -92,7 +96,20 @@ Line chain(int n, double p, bool sender, bool tnt, std::uint32_t seed) {
     const StatContext ctx{w.model, w.data, w.params};
     Rng rng(seed);
     rng.reseed();
-    SparseDigraph A = sparse_digraph_random(rng, n, w.meanDensity, SparseCounts::OnDemand);
+    // The start is drawn from the model itself: the rows of the attribute's holders at their
+    // own tie probability, the others at p. (From one density for all, the holders' rows,
+    // whose ties live longest, were still short of ties after the burn-in at 100,000 actors.)
+    std::vector<std::pair<int, int>> arcs = random_sparse_arcs(rng, n, p);
+    if (sender) {
+        std::erase_if(arcs, [](const std::pair<int, int>& a) { return a.first % 3 == 0; });
+        std::vector<std::pair<int, int>> held = random_sparse_arcs(rng, n, w.holderProbability);
+        std::erase_if(held, [](const std::pair<int, int>& a) { return a.first % 3 != 0; });
+        std::vector<std::pair<int, int>> merged;
+        merged.reserve(arcs.size() + held.size());
+        std::merge(arcs.begin(), arcs.end(), held.begin(), held.end(), std::back_inserter(merged));
+        arcs = std::move(merged);
+    }
+    SparseDigraph A = sparse_digraph_from_sorted_arcs(n, SparseCounts::OnDemand, arcs);
     SparseDigraph B = sparse_digraph_create(n, SparseCounts::OnDemand);
     A.stats.assign(static_cast<std::size_t>(w.model.counts.nA()), 0.0);
     A.stats[0] = A.arcCount;
