@@ -9,6 +9,8 @@
 //            Matching EdgeA, EdgeB, Matching EdgeB, EdgeAB
 //   u1500    the same model on 1,500 actors
 //   d500     directed, 500 actors: ArcA, ReciprocityA, AT-T-A, ArcB, ReciprocityB, ArcAB
+//   d150, d250  the same model on 150 and 250 actors (where the two forms meet)
+//   u500     the model of u200 on 500 actors
 //   i1000    directed and dyad-independent, 1,000 actors, as i2000
 //   i2000    directed and dyad-independent, 2,000 actors, mean degree 10: ArcA,
 //            ReciprocityA, ArcB, ArcAB; the estimates against the exact MLE
@@ -70,6 +72,9 @@ std::vector<Case> cases() {
         {"u200", false, 200, 2.0, undirected, {{"AT-A", 1.284f}}, true, false, 40.0},
         {"u1500", false, 1500, 2.0, big, {{"AT-A", 1.284f}}, true, false, 20.0},
         {"d500", true, 500, 5.0, directed, {{"AT-T-A", 2.0f}}, false, false, 40.0},
+        {"d150", true, 150, 5.0, directed, {{"AT-T-A", 2.0f}}, false, false, 40.0},
+        {"d250", true, 250, 5.0, directed, {{"AT-T-A", 2.0f}}, false, false, 40.0},
+        {"u500", false, 500, 2.0, undirected, {{"AT-A", 1.284f}}, true, false, 40.0},
         {"i1000", true, 1000, 10.0, independent, {}, false, true, 0.0},
         {"i2000", true, 2000, 10.0, independent, {}, false, true, 0.0},
         {"i20000", true, 20000, 10.0, independent, {}, false, true, 0.0},
@@ -235,7 +240,7 @@ void simulate(const Case& c, const std::string& genConfig, const std::string& a,
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: auto_fit_bench u200|u1500|d500|i1000|i2000|i20000 [SEEDS] [DIR]\n");
+        std::fprintf(stderr, "usage: auto_fit_bench u200|u500|u1500|d150|d250|d500|i1000|i2000|i20000 [SEEDS] [DIR]\n");
         return 2;
     }
     const std::string name = argv[1];

@@ -33,9 +33,11 @@ inline NetworkForm network_form_for(int n, bool directed, std::optional<NetworkF
 // accepted far more often than toggles on sparse networks: every accepted change updates
 // the dense form's n x n count matrices, and those of 15 chains outgrow the caches. It takes
 // the dense form only up to these sizes (bench/auto_fit_bench, the whole automatic fit on
-// 15 chains: directed, the dense form as fast as the sparse one at 500 actors, 3.5 times
-// slower at 1,000 and 5 times at 2,000).
-inline constexpr int kAutoDenseDigraphMaxActors = 500;
+// 15 chains. Directed, mean degree 5: both forms alike at 150 actors, the sparse one 10%
+// faster at 250 and 1.6 times at 500; at mean degree 10, 3.5 times at 1,000 and 5 times at
+// 2,000. Undirected, mean degree 2: the dense form 1.25 times faster at 200, both alike at
+// 500, the sparse one 1.8 times faster at 1,500).
+inline constexpr int kAutoDenseDigraphMaxActors = 200;
 inline constexpr int kAutoDenseGraphMaxActors = 500;
 
 inline NetworkForm network_form_for_automatic(int n, bool directed, std::optional<NetworkForm> forced) {

@@ -37,6 +37,28 @@ TEST(NetworkForm, ChoiceBySizeUnlessForced) {
     }
 }
 
+TEST(NetworkForm, AutomaticEstimationChoiceBySizeUnlessForced) {
+    struct Case {
+        int n;
+        bool directed;
+        std::optional<NetworkForm> forced;
+        NetworkForm expected;
+    };
+    const Case cases[] = {
+        {2, true, std::nullopt, NetworkForm::Dense},
+        {kAutoDenseDigraphMaxActors, true, std::nullopt, NetworkForm::Dense},
+        {kAutoDenseDigraphMaxActors + 1, true, std::nullopt, NetworkForm::Sparse},
+        {kAutoDenseGraphMaxActors, false, std::nullopt, NetworkForm::Dense},
+        {kAutoDenseGraphMaxActors + 1, false, std::nullopt, NetworkForm::Sparse},
+        {1000, true, NetworkForm::Dense, NetworkForm::Dense},
+        {10, false, NetworkForm::Sparse, NetworkForm::Sparse},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        EXPECT_EQ(network_form_for_automatic(c.n, c.directed, c.forced), c.expected);
+    }
+}
+
 TEST(NetworkForm, Names) {
     struct Case {
         const char* text;
