@@ -1,17 +1,21 @@
 #include "run/results.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <thread>
 #include <nlohmann/json.hpp>
 
 #include "core/file_output.h"
 #include "estimation/mcmc_diagnostics.h"
 #include "model/catalogue.h"
 #include "core/console.h"
+#include "core/parallel_rows.h"
 #include "core/utf8.h"
 #include "run/state.h"
 #include "run/version.h"
@@ -48,6 +52,57 @@ Json rows(const std::vector<double>& flat, std::size_t columns) {
         out.push_back(std::move(row));
     }
     return out;
+}
+
+// The tables of sample values (up to millions of numbers) stay out of the document tree:
+// the tree holds a placeholder string in a table's place, and the table's text, formed
+// apart on the run's threads exactly as the tree would print it (results_table_text),
+// takes the placeholder's place in the tree's text.
+struct Tables {
+    std::vector<ResultsTable> tables;
+    // The placeholder of a new table: a text no document holds otherwise (a control
+    // character, which the tree prints escaped, and the table's index).
+    Json add(const ResultsTable& t) {
+        tables.push_back(t);
+        return Json(std::string("\x01quelt-table-") + std::to_string(tables.size() - 1));
+    }
+};
+
+// Rows r0 .. r1 - 1 of a table's text, each at `indent` + 2 spaces, as the tree prints the
+// elements of an array (the separator after every row but the table's last).
+void table_rows(const ResultsTable& t, std::size_t r0, std::size_t r1, int indent, std::string& out) {
+    const std::string element(static_cast<std::size_t>(indent) + 2, ' ');
+    const std::string cell(static_cast<std::size_t>(indent) + 4, ' ');
+    std::array<char, 64> digits{};
+    auto put = [&](std::size_t r, std::size_t c) {
+        const std::size_t i = r * t.rowStride + c * t.columnStride;
+        const double x = i < t.size ? t.data[i] : NAN;
+        if (!std::isfinite(x)) {
+            out += "null";
+            return;
+        }
+        // The library's own conversion, the one its tree prints numbers with.
+        const char* end = nlohmann::detail::to_chars(digits.data(), digits.data() + digits.size(), x);
+        out.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
+    };
+    for (std::size_t r = r0; r < r1; ++r) {
+        out += element;
+        if (t.flat) {
+            put(r, 0);
+        } else if (t.columns == 0) {
+            out += "[]";
+        } else {
+            out += "[\n";
+            for (std::size_t c = 0; c < t.columns; ++c) {
+                out += cell;
+                put(r, c);
+                out += c + 1 < t.columns ? ",\n" : "\n";
+            }
+            out += element;
+            out += ']';
+        }
+        out += r + 1 < t.rows ? ",\n" : "\n";
+    }
 }
 
 // A path as read, or null when the run reads none.
@@ -149,7 +204,12 @@ Json model_json(const std::vector<ResultsModelEntry>& model) {
     return out;
 }
 
-Json simulation_json(const SimulationRecord& r) {
+// The record's values as a table of rows of `columns` numbers, row by row.
+ResultsTable rows_table(const std::vector<double>& flat, std::size_t columns) {
+    return {flat.data(), flat.size(), columns == 0 ? 0 : flat.size() / columns, columns, columns, 1, false};
+}
+
+Json simulation_json(const SimulationRecord& r, Tables& tables) {
     Json j;
     j["samples"] = r.samples;
     j["proposals"] = number(r.proposals);
@@ -167,8 +227,9 @@ Json simulation_json(const SimulationRecord& r) {
         stats.push_back(std::move(row));
     }
     j["statistics"] = std::move(stats);
-    j["acceptanceRates"] = r.valuesKept ? numbers(r.rates) : Json(nullptr);
-    j["values"] = r.valuesKept ? rows(r.values, r.labels.size()) : Json(nullptr);
+    j["acceptanceRates"] =
+        r.valuesKept ? tables.add({r.rates.data(), r.rates.size(), r.rates.size(), 1, 1, 1, true}) : Json(nullptr);
+    j["values"] = r.valuesKept ? tables.add(rows_table(r.values, r.labels.size())) : Json(nullptr);
     return j;
 }
 
@@ -296,19 +357,16 @@ Json gof_rows(const GofRecord& g, int from, int to) {
     return out;
 }
 
-// Per sample, rows from .. to - 1 of the record's samples.
-Json gof_samples(const GofRecord& g, int from, int to) {
-    Json out = Json::array();
-    const auto m = static_cast<std::size_t>(g.samples);
-    for (std::size_t c = 0; c < m; ++c) {
-        Json sample = Json::array();
-        for (int r = from; r < to; ++r) sample.push_back(number(at(g.values, static_cast<std::size_t>(r) * m + c)));
-        out.push_back(std::move(sample));
-    }
-    return out;
+// Per sample, rows from .. to - 1 of the record's samples (row r of sample c at r x M + c).
+ResultsTable gof_samples(const GofRecord& g, int from, int to) {
+    const auto m = static_cast<std::size_t>(std::max(g.samples, 0));
+    const auto first = static_cast<std::size_t>(from) * m;
+    const double* data = g.values.data() + std::min(first, g.values.size());
+    return {data, g.values.size() - std::min(first, g.values.size()), m, static_cast<std::size_t>(to - from), 1, m,
+            false};
 }
 
-Json gof_json(const GofRecord& g, bool afterEstimation) {
+Json gof_json(const GofRecord& g, bool afterEstimation, Tables& tables) {
     Json j;
     j["samples"] = g.samples;
     j["proposals"] = number(g.proposals);
@@ -319,13 +377,14 @@ Json gof_json(const GofRecord& g, bool afterEstimation) {
     const int e = g.statistics + g.features;
     j["statistics"] = gof_rows(g, 0, q);
     j["features"] = gof_rows(g, q, e);
-    j["simulated"] = g.valuesKept ? gof_samples(g, 0, q) : Json(nullptr);
-    j["simulatedFeatures"] = g.valuesKept ? gof_samples(g, q, e) : Json(nullptr);
+    j["simulated"] = g.valuesKept ? tables.add(gof_samples(g, 0, q)) : Json(nullptr);
+    j["simulatedFeatures"] = g.valuesKept ? tables.add(gof_samples(g, q, e)) : Json(nullptr);
     Json dists = Json::object();
     for (const GofDistribution& d : g.distributions) {
         Json dj;
         dj["observed"] = numbers(d.observed);
-        dj["simulated"] = g.valuesKept ? rows(d.simulated, static_cast<std::size_t>(d.length)) : Json(nullptr);
+        dj["simulated"] =
+            g.valuesKept ? tables.add(rows_table(d.simulated, static_cast<std::size_t>(d.length))) : Json(nullptr);
         dists[d.name] = std::move(dj);
     }
     j["distributions"] = std::move(dists);
@@ -363,7 +422,69 @@ std::optional<std::uint32_t> results_seed(const RunState& s) {
     return s.rng.base_seed();
 }
 
-std::string results_json_text(const RunState& s) {
+std::vector<std::string> results_table_text(const ResultsTable& t, int indent, int threads) {
+    if (t.rows == 0) return {"[]"};
+    // About 20 characters a number; a table of fewer than 2^16 numbers is formed at once.
+    const std::size_t values = t.rows * std::max<std::size_t>(t.flat ? 1 : t.columns, 1);
+    if (threads <= 0) threads = parallel_thread_count();
+    const std::size_t parts =
+        std::max<std::size_t>(1, std::min({static_cast<std::size_t>(threads), t.rows, values / 65536 + 1}));
+    std::vector<std::string> pieces(parts + 2);
+    pieces.front() = "[\n";
+    pieces.back() = std::string(static_cast<std::size_t>(indent), ' ') + "]";
+    auto part = [&](std::size_t k) {
+        const std::size_t r0 = t.rows * k / parts;
+        const std::size_t r1 = t.rows * (k + 1) / parts;
+        std::string& out = pieces[k + 1];
+        out.reserve((r1 - r0) * (values / t.rows) * static_cast<std::size_t>(indent + 28));
+        table_rows(t, r0, r1, indent, out);
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t k = 1; k < parts; ++k) helpers.emplace_back(part, k);
+    part(0);
+    for (std::thread& h : helpers) h.join();
+    return pieces;
+}
+
+namespace {
+
+// The table as a tree, for a document whose text holds a placeholder more than once (a
+// name or path that holds one: the tables then go into the tree itself).
+Json table_json(const ResultsTable& t) {
+    Json out = Json::array();
+    for (std::size_t r = 0; r < t.rows; ++r) {
+        auto value = [&](std::size_t c) {
+            const std::size_t i = r * t.rowStride + c * t.columnStride;
+            return number(i < t.size ? t.data[i] : NAN);
+        };
+        if (t.flat) {
+            out.push_back(value(0));
+            continue;
+        }
+        Json row = Json::array();
+        for (std::size_t c = 0; c < t.columns; ++c) row.push_back(value(c));
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+// Puts the tables into the tree in place of their placeholders.
+void tables_into_tree(Json& j, const Tables& tables) {
+    if (j.is_string()) {
+        const std::string& text = j.get_ref<const std::string&>();
+        const std::string prefix = "\x01quelt-table-";
+        if (text.rfind(prefix, 0) == 0) {
+            const std::size_t k = std::stoul(text.substr(prefix.size()));
+            if (k < tables.tables.size()) j = table_json(tables.tables[k]);
+        }
+    } else if (j.is_structured()) {
+        for (Json& child : j) tables_into_tree(child, tables);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> results_json_pieces(const RunState& s) {
     const RunConfig& c = s.config;
     const RunResults& r = s.results;
     Json j;
@@ -381,9 +502,10 @@ std::string results_json_text(const RunState& s) {
     j["settings"] = settings_json(c);
     j["inputs"] = inputs_json(s);
     j["model"] = model_json(r.model);
-    if (r.simulation) j["simulation"] = simulation_json(*r.simulation);
+    Tables tables;
+    if (r.simulation) j["simulation"] = simulation_json(*r.simulation, tables);
     if (r.estimation) j["estimation"] = estimation_json(*r.estimation);
-    if (r.gof) j["gof"] = gof_json(*r.gof, r.gofAfterEstimation);
+    if (r.gof) j["gof"] = gof_json(*r.gof, r.gofAfterEstimation, tables);
     if (const std::optional<std::string> mended = utf8_mend(j)) {
         warn(strprintf("results file \"%s\": text of the run that is not UTF-8 (first \"%s\", a name or a path "
                        "read from its files) is taken as Latin-1 and written as UTF-8",
@@ -391,7 +513,41 @@ std::string results_json_text(const RunState& s) {
     }
     // Keys are the file's own names; any byte a value could still hold is replaced rather
     // than ending the run at its last step.
-    return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    std::string text = j.dump(2, ' ', false, Json::error_handler_t::replace);
+    // Every placeholder where the tree printed it, in the text's order; its table's text
+    // goes there, indented as the line of its member.
+    std::vector<std::pair<std::size_t, std::size_t>> places;  // (position, table)
+    bool once = true;
+    for (std::size_t k = 0; k < tables.tables.size() && once; ++k) {
+        const std::string quoted = "\"\\u0001quelt-table-" + std::to_string(k) + "\"";
+        const std::size_t at = text.find(quoted);
+        once = at != std::string::npos && text.find(quoted, at + 1) == std::string::npos;
+        places.emplace_back(at, k);
+    }
+    if (!once) {
+        tables_into_tree(j, tables);
+        return {j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n"};
+    }
+    std::sort(places.begin(), places.end());
+    std::vector<std::string> pieces;
+    std::size_t from = 0;
+    for (const auto& [at, k] : places) {
+        const std::size_t line = text.rfind('\n', at);
+        const std::size_t start = line == std::string::npos ? 0 : line + 1;
+        const std::size_t indent = text.find_first_not_of(' ', start) - start;
+        pieces.push_back(text.substr(from, at - from));
+        std::vector<std::string> table = results_table_text(tables.tables[k], static_cast<int>(indent));
+        for (std::string& piece : table) pieces.push_back(std::move(piece));
+        from = text.find('"', at + 1) + 1;
+    }
+    pieces.push_back(text.substr(from) + "\n");
+    return pieces;
+}
+
+std::string results_json_text(const RunState& s) {
+    std::string text;
+    for (const std::string& piece : results_json_pieces(s)) text += piece;
+    return text;
 }
 
 void results_write(const RunState& s) {
@@ -399,7 +555,7 @@ void results_write(const RunState& s) {
     // end, so that a reader never meets half a file.
     const std::string& file = s.names.results;
     const std::string temporary = file + ".tmp";
-    const std::string text = results_json_text(s);
+    const std::vector<std::string> pieces = results_json_pieces(s);
     // A process whose runs write nothing (an MPI rank besides the first) leaves the files of
     // the one that does alone.
     if (!file_output_enabled()) return;
@@ -408,7 +564,10 @@ void results_write(const RunState& s) {
         throw RunError(strprintf("cannot open output file %s for writing: %s", temporary.c_str(),
                                  std::strerror(errno)));
     }
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    bool written = true;
+    for (const std::string& piece : pieces) {
+        written = written && std::fwrite(piece.data(), 1, piece.size(), f) == piece.size();
+    }
     const bool closed = std::fclose(f) == 0;
     if (!written || !closed) {
         const int error = errno;

@@ -67,6 +67,30 @@ std::optional<std::uint32_t> results_seed(const RunState& s);
 // The results file of the run as JSON text (pretty-printed, a line end at the end).
 std::string results_json_text(const RunState& s);
 
+// The same text in pieces, in order (the tables of samples apart, formed on the run's
+// threads): what results_write writes, without joining them.
+std::vector<std::string> results_json_pieces(const RunState& s);
+
+// A table of numbers of the results file: `rows` entries, each an array of `columns`
+// numbers (value (r, c) at data[r x rowStride + c x columnStride]) or, when `flat`, the
+// number (r, 0) itself. An index at or past `size`, and a number that is not finite, are
+// written as null.
+struct ResultsTable {
+    const double* data = nullptr;
+    std::size_t size = 0;
+    std::size_t rows = 0;
+    std::size_t columns = 0;
+    std::size_t rowStride = 0;
+    std::size_t columnStride = 1;
+    bool flat = false;
+};
+
+// The text of the table as the value of an object member whose line is indented `indent`
+// spaces, character for character as the JSON library prints the same array from its
+// tree at that place (numbers in its shortest round-trip form), in pieces to be joined in
+// order; formed on up to `threads` threads (0: the run's thread count) when it is large.
+std::vector<std::string> results_table_text(const ResultsTable& t, int indent, int threads = 0);
+
 // Writes results-<runName>.json (truncating it); throws RunError naming the file when it
 // cannot be written.
 void results_write(const RunState& s);

@@ -67,6 +67,9 @@ protected:
         }
         for (auto& [name, text] : files) {
             if (!is_results_or_trace(name) || name.rfind("results-", 0) != 0) continue;
+            // The file is the text the JSON library prints of its own tree, its tables
+            // of samples (formed apart, on the run's threads) included.
+            EXPECT_EQ(nlohmann::ordered_json::parse(text).dump(2) + "\n", text) << name;
             Json j = Json::parse(text);
             EXPECT_EQ(j.at("chains"), chains);
             EXPECT_EQ(j.at("threads"), threads);
