@@ -332,11 +332,12 @@ int main(int argc, char** argv) {
         ses.push_back(last.se);
         double mc = 0;
         for (double v : last.mcError) mc = std::max(mc, std::isfinite(v) ? v : 0.0);
+        const double distance = e.automatic ? e.automatic->pilotDistance : 0.0;
         std::printf("seed %2d: %s after %d run%s, %.2f s (phases %.2f %.2f %.2f), N1 %.0f, N3 %d, max|t| %.3f, "
-                    "max MC error %.3f\n",
+                    "max MC error %.3f, pilot distance %.2f, phase 2 from subphase %d\n",
                     seed, e.converged ? "converged" : "NOT converged", e.runsDone, e.runsDone == 1 ? "" : "s", sec,
                     last.seconds[0], last.seconds[1], last.seconds[2], last.proposalsPerStep, last.phase3Steps,
-                    last.maxAbsT, mc);
+                    last.maxAbsT, mc, distance, last.phase2FirstSubphase);
     }
     if (estimates.empty()) return 1;
     std::printf("\n%-22s %12s %10s %12s", "effect", "mean est", "SE", "spread/SE");

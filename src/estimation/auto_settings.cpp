@@ -9,6 +9,7 @@
 #include "estimation/pair_census.h"
 #include "network/network_access.h"
 #include "network/network_form.h"
+#include "sampler/chains.h"
 #include "sampler/digraph_sampler.h"
 #include "sampler/graph_sampler.h"
 #include "sampler/sampler_check.h"
@@ -16,13 +17,15 @@
 
 namespace {
 
-// The pilot chain records the statistics every m proposals: kPilotBurn records at each
-// interval length go first, then kPilotRecords are kept. Their autocorrelation time in
-// records must come out at most kPilotRecords / kPilotResolution to be trusted; else m
-// grows fourfold and the pilot goes on, until kPilotBudget proposals are spent.
+// The pilot chains record the statistics every m proposals: kPilotBurn records at each
+// interval length go first, then kPilotRecords are kept on every chain. Their pooled
+// autocorrelation time in records must come out at most kPilotRecords / kPilotResolution
+// to be trusted (every chain then runs at least kPilotResolution times tau, and the K
+// chains together K times that); else m grows fourfold and the pilot goes on, until
+// kPilotBudget proposals are spent on a chain.
 constexpr int kPilotBurn = 50;
-constexpr int kPilotRecords = 400;
-constexpr double kPilotResolution = 20.0;
+constexpr int kPilotRecords = 200;
+constexpr double kPilotResolution = 10.0;
 constexpr double kPilotBudget = 4e8;
 // A pilot whose statistics stray further than this many standard deviations from the
 // observation has run off.
@@ -37,11 +40,23 @@ struct Pilot {
     double tauProposals = 0.0;
     double proposals = 0.0;
     double largestT = 0.0;
+    // sqrt(d' S^-1 d), d the pilot's mean statistics less the observed ones and S their
+    // covariance over the records; NaN when S does not invert (a statistic that never
+    // moved). It bounds how many standard deviations any combination of the means lies
+    // from the observation, and so, near the solution, how many standard errors any
+    // parameter lies from it.
+    double distance = 0.0;
+    int chains = 1;
 };
 
-// The pilot chain at the current parameters, on copies of the networks.
+// The pilot at the current parameters: K chains on copies of the networks, each from the
+// observed ones, chain 0 on the run's generator and chain c >= 1 on a generator seeded
+// from `seed` and c. Every chain takes the same records; their autocorrelations are pooled
+// (mcmc_autocorrelation_time_pooled), so that the K chains measure tau about as well as
+// one chain K times as long would, in the wall time of one.
 template <typename Net>
-Pilot pilot(const SamplerContext<Net>& s, int selector, bool tieNoTie) {
+Pilot pilot(const SamplerContext<Net>& s, int selector, bool tieNoTie, const ChainSettings& chainSettings,
+            std::uint32_t seed) {
     Net a = s.A;
     Net b = s.B;
     std::vector<double> cross = s.cross;
@@ -51,43 +66,84 @@ Pilot pilot(const SamplerContext<Net>& s, int selector, bool tieNoTie) {
         ties = tie_index_make(c);
         c.ties = &ties;
     }
+    ChainSet<Net> chains(c, chainSettings);
+    chains.seed_copies(seed);
+    const int K = chains.size();
     const SamplerStep<Net> step = tieNoTie ? tie_no_tie_step_of<Net>() : sampler_step_of<Net>(selector);
     const ModelCounts& counts = s.stats.counts();
     const auto p = static_cast<std::size_t>(counts.total());
-    std::vector<double> obs(p), z(p);
+    std::vector<double> obs(p);
     estimation_gather_stats(counts, s.A.stats, s.B.stats, s.cross, obs);
     Pilot result;
+    result.chains = K;
     double m = std::max(64.0, static_cast<double>(s.A.n));
+    std::vector<ChainOutput> outputs;
+    const std::size_t records = static_cast<std::size_t>(kPilotRecords);
     for (;;) {
-        std::vector<double> series(p * kPilotRecords);
-        for (int r = -kPilotBurn; r < kPilotRecords; ++r) {
-            for (double k = 0; k < m; k += 1.0) step(c);
-            result.proposals += m;
-            if (r < 0) continue;
-            estimation_gather_stats(counts, a.stats, b.stats, cross, z);
-            std::copy(z.begin(), z.end(), series.begin() + static_cast<std::ptrdiff_t>(r * p));
-        }
+        // Chain k's records: kPilotRecords rows of p statistics in outputs[k].numbers.
+        chains.run(
+            [&](int k, ChainOutput& out) {
+                const SamplerContext<Net>& ck = chains[k];
+                out.numbers.assign(p * records, 0.0);
+                for (int r = -kPilotBurn; r < kPilotRecords; ++r) {
+                    for (double i = 0; i < m; i += 1.0) step(ck);
+                    if (r < 0) continue;
+                    sampler_gather_stats(ck, out.numbers.data() + static_cast<std::size_t>(r) * p);
+                }
+            },
+            outputs);
+        result.proposals += m * (kPilotBurn + kPilotRecords) * K;
         double worst = 0.0;
         result.largestT = 0.0;
+        std::vector<double> mean(p, 0.0);
+        const double total = static_cast<double>(records) * K;
+        for (const ChainOutput& out : outputs) {
+            for (std::size_t r = 0; r < records; ++r) {
+                for (std::size_t j = 0; j < p; ++j) mean[j] += out.numbers[r * p + j];
+            }
+        }
+        for (double& v : mean) v /= total;
+        Matrix<double> S(static_cast<int>(p), static_cast<int>(p), 0.0);
+        for (const ChainOutput& out : outputs) {
+            for (std::size_t r = 0; r < records; ++r) {
+                const double* z = out.numbers.data() + r * p;
+                for (std::size_t i = 0; i < p; ++i) {
+                    for (std::size_t k = 0; k < p; ++k) {
+                        S[static_cast<int>(i)][k] += (z[i] - mean[i]) * (z[k] - mean[k]);
+                    }
+                }
+            }
+        }
+        std::vector<const double*> columns(static_cast<std::size_t>(K));
         for (std::size_t j = 0; j < p; ++j) {
-            const double tau = mcmc_autocorrelation_time(series.data() + j, kPilotRecords, p);
+            for (int k = 0; k < K; ++k) columns[static_cast<std::size_t>(k)] = outputs[static_cast<std::size_t>(k)].numbers.data() + j;
+            const double tau = mcmc_autocorrelation_time_pooled(columns, records, p);
             // A statistic that stayed at its observed value in every record (one the sampler
             // cannot change: its dyads are outside the dyad mode, or the swaps keep it) says
             // nothing of the chain's pace: longer intervals would not move it either, and
             // phase 1 names it. One that moved and came back has not been measured.
             bool stayed = true;
-            for (int r = 0; r < kPilotRecords && stayed; ++r) stayed = series[r * p + j] == obs[j];
+            for (const ChainOutput& out : outputs) {
+                for (std::size_t r = 0; r < records && stayed; ++r) stayed = out.numbers[r * p + j] == obs[j];
+            }
             if (!stayed) worst = std::max(worst, std::isfinite(tau) ? tau : static_cast<double>(kPilotRecords));
-            double mean = 0.0, ss = 0.0;
-            for (int r = 0; r < kPilotRecords; ++r) mean += series[r * p + j];
-            mean /= kPilotRecords;
-            for (int r = 0; r < kPilotRecords; ++r) ss += (series[r * p + j] - mean) * (series[r * p + j] - mean);
-            const double sd = std::sqrt(ss / kPilotRecords);
-            const double t = sd > 0.0 ? std::fabs(obs[j] - mean) / sd : (obs[j] == mean ? 0.0 : 1e9);
+            const double sd = std::sqrt(S[static_cast<int>(j)][j] / total);
+            const double t = sd > 0.0 ? std::fabs(obs[j] - mean[j]) / sd : (obs[j] == mean[j] ? 0.0 : 1e9);
             result.largestT = std::max(result.largestT, t);
         }
+        for (std::size_t i = 0; i < p; ++i) {
+            for (std::size_t k = 0; k < p; ++k) S[static_cast<int>(i)][k] /= total;
+        }
+        result.distance = std::numeric_limits<double>::quiet_NaN();
+        if (matrix_invert_gauss_jordan(S, static_cast<int>(p))) {
+            double q = 0.0;
+            for (std::size_t i = 0; i < p; ++i) {
+                for (std::size_t k = 0; k < p; ++k) q += (mean[i] - obs[i]) * S[static_cast<int>(i)][k] * (mean[k] - obs[k]);
+            }
+            if (std::isfinite(q) && q >= 0.0) result.distance = std::sqrt(q);
+        }
         result.tauProposals = worst * m;
-        if (worst <= kPilotRecords / kPilotResolution || result.proposals * 5.0 > kPilotBudget) return result;
+        if (worst <= kPilotRecords / kPilotResolution || result.proposals / K * 5.0 > kPilotBudget) return result;
         m *= 4.0;
     }
 }
@@ -118,7 +174,7 @@ AutoChoice prepare(EstimationRun<Net>& run, bool valuesGiven) {
     // the automatic mode.
     if (!(formula_proposals(run) > 0.0)) return choice;
     sampler_check_selector(s, run.settings.samplerVariant);
-    s.rng.reseed();
+    const std::uint32_t seed = s.rng.reseed();
     choice.applied = true;
     const ParamVector fallback = run.params;
     choice.start = valuesGiven ? "given" : "log-odds";
@@ -150,16 +206,18 @@ AutoChoice prepare(EstimationRun<Net>& run, bool valuesGiven) {
     // step, not once in D proposals).
     run.settings.tieNoTie = toggles<Net>(run.settings.samplerVariant);
     choice.tieNoTie = run.settings.tieNoTie;
-    Pilot found = pilot(s, run.settings.samplerVariant, run.settings.tieNoTie);
+    Pilot found = pilot(s, run.settings.samplerVariant, run.settings.tieNoTie, run.chains, seed);
     if (choice.start == "pseudo-likelihood" && found.largestT > kPilotRunOff) {
         const ParamVector mple = run.params;
         run.params = fallback;
-        const Pilot other = pilot(s, run.settings.samplerVariant, run.settings.tieNoTie);
+        const Pilot other =
+            pilot(s, run.settings.samplerVariant, run.settings.tieNoTie, run.chains, seed ^ 0x9e3779b9u);
         if (other.largestT < found.largestT) {
             choice.start = "log-odds";
             found.proposals += other.proposals;
             found.tauProposals = other.tauProposals;
             found.largestT = other.largestT;
+            found.distance = other.distance;
         } else {
             run.params = mple;
             found.proposals += other.proposals;
@@ -167,6 +225,10 @@ AutoChoice prepare(EstimationRun<Net>& run, bool valuesGiven) {
     }
     choice.pilotProposals = found.proposals;
     choice.pilotLargestT = found.largestT;
+    choice.pilotDistance = found.distance;
+    choice.pilotChains = found.chains;
+    choice.phase2FirstSubphase = estimation_auto_first_subphase(run.settings.subphaseCount, found.distance);
+    run.settings.phase2FirstSubphase = choice.phase2FirstSubphase;
     choice.autocorrelationProposals = found.tauProposals;
     choice.proposalsPerStep = std::max(1.0, std::ceil(kStepsPerTau * found.tauProposals));
     run.settings.proposalsPerStep = choice.proposalsPerStep;
@@ -187,6 +249,10 @@ AutoChoice estimation_auto_prepare(EstimationRun<SparseGraph>& run, bool valuesG
 }
 AutoChoice estimation_auto_prepare(EstimationRun<SparseDigraph>& run, bool valuesGiven) {
     return prepare(run, valuesGiven);
+}
+
+int estimation_auto_first_subphase(int subphases, double distance) {
+    return distance <= kAutoNearDistance ? std::max(0, subphases - 2) : 0;
 }
 
 bool estimation_auto_newton_step(const EstimationRunRecord& record, ParamVector& theta) {
@@ -220,9 +286,16 @@ std::string estimation_auto_text(const AutoChoice& c) {
                          "phase 3 until every t-ratio's Monte Carlo error is at most %.2f\n",
                          start.c_str(), c.pairs, c.pairStates, kAutoMcError);
     }
+    const std::string pilotChains = c.pilotChains > 1 ? strprintf(" on %d chains", c.pilotChains) : std::string();
+    const std::string near =
+        c.phase2FirstSubphase > 0
+            ? strprintf("; phase 2 from subphase %d (the pilot's means lie %.2f standard deviations from the "
+                        "observed statistics)",
+                        c.phase2FirstSubphase, c.pilotDistance)
+            : std::string();
     return strprintf("automatic settings: start from %s; %.0f %sproposals per step (autocorrelation time %.0f "
-                     "proposals, pilot of %.3g proposals); phase 3 until every t-ratio's Monte Carlo error is at "
-                     "most %.2f\n",
+                     "proposals, pilot of %.3g proposals%s)%s; phase 3 until every t-ratio's Monte Carlo error is "
+                     "at most %.2f\n",
                      start.c_str(), c.proposalsPerStep, c.tieNoTie ? "tie/no-tie " : "", c.autocorrelationProposals,
-                     c.pilotProposals, kAutoMcError);
+                     c.pilotProposals, pilotChains.c_str(), near.c_str(), kAutoMcError);
 }

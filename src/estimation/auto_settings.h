@@ -5,12 +5,14 @@
 // Then, before the first run:
 //   - starting values: the maximum pseudo-likelihood estimate (estimation/mple.h) when every
 //     starting value of the model is 0; values given in the file are kept;
-//   - proposals per step: a pilot chain at the starting values, from the observed networks,
-//     measures the integrated autocorrelation time of every statistic in proposals; a step
+//   - proposals per step: a pilot at the starting values, on every chain from the observed
+//     networks, measures the integrated autocorrelation time of every statistic in
+//     proposals (the chains' autocorrelations pooled); a step
 //     is half as many proposals as the slowest statistic's time, so that successive steps
 //     are nearly independent (lag-one correlation about exp(-1)); the multiplication
 //     factor is not used; phase 2, whose update reads the mean of the K chains, takes
-//     steps of N1 / K proposals on each;
+//     steps of N1 / K proposals on each; where the pilot's means lie near the observation
+//     (estimation_auto_first_subphase), phase 2 runs its last two subphases only;
 //   - phase 3 runs at least phase3Steps steps and goes on until the Monte Carlo error of
 //     every t-ratio, sqrt(tau / N3), is at most kAutoMcError, up to kAutoPhase3MaxSteps;
 //   - the runs go on while a run does not converge, up to estimationRuns; every run after
@@ -63,6 +65,9 @@ struct AutoChoice {
     double autocorrelationProposals = 0.0;  // the slowest statistic's tau, in proposals
     double pilotProposals = 0.0;    // proposals the pilot chain made
     double pilotLargestT = 0.0;     // max |obs - mean| / sd over the pilot's statistics
+    double pilotDistance = 0.0;     // sqrt(d' S^-1 d) of the pilot's means; NaN: not known
+    int pilotChains = 1;            // the chains the pilot ran on
+    int phase2FirstSubphase = 0;    // the first subphase phase 2 runs
     // A pair-local model: every step is one exact draw of the census of the pairs' states
     // (estimation/pair_census.h), N1 = 1 and no pilot chain.
     bool pairCensus = false;
@@ -79,6 +84,16 @@ AutoChoice estimation_auto_prepare(EstimationRun<Graph>& run, bool valuesGiven);
 AutoChoice estimation_auto_prepare(EstimationRun<Digraph>& run, bool valuesGiven);
 AutoChoice estimation_auto_prepare(EstimationRun<SparseGraph>& run, bool valuesGiven);
 AutoChoice estimation_auto_prepare(EstimationRun<SparseDigraph>& run, bool valuesGiven);
+
+// The pilot's mean statistics lying at most this far from the observed ones, as
+// sqrt(d' S^-1 d), the start is near the solution: no parameter lies further from it than
+// about this many standard errors.
+inline constexpr double kAutoNearDistance = 0.5;
+
+// The first subphase of phase 2 for a start `distance` from the solution (NaN: not known):
+// near it, only the last two of the `subphases`, whose smaller gains settle the estimates
+// where the larger ones of the first would only come back to them; else 0, all of them.
+int estimation_auto_first_subphase(int subphases, double distance);
 
 // The start of the next automatic run from a record that did not converge: theta + S^-1
 // (obs - mean) when the record has a finite phase-3 inverse and no parameter moves more

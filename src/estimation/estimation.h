@@ -48,6 +48,7 @@ struct EstimationSettings {
     double phase3McError = 0.0;     // above 0: phase 3 grows until every t-ratio's Monte
     int phase3MaxSteps = 0;         // Carlo error is at most this, up to phase3MaxSteps steps
     double phase2ProposalsPerStep = 0.0;  // above 0: N1 of phase 2 alone
+    int phase2FirstSubphase = 0;    // the subphases before it are left out (their gains kept)
     bool tieNoTie = false;          // tie/no-tie proposals (sampler/tie_no_tie.h) in place of
                                     // the toggle step of the sampler selector
     bool pairCensus = false;        // a step is one exact draw of the pairs' states of a
@@ -102,6 +103,7 @@ struct EstimationRunRecord {
     std::vector<double> rhat;
     int phase3Steps = 0;          // the steps phase 3 took
     double proposalsPerStep = 0.0;  // N1
+    int phase2FirstSubphase = 0;    // the first subphase phase 2 ran
     // After a degenerate model: why, in words, and by statistic (phase 1 only).
     std::string degenerateReason;
     EstimationDegeneracy degeneracy;

@@ -31,7 +31,7 @@ double estimation_run_proposals(int p, const EstimationSettings& settings, doubl
     const double step = std::ceil(proposalsPerStep);
     double shared = 3.0 * p + 7.0 + std::max(settings.phase3Steps, settings.phase3MaxSteps);
     double iterations = 0.0;
-    for (int k = 0; k < settings.subphaseCount; ++k) {
+    for (int k = std::max(settings.phase2FirstSubphase, 0); k < settings.subphaseCount; ++k) {
         iterations += std::ceil(std::pow(2.0, 4.0 * k / 3.0) * (p + 7) + 200.0);
     }
     return (shared + iterations * std::max(chains, 1)) * step;

@@ -443,6 +443,10 @@ bool phase2(RunPhases<Net>& ph, const Matrix<double>& D, const ParamVector& star
     float a = settings.initialGain;
     for (int k = 0; k < settings.subphaseCount; ++k) {
         if (k == 1) a *= 2.0f;
+        if (k < settings.phase2FirstSubphase) {
+            a *= 0.5f;
+            continue;
+        }
         r.cf("\n\nSubphase %d started with a valued %f\n", k, static_cast<double>(a));
         const double nkmin = subphase_min(k, p);
         const double nkmax = nkmin + 200.0;
@@ -598,6 +602,7 @@ bool phase3(RunPhases<Net>& ph) {
         record->autocorrelation = tau;
         record->phase3Steps = N3;
         record->proposalsPerStep = ph.N1;
+        record->phase2FirstSubphase = ph.run.settings.phase2FirstSubphase;
         for (int i = 0; i < p; ++i) {
             record->ess.push_back(mcmc_effective_size(tau[i], static_cast<std::size_t>(N3)));
             record->mcError.push_back(mcmc_t_ratio_error(tau[i], static_cast<std::size_t>(N3)));

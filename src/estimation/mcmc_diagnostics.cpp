@@ -11,19 +11,36 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 }  // namespace
 
 double mcmc_autocorrelation_time(const double* first, std::size_t count, std::size_t stride) {
-    if (count < 4 || first == nullptr) return kNaN;
-    const auto at = [&](std::size_t i) { return first[i * stride]; };
-    double mean = 0.0;
-    for (std::size_t i = 0; i < count; ++i) mean += at(i);
-    mean /= static_cast<double>(count);
-    std::vector<double> x(count);
-    for (std::size_t i = 0; i < count; ++i) x[i] = at(i) - mean;
+    return mcmc_autocorrelation_time_pooled({first}, count, stride);
+}
+
+double mcmc_autocorrelation_time_pooled(const std::vector<const double*>& firsts, std::size_t count,
+                                        std::size_t stride) {
+    if (count < 4 || firsts.empty()) return kNaN;
+    for (const double* f : firsts) {
+        if (f == nullptr) return kNaN;
+    }
+    const std::size_t K = firsts.size();
+    // Chain k's values about its own mean at x[k * count + i].
+    std::vector<double> x(K * count);
+    for (std::size_t k = 0; k < K; ++k) {
+        const double* first = firsts[k];
+        double mean = 0.0;
+        for (std::size_t i = 0; i < count; ++i) mean += first[i * stride];
+        mean /= static_cast<double>(count);
+        for (std::size_t i = 0; i < count; ++i) x[k * count + i] = first[i * stride] - mean;
+    }
     // Autocovariance at lag k, divisor N (the estimator that keeps the sequence positive
-    // definite).
-    const auto autocovariance = [&](std::size_t k) {
-        double sum = 0.0;
-        for (std::size_t i = 0; i + k < count; ++i) sum += x[i] * x[i + k];
-        return sum / static_cast<double>(count);
+    // definite), averaged over the chains.
+    const auto autocovariance = [&](std::size_t lag) {
+        double total = 0.0;
+        for (std::size_t k = 0; k < K; ++k) {
+            const double* v = x.data() + k * count;
+            double sum = 0.0;
+            for (std::size_t i = 0; i + lag < count; ++i) sum += v[i] * v[i + lag];
+            total += sum / static_cast<double>(count);
+        }
+        return total / static_cast<double>(K);
     };
     const double c0 = autocovariance(0);
     if (!(c0 > 0.0) || !std::isfinite(c0)) return kNaN;
@@ -37,7 +54,7 @@ double mcmc_autocorrelation_time(const double* first, std::size_t count, std::si
         sum += pair;
     }
     const double tau = (2.0 * sum - c0) / c0;
-    return std::max(tau, 1.0 / static_cast<double>(count));
+    return std::max(tau, 1.0 / static_cast<double>(count * K));
 }
 
 double mcmc_autocorrelation_time(const std::vector<double>& series) {

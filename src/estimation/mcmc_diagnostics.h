@@ -20,6 +20,16 @@
 double mcmc_autocorrelation_time(const double* first, std::size_t count, std::size_t stride = 1);
 double mcmc_autocorrelation_time(const std::vector<double>& series);
 
+// tau of K chains of one statistic together, each of `count` values `stride` apart from
+// firsts[k]: every chain is centred on its own mean, the autocovariances at each lag are
+// averaged over the chains, and the initial monotone sequence runs on the averages (K
+// chains of N draws estimate tau about as well as one chain of K N draws, without
+// reading the distance between the chains as correlation). One chain gives
+// mcmc_autocorrelation_time. NaN for no chain, fewer than 4 values or no variation within
+// the chains.
+double mcmc_autocorrelation_time_pooled(const std::vector<const double*>& firsts, std::size_t count,
+                                        std::size_t stride = 1);
+
 // N / tau; NaN when tau is.
 double mcmc_effective_size(double tau, std::size_t count);
 

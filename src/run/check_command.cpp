@@ -518,8 +518,9 @@ void Checker::describe() {
             } else {
                 o += "  proposals: toggles become tie/no-tie proposals (every other one takes a present tie away),\n"
                      "    which sample the same distribution; swaps stay as they are\n";
-                o += "  proposals per step: half the slowest autocorrelation time of a pilot chain at the start;\n"
-                     "    the multiplication factor is not used\n";
+                o += "  proposals per step: half the slowest autocorrelation time of a pilot at the start, on\n"
+                     "    every chain; the multiplication factor is not used\n";
+                o += "  phase 2: its last two subphases only, where the pilot finds the start near the solution\n";
             }
             o += strprintf("  phase 3: at least %d steps, more until the Monte Carlo error of every t-ratio is at most "
                            "%.2f (at most %d steps)\n",

@@ -262,6 +262,7 @@ Json estimation_run_json(const EstimationRunRecord& r, int number1) {
     j["seconds"] = std::move(sec);
     j["phase3Steps"] = r.phase3Steps;
     j["proposalsPerStep"] = number(r.proposalsPerStep);
+    j["phase2FirstSubphase"] = r.phase2FirstSubphase;
     return j;
 }
 
@@ -319,6 +320,9 @@ Json estimation_json(const EstimationResults& e) {
         aj["proposalsPerStep"] = number(a.proposalsPerStep);
         aj["autocorrelationProposals"] = number(a.autocorrelationProposals);
         aj["pilotProposals"] = number(a.pilotProposals);
+        aj["pilotChains"] = a.pilotChains;
+        aj["pilotDistance"] = a.pairCensus ? Json(nullptr) : number(a.pilotDistance);
+        aj["phase2FirstSubphase"] = a.phase2FirstSubphase;
         aj["mcErrorTarget"] = kAutoMcError;
         if (a.start == "pseudo-likelihood") {
             Json mj;

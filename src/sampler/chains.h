@@ -61,6 +61,16 @@ public:
         }
     }
 
+    // Seeds chains 1 to K - 1 with rng_chain_seed(seed, c) and leaves chain 0's generator
+    // alone: for work on copies of a run's networks that draws from the run's generator
+    // without a reseeding point of its own.
+    void seed_copies(std::uint32_t seed) {
+        for (int c = 1; c < count_; ++c) {
+            const std::unique_ptr<Copy>& copy = copies_[static_cast<std::size_t>(c - 1)];
+            if (copy) copy->rng.seed(rng_chain_seed(seed, c));
+        }
+    }
+
     // One round: work(c, outputs[c]) for every chain, outputs in chain order.
     void run(const ChainWork& work, std::vector<ChainOutput>& outputs) {
         if (executor_ != nullptr) {

@@ -15,6 +15,7 @@
 #include "estimation_test_support.h"
 #include "run/config.h"
 #include "run/config_writer.h"
+#include "run/driver.h"
 #include "run/tasks.h"
 #include "network/network_access.h"
 
@@ -82,6 +83,54 @@ TEST(McmcDiagnostics, AutocorrelationTimeOfKnownChains) {
     // Too short, or never varying: no time.
     EXPECT_TRUE(std::isnan(mcmc_autocorrelation_time(std::vector<double>{1, 2, 3})));
     EXPECT_TRUE(std::isnan(mcmc_autocorrelation_time(std::vector<double>(50, 7.0))));
+}
+
+TEST(McmcDiagnostics, PooledAutocorrelationTime) {
+    // One chain is the single-chain estimate, bit for bit.
+    const std::vector<double> one = ar1(0.7, 300, 5);
+    EXPECT_EQ(mcmc_autocorrelation_time_pooled({one.data()}, one.size()), mcmc_autocorrelation_time(one));
+    // The definition written out for two short chains: each centred on its own mean, the
+    // autocovariances averaged, then the monotone sequence.
+    const std::vector<double> a = {1, 2, 3, 4, 5, 4, 3, 2, 1, 2};
+    const std::vector<double> b = {9, 7, 8, 9, 10, 9, 8, 7, 8, 9};
+    {
+        const std::size_t n = a.size();
+        double ma = 0, mb = 0;
+        for (std::size_t i = 0; i < n; ++i) ma += a[i], mb += b[i];
+        ma /= n;
+        mb /= n;
+        std::vector<double> c(n, 0.0);
+        for (std::size_t k = 0; k < n; ++k) {
+            for (std::size_t i = 0; i + k < n; ++i) c[k] += (a[i] - ma) * (a[i + k] - ma) + (b[i] - mb) * (b[i + k] - mb);
+            c[k] /= 2.0 * n;
+        }
+        double sum = 0, last = 1e300;
+        for (std::size_t m = 0; 2 * m + 1 < n; ++m) {
+            double g = c[2 * m] + c[2 * m + 1];
+            if (g <= 0) break;
+            g = std::min(g, last);
+            last = g;
+            sum += g;
+        }
+        EXPECT_NEAR(mcmc_autocorrelation_time_pooled({a.data(), b.data()}, n), (2 * sum - c[0]) / c[0], 1e-12);
+    }
+    // Chains about different means: the distance between them is not correlation.
+    std::vector<const double*> firsts;
+    std::vector<std::vector<double>> chains;
+    for (unsigned k = 0; k < 8; ++k) {
+        chains.push_back(ar1(0.5, 2000, 10 + k));
+        for (double& v : chains.back()) v += 100.0 * k;
+    }
+    for (const std::vector<double>& c : chains) firsts.push_back(c.data());
+    EXPECT_NEAR(mcmc_autocorrelation_time_pooled(firsts, 2000), 3.0, 0.3);
+    // A strided column and chains that never vary.
+    std::vector<double> two(2 * a.size());
+    for (std::size_t i = 0; i < a.size(); ++i) two[2 * i + 1] = a[i];
+    EXPECT_DOUBLE_EQ(mcmc_autocorrelation_time_pooled({two.data() + 1, two.data() + 1}, a.size(), 2),
+                     mcmc_autocorrelation_time_pooled({a.data(), a.data()}, a.size()));
+    const std::vector<double> flat(20, 3.0);
+    EXPECT_TRUE(std::isnan(mcmc_autocorrelation_time_pooled({flat.data(), flat.data()}, flat.size())));
+    EXPECT_TRUE(std::isnan(mcmc_autocorrelation_time_pooled({}, 20)));
 }
 
 TEST(McmcDiagnostics, ErrorsSizesAndRhat) {
@@ -276,6 +325,74 @@ TEST_F(AutoModeTest, StatisticsTheSamplerCannotChangeDoNotHoldThePilotUp) {
     EXPECT_LT(e["automatic"]["pilotProposals"].get<double>(), 1e6);
     EXPECT_TRUE(e["runs"].back()["degenerate"].get<bool>()) << e["runs"];
     EXPECT_NE(e.dump().find("did not vary"), std::string::npos) << e.dump();
+}
+
+TEST(AutoSettings, PhaseTwoLeavesOutItsFirstSubphasesOnlyNearTheSolution) {
+    struct Case {
+        int subphases;
+        double distance;
+        int first;
+    };
+    const Case cases[] = {
+        {5, 0.0, 3}, {5, kAutoNearDistance, 3}, {5, 0.51, 0}, {5, NAN, 0}, {4, 0.2, 2}, {2, 0.2, 0}, {1, 0.2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.subphases << " subphases, distance " << c.distance);
+        EXPECT_EQ(estimation_auto_first_subphase(c.subphases, c.distance), c.first);
+    }
+}
+
+// A model the pilot measures (a star: not pair-local) on a small fixture. The pilot runs on
+// every chain, so its figures, the choice of phase 2's first subphase and the estimates
+// repeat for a seed and K on any number of threads. A near start leaves phase 2's first
+// subphases out and keeps the gains of those it runs.
+TEST_F(AutoModeTest, PilotOnEveryChainAndPhaseTwoFromANearStart) {
+    const int n = 16;
+    const fs::path a = dir() / "A.txt", b = dir() / "B.txt";
+    write_network(a, n, 40, true, 8);
+    write_network(b, n, 30, true, 9);
+    ModelSpec spec = model_of(NetworkKind::Directed);
+    spec.effect(idx(DEff::ArcA), 0.0).effect(idx(DEff::ReciprocityA), 0.0).effect(idx(DEff::InStar2A), 0.0)
+        .effect(idx(DEff::ArcB), 0.0).effect(idx(DEff::ArcAB), 0.0);
+    EstimationTail tail;
+    tail.subphases = 4;
+    tail.phase3 = 100;
+    tail.runs = 2;
+    const fs::path config = write_config("c.txt", estimation_config(spec, n, a, b, tail) + "Automatic 1\n");
+    auto fit = [&](int threads) {
+        clear_outputs();
+        std::FILE* console = std::fopen((dir() / "console.txt").c_str(), "w");
+        EXPECT_NE(console, nullptr);
+        RunOptions options{7, console, false};
+        options.threads = threads;
+        options.chainsFromEnvironment = false;
+        int status = -1;
+        const std::string err = captured_stderr([&] { status = run_driver(config.string(), options); });
+        std::fclose(console);
+        EXPECT_EQ(status, 0) << err;
+        nlohmann::json j = nlohmann::json::parse(output("results-t.json"));
+        j.erase("threads");
+        for (nlohmann::json& r : j["estimation"]["runs"]) r.erase("seconds");
+        return j;
+    };
+    const nlohmann::json one = fit(1);
+    const std::string report = estimation_file();
+    EXPECT_EQ(fit(4), one);
+    const nlohmann::json& automatic = one["estimation"]["automatic"];
+    EXPECT_EQ(automatic["pilotChains"], kAutoChains);
+    ASSERT_TRUE(automatic["pilotDistance"].is_number()) << automatic;
+    const int first = automatic["phase2FirstSubphase"].get<int>();
+    EXPECT_EQ(first, estimation_auto_first_subphase(4, automatic["pilotDistance"].get<double>()));
+    // This fixture's pseudo-likelihood start is near: phase 2 runs subphases 2 and 3, at
+    // the gains they take after the first two (0.1, doubled, then halved at every end).
+    ASSERT_EQ(first, 2) << automatic;
+    EXPECT_EQ(one["estimation"]["runs"][0]["phase2FirstSubphase"], 2);
+    const std::string run1 = report.substr(0, report.find("*STOCHASTIC APPROXIMATION RUN 2"));
+    EXPECT_EQ(run1.find("Subphase 0 started"), std::string::npos) << run1;
+    EXPECT_EQ(run1.find("Subphase 1 started"), std::string::npos) << run1;
+    EXPECT_NE(run1.find("Subphase 2 started with a valued 0.050000"), std::string::npos) << run1;
+    EXPECT_NE(run1.find("Subphase 3 started with a valued 0.025000"), std::string::npos) << run1;
+    EXPECT_NE(read_file(dir() / "console.txt").find("phase 2 from subphase 2"), std::string::npos);
 }
 
 // The noise keys match a direct computation on the trace file's phase-3 rows.
