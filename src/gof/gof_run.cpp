@@ -219,13 +219,13 @@ void run_gof(const GofRun<Net>& run) {
 
     // 1. The sample, the chains from the observed networks, and the generators seeded for
     // the run.
+    // 2. The observed values, from a description of the observed networks, made while the
+    // other chains' copies of them are made.
     const int m = gof_sample_count(proposals, interval);
-    ChainSet<Net> chains(s, run.chains);
+    std::array<NetworkDescription, 2> observed;
+    ChainSet<Net> chains(s, run.chains, [&] { observed = describe_pair(s.A, s.B); });
     chains.reseed();
     GofSample sample = gof_sample_create(q, features, m);
-
-    // 2. The observed values, from a description of the observed networks.
-    const std::array<NetworkDescription, 2> observed = describe_pair(s.A, s.B);
     store_statistics(s, sample.observed.data(), 1);
     store_features(observed, sample.observed.data() + q, 1);
     sample.observedQuartiles[0] = gof_geodesic_quartiles(observed[0]);

@@ -334,11 +334,12 @@ void graph_pair_stats(const StatContext& ctx, Net& A, Net& B, std::vector<double
     if (c.covariateNetworks > 0) graph_covariate_stats(ctx, A, B, cross);
 }
 
-// After the burn-in: the statistics of every chain's pair counted again, chain 0's as the
-// task has always done (its console lines included), the others' in their own round and
-// silently.
+// The burn-in of every chain from the random starting networks, then the statistics of
+// every chain's pair counted again: chain 0's as the task has always done (its console
+// lines included) once every chain is burnt in, the others' silently, each right after
+// its own burn-in on its own thread.
 template <typename Net>
-void simulation_recount(RunState& s, const StatContext& ctx, ChainSet<Net>& chains) {
+void simulation_burn_in(RunState& s, const StatContext& ctx, ChainSet<Net>& chains, double burnIn) {
     auto recount = [&](const SamplerContext<Net>& chain, Console& console) {
         if constexpr (kDirectedNet<Net>) {
             (void)console;
@@ -348,16 +349,13 @@ void simulation_recount(RunState& s, const StatContext& ctx, ChainSet<Net>& chai
             graph_pair_stats(ctx, chain.A, chain.B, chain.cross, console, false);
         }
     };
+    burn_in_chains(chains, s.config.samplerVariant, burnIn, &s.progress, [&](int c) {
+        if (c == 0) return;
+        Console silent(s.console.stream(), true);
+        recount(chains[c], silent);
+    });
     // Chain 0 is the sampler's context over the task's networks and cross-network vector.
     recount(chains[0], s.console);
-    std::vector<ChainOutput> outputs;
-    chains.run(
-        [&](int c, ChainOutput&) {
-            if (c == 0) return;
-            Console silent(s.console.stream(), true);
-            recount(chains[c], silent);
-        },
-        outputs);
 }
 
 // The statistics of the networks a task starts from, with what the kind reports of them:
@@ -396,10 +394,8 @@ void simulation_task_of(TextReader& in, RunState& s) {
     }
     task_start_stats(s, ctx, nets, true);
     s.progress.task(0, 0, std::max(c.burnIn, 0.0) + std::max(c.proposalCount, 0.0));
-    // Every chain burns in from the random starting networks.
     ChainSet<Net> chains(sampler, run_chain_settings(s));
-    burn_in_chains(chains, c.samplerVariant, c.burnIn, &s.progress);
-    simulation_recount(s, ctx, chains);
+    simulation_burn_in(s, ctx, chains, c.burnIn);
 
     const SimulationFiles files = task_simulation_files(s.names);
     s.results.model = results_model_entries(s.model, s.data, s.params);

@@ -15,6 +15,7 @@
 // round's work for chain c touches chain c alone and hands its results back in its
 // ChainOutput; callers combine the outputs in chain order. A set with no executor runs its
 // rounds chain after chain on the calling thread.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,15 +32,29 @@ struct ChainSettings {
 template <typename Net>
 class ChainSet {
 public:
-    // count below 1 counts as 1.
-    ChainSet(const SamplerContext<Net>& first, const ChainSettings& settings)
+    // count below 1 counts as 1. The copies are made in a round of the executor, each
+    // chain's on the thread that takes it (their pages first touched there); `alongside`,
+    // when given, is done in chain 0's place in that round (once, wherever chain 0 is not
+    // made: after the round), and may read chain 0 but not change it.
+    ChainSet(const SamplerContext<Net>& first, const ChainSettings& settings,
+             const std::function<void()>& alongside = {})
         : first_(first), executor_(settings.executor), count_(settings.count < 1 ? 1 : settings.count) {
         copies_.resize(static_cast<std::size_t>(count_ - 1));
-        for (int c = 1; c < count_; ++c) {
-            if (executor_ == nullptr || executor_->owns(c)) {
-                copies_[static_cast<std::size_t>(c - 1)] = std::make_unique<Copy>(first);
-            }
+        if (count_ == 1) {
+            if (alongside) alongside();
+            return;
         }
+        std::vector<ChainOutput> outputs;
+        run(
+            [&](int c, ChainOutput&) {
+                if (c == 0) {
+                    if (alongside) alongside();
+                } else if (executor_ == nullptr || executor_->owns(c)) {
+                    copies_[static_cast<std::size_t>(c - 1)] = std::make_unique<Copy>(first);
+                }
+            },
+            outputs);
+        if (alongside && executor_ != nullptr && !executor_->owns(0)) alongside();
     }
     ChainSet(const ChainSet&) = delete;
     ChainSet& operator=(const ChainSet&) = delete;

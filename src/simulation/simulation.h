@@ -10,6 +10,7 @@
 // Before the first step of a burn-in or run the caller makes sure that a step can find a
 // dyad (digraph_sampler_check / graph_sampler_check), once per task. A file that cannot be
 // opened or written ends the run with a RunError naming it.
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -107,13 +108,16 @@ void burn_in(const SamplerContext<SparseGraph>& s, int samplerVariant, double bu
 
 // The burn-in of every chain of a set from where it stands, as burn_in does for one: the
 // chains reseeded (ChainSet::reseed), then `burnIn` proposals each, in parallel. A progress
-// line shows chain 0's.
+// line shows chain 0's. `after`, when given, is done by every chain c right after its
+// burn-in, on the chain's thread (it may touch chain c alone).
+using ChainAfterBurnIn = std::function<void(int chain)>;
 template <typename Net>
-void burn_in_chains(ChainSet<Net>& chains, int samplerVariant, double burnIn, ProgressLine* progress = nullptr);
-extern template void burn_in_chains(ChainSet<Graph>&, int, double, ProgressLine*);
-extern template void burn_in_chains(ChainSet<Digraph>&, int, double, ProgressLine*);
-extern template void burn_in_chains(ChainSet<SparseGraph>&, int, double, ProgressLine*);
-extern template void burn_in_chains(ChainSet<SparseDigraph>&, int, double, ProgressLine*);
+void burn_in_chains(ChainSet<Net>& chains, int samplerVariant, double burnIn, ProgressLine* progress = nullptr,
+                    const ChainAfterBurnIn& after = {});
+extern template void burn_in_chains(ChainSet<Graph>&, int, double, ProgressLine*, const ChainAfterBurnIn&);
+extern template void burn_in_chains(ChainSet<Digraph>&, int, double, ProgressLine*, const ChainAfterBurnIn&);
+extern template void burn_in_chains(ChainSet<SparseGraph>&, int, double, ProgressLine*, const ChainAfterBurnIn&);
+extern template void burn_in_chains(ChainSet<SparseDigraph>&, int, double, ProgressLine*, const ChainAfterBurnIn&);
 
 // One recorded run: reseeds the generator, appends the parameter echo (P and K), starts the
 // statistic and accept files afresh, appends the header lines of the switched-on

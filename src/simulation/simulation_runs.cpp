@@ -238,7 +238,8 @@ void run_simulation(const SimulationRun<Net>& run) {
 }  // namespace
 
 template <typename Net>
-void burn_in_chains(ChainSet<Net>& chains, int samplerVariant, double burnIn, ProgressLine* progress) {
+void burn_in_chains(ChainSet<Net>& chains, int samplerVariant, double burnIn, ProgressLine* progress,
+                    const ChainAfterBurnIn& after) {
     chains.reseed();
     const SamplerStep<Net> step = sampler_step_of<Net>(samplerVariant);
     if (progress != nullptr && !progress->active()) progress = nullptr;
@@ -256,6 +257,7 @@ void burn_in_chains(ChainSet<Net>& chains, int samplerVariant, double burnIn, Pr
                     if (line != nullptr) line->update(static_cast<double>(t + 1));
                 }
             }
+            if (after) after(c);
         },
         outputs);
     if (progress != nullptr) progress->clear();
@@ -298,7 +300,7 @@ void simulation_run(const SimulationRun<SparseDigraph>& run) { run_simulation(ru
 
 void simulation_run(const SimulationRun<SparseGraph>& run) { run_simulation(run); }
 
-template void burn_in_chains(ChainSet<Graph>&, int, double, ProgressLine*);
-template void burn_in_chains(ChainSet<Digraph>&, int, double, ProgressLine*);
-template void burn_in_chains(ChainSet<SparseGraph>&, int, double, ProgressLine*);
-template void burn_in_chains(ChainSet<SparseDigraph>&, int, double, ProgressLine*);
+template void burn_in_chains(ChainSet<Graph>&, int, double, ProgressLine*, const ChainAfterBurnIn&);
+template void burn_in_chains(ChainSet<Digraph>&, int, double, ProgressLine*, const ChainAfterBurnIn&);
+template void burn_in_chains(ChainSet<SparseGraph>&, int, double, ProgressLine*, const ChainAfterBurnIn&);
+template void burn_in_chains(ChainSet<SparseDigraph>&, int, double, ProgressLine*, const ChainAfterBurnIn&);

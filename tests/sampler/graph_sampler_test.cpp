@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "changestats/graph_test_support.h"
+#include "sampler/chains.h"
 #include "sampler/graph_sampler.h"
 
 namespace {
@@ -322,5 +323,60 @@ INSTANTIATE_TEST_SUITE_P(
                   "within the permitted dyads"},
         CheckCase{"SwapPermittedOneFree", 4, 3, S, {{0, 1}}, {}, Edges{{0, 1}, {2, 3}}, Edges{}, nullptr}),
     [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+
+// An executor that makes and runs only the chains of one parity, as a rank of a job
+// spread over two places does.
+class HalfExecutor final : public ChainExecutor {
+public:
+    explicit HalfExecutor(int parity) : parity_(parity) {}
+    int threads() const override { return 1; }
+    bool owns(int chain) const override { return chain % 2 == parity_; }
+    void run(int chains, const ChainWork& work, std::vector<ChainOutput>& outputs) override {
+        outputs.resize(static_cast<std::size_t>(chains));
+        for (int c = 0; c < chains; ++c) {
+            if (owns(c)) work(c, outputs[static_cast<std::size_t>(c)]);
+        }
+    }
+
+private:
+    int parity_;
+};
+
+// The chains' copies, made on the threads of the executor's round: every chain made here
+// holds chain 0's networks, statistics and vectors in storage of its own; the work done
+// alongside runs once on every executor, whether chain 0 is made here or not, and chain 0
+// is as it was.
+TEST(ChainSetCopies, EveryChainMadeHereStartsAsChainZeroAndTheWorkAlongsideRunsOnce) {
+    Rng rng;
+    rng.seed(31);
+    auto owned = random_chain(rng, 23, 0, 0.05);
+    Chain& chain = *owned;
+    const SamplerContext<Graph> first = chain.ctx();
+    ThreadChainPool one(1), three(3), eight(8);
+    HalfExecutor even(0), odd(1);
+    for (ChainExecutor* executor : std::vector<ChainExecutor*>{nullptr, &one, &three, &eight, &even, &odd}) {
+        for (int count : {1, 2, 7}) {
+            int calls = 0;
+            ChainSet<Graph> chains(first, ChainSettings{count, executor}, [&] { ++calls; });
+            EXPECT_EQ(calls, 1) << count << " chains";
+            ASSERT_EQ(chains.size(), count);
+            for (int c = 1; c < count; ++c) {
+                if (executor != nullptr && !executor->owns(c)) continue;
+                const SamplerContext<Graph>& copy = chains[c];
+                EXPECT_NE(&copy.A, &first.A);
+                EXPECT_NE(copy.cross.data(), first.cross.data());
+                EXPECT_EQ(copy.A.edgeCount, first.A.edgeCount) << "chain " << c;
+                EXPECT_EQ(copy.A.degree, first.A.degree) << "chain " << c;
+                EXPECT_EQ(copy.B.degree, first.B.degree) << "chain " << c;
+                EXPECT_EQ(copy.A.stats, first.A.stats) << "chain " << c;
+                EXPECT_EQ(copy.B.stats, first.B.stats) << "chain " << c;
+                EXPECT_EQ(copy.cross, first.cross) << "chain " << c;
+                EXPECT_TRUE(copy.A.sharedPartners == first.A.sharedPartners) << "chain " << c;
+                EXPECT_EQ(copy.change.size(), first.change.size());
+            }
+            EXPECT_EQ(&chains[0].A, &first.A);
+        }
+    }
+}
 
 }  // namespace
