@@ -177,17 +177,6 @@ enum class SparseCounts { Kept, OnDemand };
 
 // ---- Sorted neighbour lists -------------------------------------------------------------
 
-// A short list is scanned without branches on the values (the position of x is the number
-// of smaller entries); a long one is searched by halves.
-inline bool sorted_contains(std::span<const int> list, int x) {
-    if (list.size() <= 32) {
-        std::size_t below = 0;
-        for (int v : list) below += v < x;
-        return below < list.size() && list[below] == x;
-    }
-    return std::binary_search(list.begin(), list.end(), x);
-}
-
 // Lists up to this length are intersected by comparing every pair of entries, which the
 // compiler turns into vector compares without branches; a merge of two short lists is
 // bound by the chain from each load to the next position and costs several times more.
@@ -219,6 +208,140 @@ inline bool short_has(std::span<const int> list, int x) {
     return short_count(list, x) != 0;
 }
 
+// A short list is tested without branches on the values (four entries at a time with
+// SSE2); a long one is searched by halves.
+inline bool sorted_contains(std::span<const int> list, int x) {
+    if (list.size() <= kShortList) return short_has(list, x);
+    return std::binary_search(list.begin(), list.end(), x);
+}
+
+#if defined(__SSE2__)
+// Intersections with a short list b of 1 to kShortList entries held as K = ceil(|b| / 4)
+// blocks of four lanes, each entry in exactly one lane: the last block is b's last four
+// entries, its lanes that repeat the block before it (or, for fewer than four entries, lie
+// past the list) set to -1, which no actor number equals. Every entry x of the other list
+// is compared with all K blocks, without a branch on the values, and the hits are
+// counted or merely noticed; a visit of the common entries asks for the hits of each x.
+// O(|a| K). Always inlined: each is a few instructions per entry, and the calls that the
+// compiler left out of line cost as much as the compares.
+namespace short_blocks {
+
+[[gnu::always_inline]] inline __m128i load(const int* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+template <int K>
+struct Blocks {
+    __m128i v[K];
+
+    [[gnu::always_inline]] explicit Blocks(std::span<const int> b) {
+        const int n = static_cast<int>(b.size());
+        const int* p = b.data();
+        if (n < 4) {
+            v[0] = _mm_setr_epi32(p[0], n > 1 ? p[1] : -1, n > 2 ? p[2] : -1, -1);
+            return;
+        }
+        for (int k = 0; k + 1 < K; ++k) v[k] = load(p + 4 * k);
+        // Lanes 0 to 4K - n - 1 of the last block repeat entries of the block before it.
+        const __m128i repeated = _mm_cmpgt_epi32(_mm_set1_epi32(4 * K - n), _mm_setr_epi32(0, 1, 2, 3));
+        v[K - 1] = _mm_or_si128(load(p + n - 4), repeated);
+    }
+
+    // -1 in the lane of b that equals x, 0 elsewhere.
+    [[gnu::always_inline]] __m128i hits(int x) const {
+        const __m128i vx = _mm_set1_epi32(x);
+        __m128i h = _mm_cmpeq_epi32(vx, v[0]);
+        for (int k = 1; k < K; ++k) h = _mm_or_si128(h, _mm_cmpeq_epi32(vx, v[k]));
+        return h;
+    }
+};
+
+template <int K>
+[[gnu::always_inline]] inline int count(std::span<const int> a, std::span<const int> b) {
+    const Blocks<K> blocks(b);
+    // One sum per block, so that the additions of one entry do not wait on each other.
+    __m128i sum[K];
+    for (int k = 0; k < K; ++k) sum[k] = _mm_setzero_si128();
+    for (int x : a) {
+        const __m128i vx = _mm_set1_epi32(x);
+        for (int k = 0; k < K; ++k) sum[k] = _mm_sub_epi32(sum[k], _mm_cmpeq_epi32(vx, blocks.v[k]));
+    }
+    for (int k = 1; k < K; ++k) sum[0] = _mm_add_epi32(sum[0], sum[k]);
+    sum[0] = _mm_add_epi32(sum[0], _mm_shuffle_epi32(sum[0], 0x4e));
+    sum[0] = _mm_add_epi32(sum[0], _mm_shuffle_epi32(sum[0], 0xb1));
+    return _mm_cvtsi128_si32(sum[0]);
+}
+
+template <int K>
+[[gnu::always_inline]] inline bool any(std::span<const int> a, std::span<const int> b) {
+    const Blocks<K> blocks(b);
+    __m128i seen[K];
+    for (int k = 0; k < K; ++k) seen[k] = _mm_setzero_si128();
+    for (int x : a) {
+        const __m128i vx = _mm_set1_epi32(x);
+        for (int k = 0; k < K; ++k) seen[k] = _mm_or_si128(seen[k], _mm_cmpeq_epi32(vx, blocks.v[k]));
+    }
+    for (int k = 1; k < K; ++k) seen[0] = _mm_or_si128(seen[0], seen[k]);
+    return _mm_movemask_epi8(seen[0]) != 0;
+}
+
+template <int K, typename F>
+[[gnu::always_inline]] inline void for_each(std::span<const int> a, std::span<const int> b, F&& f) {
+    const Blocks<K> blocks(b);
+    for (int x : a)
+        if (_mm_movemask_epi8(blocks.hits(x)) != 0) f(x);
+}
+
+// Calls op.template operator()<K>() for K = ceil(n / 4), n from 1 to kShortList.
+template <typename Op>
+inline auto by_blocks(std::size_t n, Op&& op) {
+    static_assert(kShortList == 32);
+    switch ((n + 3) / 4) {
+        case 1: return op.template operator()<1>();
+        case 2: return op.template operator()<2>();
+        case 3: return op.template operator()<3>();
+        case 4: return op.template operator()<4>();
+        case 5: return op.template operator()<5>();
+        case 6: return op.template operator()<6>();
+        case 7: return op.template operator()<7>();
+        default: return op.template operator()<8>();
+    }
+}
+
+}  // namespace short_blocks
+#endif
+
+// |a & b| for a short list b (1 to kShortList entries) and any a. O(|a| |b| / 4).
+inline int short_count_common(std::span<const int> a, std::span<const int> b) {
+#if defined(__SSE2__)
+    return short_blocks::by_blocks(b.size(), [&]<int K>() { return short_blocks::count<K>(a, b); });
+#else
+    int count = 0;
+    for (int x : a) count += short_count(b, x);
+    return count;
+#endif
+}
+
+// Whether a and a short list b (1 to kShortList entries) have an entry in common.
+inline bool short_any_common(std::span<const int> a, std::span<const int> b) {
+#if defined(__SSE2__)
+    return short_blocks::by_blocks(b.size(), [&]<int K>() { return short_blocks::any<K>(a, b); });
+#else
+    for (int x : a)
+        if (short_count(b, x) != 0) return true;
+    return false;
+#endif
+}
+
+// f(x) for every x of a also in the short list b (1 to kShortList entries), in a's order.
+template <typename F>
+inline void short_for_each_common(std::span<const int> a, std::span<const int> b, F&& f) {
+#if defined(__SSE2__)
+    short_blocks::by_blocks(b.size(), [&]<int K>() { short_blocks::for_each<K>(a, b, f); });
+#else
+    for (int x : a)
+        if (short_count(b, x) != 0) f(x);
+#endif
+}
+
 // Calls f(k) for every k in both sorted lists, in increasing order. O(|a| + |b|), or
 // O(|short| log |long|) when one list is more than 16 times longer than the other.
 template <typename F>
@@ -226,8 +349,7 @@ inline void sorted_for_each_common(std::span<const int> a, std::span<const int> 
     if (a.size() > b.size()) std::swap(a, b);
     if (a.empty()) return;
     if (b.size() <= kShortList) {
-        for (int x : a)
-            if (short_has(b, x)) f(x);
+        short_for_each_common(a, b, f);
         return;
     }
     if (a.size() * 16 < b.size()) {
@@ -252,11 +374,8 @@ inline void sorted_for_each_common(std::span<const int> a, std::span<const int> 
 
 inline int sorted_count_common(std::span<const int> a, std::span<const int> b) {
     if (a.size() > b.size()) std::swap(a, b);
-    if (b.size() <= kShortList) {
-        int count = 0;
-        for (int x : a) count += short_has(b, x);
-        return count;
-    }
+    if (a.empty()) return 0;
+    if (b.size() <= kShortList) return short_count_common(a, b);
     if (a.size() * 16 < b.size()) {
         int count = 0;
         sorted_for_each_common(a, b, [&](int) { ++count; });
@@ -271,6 +390,18 @@ inline int sorted_count_common(std::span<const int> a, std::span<const int> b) {
         q += y <= x;
     }
     return count;
+}
+
+// Whether two sorted lists have an entry in common: for short lists (the common case in a
+// sparse network, where most pairs of lists have none) one pass of compares without a
+// branch on the values. O(|a| + |b|).
+inline bool sorted_any_common(std::span<const int> a, std::span<const int> b) {
+    if (a.size() > b.size()) std::swap(a, b);
+    if (a.empty()) return false;
+    if (b.size() <= kShortList) return short_any_common(a, b);
+    bool found = false;
+    sorted_for_each_common(a, b, [&](int) { found = true; });
+    return found;
 }
 
 // Calls f(k, inA, inB) for every k in a or b, in increasing order.
@@ -295,6 +426,14 @@ inline void sorted_for_each_union(std::span<const int> a, std::span<const int> b
 template <typename F>
 inline void sorted_for_each_either_common(std::span<const int> a1, std::span<const int> b1, std::span<const int> a2,
                                           std::span<const int> b2, F&& f) {
+    // Most pairs of lists of a sparse network have no entry in common: when one
+    // intersection is empty the other is visited alone, when both are nothing is.
+    const bool any1 = sorted_any_common(a1, b1), any2 = sorted_any_common(a2, b2);
+    if (!any1 || !any2) {
+        if (any1) sorted_for_each_common(a1, b1, [&](int k) { f(k, true, false); });
+        if (any2) sorted_for_each_common(a2, b2, [&](int k) { f(k, false, true); });
+        return;
+    }
     // The two intersections are produced in increasing order and merged.
     std::size_t p1 = 0, q1 = 0, p2 = 0, q2 = 0;
     const bool short1 = b1.size() <= kShortList, short2 = b2.size() <= kShortList;

@@ -102,12 +102,48 @@ TEST(SortedLists, IntersectionsEqualTheSetIntersectionAtEveryShortLength) {
                     either.push_back(k);
                 });
                 EXPECT_EQ(either, common);
+                EXPECT_EQ(sorted_any_common(a, b), !common.empty());
+                EXPECT_EQ(sorted_contains(b, a.empty() ? 0 : a.front()),
+                          std::binary_search(b.begin(), b.end(), a.empty() ? 0 : a.front()));
                 for (int x : {b.empty() ? 0 : b.front(), b.empty() ? 0 : b.back(), lb >= 5 ? b[lb - 5] : -1,
                               lb >= 4 ? b[lb - 4] : -1, a.empty() ? 0 : a.front(), -1, range})
                     EXPECT_EQ(short_has(b, x), std::binary_search(b.begin(), b.end(), x)) << "x " << x;
             }
             if (testing::Test::HasFailure()) return;
         }
+    }
+}
+
+// Two different pairs of lists, each intersection empty, alone or shared with the other:
+// the visit of (a1 & b1) | (a2 & b2) in increasing order, each k with the pairs it is in.
+TEST(SortedLists, EitherCommonVisitsBothIntersectionsInOrder) {
+    std::mt19937 gen(11);
+    auto sorted_list = [&](int size, int range) {
+        std::set<int> s;
+        std::uniform_int_distribution<int> value(0, range - 1);
+        while (static_cast<int>(s.size()) < size) s.insert(value(gen));
+        return std::vector<int>(s.begin(), s.end());
+    };
+    auto common_of = [](const std::vector<int>& a, const std::vector<int>& b) {
+        std::vector<int> c;
+        std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(c));
+        return c;
+    };
+    for (int round = 0; round < 4000; ++round) {
+        const int range = std::uniform_int_distribution<int>(1, 120)(gen);
+        auto size = [&] { return std::uniform_int_distribution<int>(0, std::min(range, round % 3 == 0 ? 45 : 14))(gen); };
+        const std::vector<int> a1 = sorted_list(size(), range), b1 = sorted_list(size(), range);
+        const std::vector<int> a2 = sorted_list(size(), range), b2 = sorted_list(size(), range);
+        const std::vector<int> c1 = common_of(a1, b1), c2 = common_of(a2, b2);
+        std::vector<std::tuple<int, bool, bool>> expected;
+        std::set<int> all(c1.begin(), c1.end());
+        all.insert(c2.begin(), c2.end());
+        for (int k : all)
+            expected.emplace_back(k, std::binary_search(c1.begin(), c1.end(), k), std::binary_search(c2.begin(), c2.end(), k));
+        std::vector<std::tuple<int, bool, bool>> visited;
+        sorted_for_each_either_common(a1, b1, a2, b2, [&](int k, bool first, bool second) { visited.emplace_back(k, first, second); });
+        ASSERT_EQ(visited, expected) << "round " << round;
+        ASSERT_EQ(sorted_any_common(a1, b1), !c1.empty()) << "round " << round;
     }
 }
 
