@@ -227,8 +227,7 @@ void BM_Parts(benchmark::State& state) {
             accepted += toggle(s);
             continue;
         }
-        const SamplerDyad d = sampler_draw_toggle(s);
-        sampler_look_ahead(s, d);
+        const SamplerDyad d = sampler_draw_looking_ahead(s);
         if (part == 0) {
             sink += d.i ^ d.j;
             s.rng.next();

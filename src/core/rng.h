@@ -50,6 +50,13 @@ public:
     // How many reseeding points have passed.
     std::uint32_t reseed_count() const { return reseeds_; }
 
+    // Where the generator stands in its sequence, and a move to a place taken earlier:
+    // the samplers draw dyads ahead on a copy of the generator and, when a step reaches
+    // the place a copy stood before such a draw, move on to where the draw left the copy
+    // instead of drawing again (the same draws, made once).
+    std::uint64_t position() const { return state_; }
+    void move_to(std::uint64_t position) { state_ = position; }
+
     // Next draw, 0 to 32767.
     int next() {
         state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;

@@ -40,24 +40,7 @@ int sender_swap_step(const SamplerContext<Net>& s) {
 }  // namespace
 
 // O(n / 64 + degree(i) + degree(j)).
-int digraph_toggle_step(const SamplerContext<Digraph>& s) {
-    const SamplerDyad d = sampler_draw_toggle(s);
-    // sampler_look_ahead written out in place: called, though inlined, it made this step
-    // half as slow again at 4,000 actors (243 against 376 ns per proposal, side by side).
-    __builtin_prefetch(&sampler_network(s, d.inA).twoPaths[d.i][d.j]);
-    if (s.A.n >= kDenseLookAheadActors) {
-        Rng ahead = s.rng;
-        ahead.next();
-        const SamplerDyad next = sampler_draw_toggle(s, ahead);
-        const Digraph& ng = sampler_network(s, next.inA);
-        __builtin_prefetch(&ng.twoPaths[next.i][next.j]);
-        __builtin_prefetch(ng.out_row(next.i));
-        __builtin_prefetch(ng.in_row(next.i));
-        __builtin_prefetch(ng.out_row(next.j));
-        __builtin_prefetch(ng.in_row(next.j));
-    }
-    return sampler_toggle_dyad(s, d);
-}
+int digraph_toggle_step(const SamplerContext<Digraph>& s) { return sampler_toggle_dyad(s, sampler_draw_looking_ahead(s)); }
 
 int digraph_swap_step(const SamplerContext<Digraph>& s) { return sampler_swap_dyads(s); }
 
@@ -65,23 +48,7 @@ int digraph_sender_swap_step(const SamplerContext<Digraph>& s) { return sender_s
 
 // O(degree(i) + degree(j)).
 int digraph_toggle_step(const SamplerContext<SparseDigraph>& s) {
-    const SamplerDyad d = sampler_draw_toggle(s);
-    // sampler_look_ahead written out in place, as in the dense step (343 against 409 ns
-    // per proposal at 100,000 actors, side by side).
-    if (s.A.n >= kSparseLookAheadActors) {
-        Rng ahead = s.rng;
-        ahead.next();
-        const SamplerDyad next = sampler_draw_toggle(s, ahead);
-        ahead.next();
-        const SamplerDyad after = sampler_draw_toggle(s, ahead);
-        sampler_prefetch_lists(sampler_network(s, next.inA), next);
-        sampler_prefetch_heads(sampler_network(s, after.inA), after);
-        if (sampler_reads_other(s)) {
-            sampler_prefetch_lists(sampler_network(s, !next.inA), next);
-            sampler_prefetch_heads(sampler_network(s, !after.inA), after);
-        }
-    }
-    return sampler_toggle_dyad(s, d);
+    return sampler_toggle_dyad(s, sampler_draw_looking_ahead(s));
 }
 
 int digraph_swap_step(const SamplerContext<SparseDigraph>& s) { return sampler_swap_dyads(s); }

@@ -42,25 +42,7 @@ bool swappable(const Net& g, const Net* permitted) {
 // O(n/64 + deg(i) + deg(j)).
 template <typename Net>
 int toggle_step(const SamplerContext<Net>& s) {
-    const SamplerDyad d = sampler_draw_toggle(s);
-    if constexpr (std::is_same_v<Net, SparseGraph>) {
-        // sampler_look_ahead written out in place: called, though inlined, it made the
-        // directed steps markedly slower (measured).
-        if (s.A.n >= kSparseLookAheadActors) {
-            Rng ahead = s.rng;
-            ahead.next();
-            const SamplerDyad next = sampler_draw_toggle(s, ahead);
-            ahead.next();
-            const SamplerDyad after = sampler_draw_toggle(s, ahead);
-            sampler_prefetch_lists(sampler_network(s, next.inA), next);
-            sampler_prefetch_heads(sampler_network(s, after.inA), after);
-            if (sampler_reads_other(s)) {
-                sampler_prefetch_lists(sampler_network(s, !next.inA), next);
-                sampler_prefetch_heads(sampler_network(s, !after.inA), after);
-            }
-        }
-    }
-    return sampler_toggle_dyad(s, d);
+    return sampler_toggle_dyad(s, sampler_draw_looking_ahead(s));
 }
 
 }  // namespace

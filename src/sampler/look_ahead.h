@@ -8,10 +8,10 @@
 // exactly as they are, and when a step makes another number of draws the hints are merely
 // wasted. Only hints are given (__builtin_prefetch); nothing is read or changed.
 //
-// The toggle steps write the look-ahead out in place with the pieces below (called as a
-// function, even inlined, it made them measurably slower); sampler_look_ahead is the same
-// for code outside the steps (the benchmark of a proposal's parts).
-// Every piece is always inlined: the compiler takes a function that only reads and
+// The toggle steps draw their dyads with sampler_draw_looking_ahead, and so does code that
+// takes a step apart (the benchmark of a proposal's parts). The dyads drawn ahead are kept
+// (sampler_draw_ahead), so that a step in the common case draws only the dyad furthest
+// ahead. Every piece is always inlined: the compiler takes a function that only reads and
 // prefetches for one without effects and deletes a call of it that it did not inline,
 // prefetches and all.
 //
@@ -40,29 +40,35 @@ inline bool sampler_reads_other(const SamplerContext<Net>& s) {
     return s.stats.counts().nAB() > 0;
 }
 
-// Dense directed: the current dyad's 2-path entry; from kDenseLookAheadActors on also, for
-// the next dyad, its 2-path entry and the first line of each of its four adjacency rows
+// Dense directed: the dyad's 2-path entry; from kDenseLookAheadActors on also, for the
+// next dyad, its 2-path entry and the first line of each of its four adjacency rows
 // (asking for whole rows was measured slower). On networks whose matrices fit in the
 // cache this costs more than it saves.
 // The words of the other network that hold the dyad are not asked for: at 2,000 actors,
 // the most the dense form takes, the bit rows stay in the cache. O(1).
-[[gnu::always_inline]] inline void sampler_look_ahead(const SamplerContext<Digraph>& s, const SamplerDyad& d) {
+[[gnu::always_inline]] inline SamplerDyad sampler_draw_looking_ahead(const SamplerContext<Digraph>& s) {
+    if (s.A.n < kDenseLookAheadActors) {
+        const SamplerDyad d = sampler_draw_toggle(s);
+        __builtin_prefetch(&sampler_network(s, d.inA).twoPaths[d.i][d.j]);
+        return d;
+    }
+    SamplerDyad next, after;
+    const SamplerDyad d = sampler_draw_ahead<1>(s, next, after);
     __builtin_prefetch(&sampler_network(s, d.inA).twoPaths[d.i][d.j]);
-    if (s.A.n < kDenseLookAheadActors) return;
-    Rng ahead = s.rng;
-    ahead.next();
-    const SamplerDyad next = sampler_draw_toggle(s, ahead);
     const Digraph& g = sampler_network(s, next.inA);
     __builtin_prefetch(&g.twoPaths[next.i][next.j]);
     __builtin_prefetch(g.out_row(next.i));
     __builtin_prefetch(g.in_row(next.i));
     __builtin_prefetch(g.out_row(next.j));
     __builtin_prefetch(g.in_row(next.j));
+    return d;
 }
 
 // Dense undirected: none (asking for the next dyad's shared-partner entry and rows made the
 // step slower at 4,000 actors).
-[[gnu::always_inline]] inline void sampler_look_ahead(const SamplerContext<Graph>&, const SamplerDyad&) {}
+[[gnu::always_inline]] inline SamplerDyad sampler_draw_looking_ahead(const SamplerContext<Graph>& s) {
+    return sampler_draw_toggle(s);
+}
 
 // The lists of both actors of a dyad (their heads already in the cache), and for a
 // digraph their mutual degrees.
@@ -86,24 +92,22 @@ template <typename Net>
 // the one after it (a head must be in the cache before its lists can be found), in G and,
 // with cross effects, in H. O(1).
 template <typename Net>
-[[gnu::always_inline]] inline void sampler_look_ahead_sparse(const SamplerContext<Net>& s) {
-    if (s.A.n < kSparseLookAheadActors) return;
-    Rng ahead = s.rng;
-    ahead.next();
-    const SamplerDyad next = sampler_draw_toggle(s, ahead);
-    ahead.next();
-    const SamplerDyad after = sampler_draw_toggle(s, ahead);
+[[gnu::always_inline]] inline SamplerDyad sampler_draw_looking_ahead_sparse(const SamplerContext<Net>& s) {
+    if (s.A.n < kSparseLookAheadActors) return sampler_draw_toggle(s);
+    SamplerDyad next, after;
+    const SamplerDyad d = sampler_draw_ahead<2>(s, next, after);
     sampler_prefetch_lists(sampler_network(s, next.inA), next);
     sampler_prefetch_heads(sampler_network(s, after.inA), after);
     if (sampler_reads_other(s)) {
         sampler_prefetch_lists(sampler_network(s, !next.inA), next);
         sampler_prefetch_heads(sampler_network(s, !after.inA), after);
     }
+    return d;
 }
 
-[[gnu::always_inline]] inline void sampler_look_ahead(const SamplerContext<SparseDigraph>& s, const SamplerDyad&) {
-    sampler_look_ahead_sparse(s);
+[[gnu::always_inline]] inline SamplerDyad sampler_draw_looking_ahead(const SamplerContext<SparseDigraph>& s) {
+    return sampler_draw_looking_ahead_sparse(s);
 }
-[[gnu::always_inline]] inline void sampler_look_ahead(const SamplerContext<SparseGraph>& s, const SamplerDyad&) {
-    sampler_look_ahead_sparse(s);
+[[gnu::always_inline]] inline SamplerDyad sampler_draw_looking_ahead(const SamplerContext<SparseGraph>& s) {
+    return sampler_draw_looking_ahead_sparse(s);
 }

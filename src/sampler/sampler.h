@@ -2,6 +2,7 @@
 // What one sampler step works on, for either network kind: the two networks, the
 // permitted-dyad networks of dyad mode 3, the cross-network statistic vector, the
 // read-only model inputs, the change-vector scratch space and the generator.
+#include <cstdint>
 #include <vector>
 
 #include "changestats/context.h"
@@ -25,6 +26,24 @@ using SamplerStep = int (*)(const SamplerContext<Net>&);
 template <typename Net>
 SamplerStep<Net> sampler_step_of(int selector);
 
+// A dyad of a toggle step drawn ahead, and the generator's positions before and after its
+// draws.
+struct SamplerDrawnDyad {
+    std::uint64_t from = 0;
+    std::uint64_t to = 0;
+    int i = 0, j = 0;
+    bool inA = true;
+};
+
+// The dyads of the next two toggle steps as the look-ahead drew them (sampler_draw_ahead),
+// for the actors and dyad mode they were drawn with.
+struct SamplerLookAhead {
+    SamplerDrawnDyad next, after;
+    int n = -1;
+    int dyadMode = -1;
+    int depth = 0;  // 0 nothing drawn, 1 next, 2 next and after
+};
+
 template <typename Net>
 struct SamplerContext {
     Net& A;
@@ -38,6 +57,10 @@ struct SamplerContext {
     int dyadMode;                 // 0 both, 1 B only, 2 A only, 3 permitted dyads
     Rng& rng;
     TieIndex* ties = nullptr;     // the tie/no-tie step's index of these networks, else null
+    // The look-ahead's dyads of the coming toggle steps: a cache of draws, never a state of
+    // the chain (a step takes a dyad from it only when the generator stands where that
+    // dyad's draws began, and so draws exactly what it would have drawn).
+    mutable SamplerLookAhead ahead{};
 };
 
 // ---------------------------------------------------------------------------------------
@@ -97,6 +120,58 @@ inline SamplerDyad sampler_draw_toggle(const SamplerContext<Net>& s, Rng& rng) {
 
 template <typename Net>
 inline SamplerDyad sampler_draw_toggle(const SamplerContext<Net>& s) { return sampler_draw_toggle(s, s.rng); }
+
+// The dyad of this toggle step, as sampler_draw_toggle draws it, and the dyads of the next
+// Depth (1 or 2) steps as they will be drawn when each step before them makes one draw
+// after its dyad (its acceptance test), into `next` and `after`; the generator moves as
+// for this step's dyad alone. The dyads drawn ahead are kept in s.ahead, so that in the
+// common case a step draws one new dyad, the furthest ahead, and takes the others from
+// the steps before it. O(1).
+template <int Depth, typename Net>
+[[gnu::always_inline]] inline SamplerDyad sampler_draw_ahead(const SamplerContext<Net>& s, SamplerDyad& next,
+                                                             SamplerDyad& after) {
+    static_assert(Depth == 1 || Depth == 2);
+    SamplerLookAhead& a = s.ahead;
+    auto draw = [&](Rng& rng, SamplerDrawnDyad& into) {
+        into.from = rng.position();
+        const SamplerDyad d = sampler_draw_toggle(s, rng);
+        into.to = rng.position();
+        into.i = d.i;
+        into.j = d.j;
+        into.inA = d.inA;
+    };
+    auto dyad = [](const SamplerDrawnDyad& x) { return SamplerDyad{x.inA, x.i, x.j}; };
+    SamplerDyad d;
+    Rng ahead = s.rng;
+    if (a.depth == Depth && a.n == s.A.n && a.dyadMode == s.dyadMode && a.next.from == s.rng.position()) {
+        d = dyad(a.next);
+        s.rng.move_to(a.next.to);
+        if constexpr (Depth == 2) {
+            // The step after this one stands where `after` was drawn from.
+            a.next = a.after;
+            ahead.move_to(a.after.to);
+        } else {
+            ahead.move_to(a.next.to);
+            ahead.next();
+            draw(ahead, a.next);
+        }
+    } else {
+        d = sampler_draw_toggle(s);
+        ahead = s.rng;
+        ahead.next();
+        draw(ahead, a.next);
+    }
+    if constexpr (Depth == 2) {
+        ahead.next();
+        draw(ahead, a.after);
+        after = dyad(a.after);
+    }
+    a.n = s.A.n;
+    a.dyadMode = s.dyadMode;
+    a.depth = Depth;
+    next = dyad(a.next);
+    return d;
+}
 
 // The row index x of a swap (first draw of a swap and of a sender swap): as for a toggle
 // except in mode 1, where it is n + the integer part of draw / 32768 x n (wide draws as

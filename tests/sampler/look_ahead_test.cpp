@@ -5,7 +5,10 @@
 // statistics, step by step. The networks hold what the look-ahead must cope with: hubs
 // whose lists are long (searched and intersected by halves), actors with no tie at all
 // (no stretch in the list pool), ties of the largest actor index, and list pools of more
-// than 2 MB (placed on huge pages where the system gives them).
+// than 2 MB (placed on huge pages where the system gives them). The steps keep the dyads
+// they drew ahead and take them when the generator stands where those draws began; draws
+// made between the steps (as other code and the rare second acceptance draw make them)
+// must send a step back to drawing its own dyad, on both forms.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include "core/wide_draws.h"
 #include "model/model.h"
 #include "network/attributes.h"
+#include "network/digraph.h"
 #include "network/network_access.h"
 #include "network/sparse_network.h"
 #include "sampler/digraph_sampler.h"
@@ -92,6 +96,15 @@ Model cross_model(bool directed) {
     return model;
 }
 
+// Draws that other code makes between steps, at irregular steps, on both chains alike.
+void draw_between(Rng& a, Rng& b, int step) {
+    const int extra = step % 101 == 0 ? 1 : step % 1009 == 0 ? 2 : 0;
+    for (int k = 0; k < extra; ++k) {
+        a.next();
+        b.next();
+    }
+}
+
 SparseDigraph network_of(const Ties& ties, const SparseDigraph*) {
     return sparse_digraph_from_sorted_arcs(kActors, SparseCounts::OnDemand, ties);
 }
@@ -149,6 +162,7 @@ void run_both(bool directed, int dyadMode) {
         ASSERT_EQ(ahead.B.stats, plain.B.stats) << "step " << step;
         ASSERT_EQ(ahead.cross, plain.cross) << "step " << step;
         accepted += a;
+        draw_between(ahead.rng, plain.rng, step);
     }
     EXPECT_GT(accepted, 100);
     Rng nextA = ahead.rng, nextB = plain.rng;
@@ -165,6 +179,75 @@ TEST(SamplerLookAhead, ChangesNothingOnDigraphsWithHubsEmptyActorsAndTheLastActo
 TEST(SamplerLookAhead, ChangesNothingOnGraphsWithHubsEmptyActorsAndTheLastActor) {
     run_both<SparseGraph>(false, 0);
     run_both<SparseGraph>(false, 1);
+}
+
+// The dense directed step looks one proposal ahead from kDenseLookAheadActors on: the same
+// comparison in every dyad mode, with a hub and ties of the last actor.
+TEST(SamplerLookAhead, ChangesNothingOnDenseDigraphs) {
+    const int n = kDenseLookAheadActors + 100;
+    Ties ties;
+    {
+        Rng rng(5u);
+        ties = random_sparse_arcs(rng, n, 0.004);
+        for (int k = 1; k < 400; ++k) ties.emplace_back(0, k);
+        ties.emplace_back(n - 1, 3);
+        ties.emplace_back(3, n - 1);
+        std::sort(ties.begin(), ties.end());
+        ties.erase(std::unique(ties.begin(), ties.end()), ties.end());
+    }
+    Digraph permittedA = digraph_create(n, 0), permittedB = digraph_create(n, 0);
+    {
+        Rng rng(6u);
+        for (Digraph* p : {&permittedA, &permittedB})
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < n; ++j)
+                    if (i != j && rng_mod(rng, 3) != 0) digraph_add_arc(*p, i, j);
+    }
+    for (int dyadMode = 0; dyadMode <= 3; ++dyadMode) {
+        Model model = cross_model(true);
+        const AttributeData data;
+        ParamVector params(static_cast<std::size_t>(model.counts.total()), 0.0);
+        param_vector_fill(model, params);
+        const StatContext ctx{model, data, params};
+        struct Side {
+            Digraph A, B;
+            std::vector<double> cross;
+            StatVector change, change2;
+            Rng rng;
+        };
+        auto make_side = [&]() {
+            Side side{digraph_from_arc_list(n, ties, model.counts.nA()), digraph_from_arc_list(n, ties, model.counts.nB()),
+                      std::vector<double>(static_cast<std::size_t>(model.counts.nAB()), 0.0),
+                      StatVector(static_cast<std::size_t>(model.counts.total()), 0.0),
+                      StatVector(static_cast<std::size_t>(model.counts.total()), 0.0), Rng(7u)};
+            side.rng.reseed();
+            return side;
+        };
+        Side ahead = make_side(), plain = make_side();
+        const Digraph* pa = dyadMode == 3 ? &permittedA : nullptr;
+        const Digraph* pb = dyadMode == 3 ? &permittedB : nullptr;
+        const SamplerContext<Digraph> withLookAhead{ahead.A, ahead.B, pa, pb, ahead.cross, ctx,
+                                                    ahead.change, ahead.change2, dyadMode, ahead.rng};
+        const SamplerContext<Digraph> without{plain.A, plain.B, pa, pb, plain.cross, ctx,
+                                              plain.change, plain.change2, dyadMode, plain.rng};
+        int accepted = 0;
+        for (int step = 0; step < 20000; ++step) {
+            const int a = digraph_toggle_step(withLookAhead);
+            const int b = sampler_toggle_dyad(without, sampler_draw_toggle(without));
+            ASSERT_EQ(a, b) << "mode " << dyadMode << ", step " << step;
+            ASSERT_EQ(ahead.A.stats, plain.A.stats) << "mode " << dyadMode << ", step " << step;
+            ASSERT_EQ(ahead.B.stats, plain.B.stats) << "mode " << dyadMode << ", step " << step;
+            ASSERT_EQ(ahead.cross, plain.cross) << "mode " << dyadMode << ", step " << step;
+            accepted += a;
+            draw_between(ahead.rng, plain.rng, step);
+        }
+        EXPECT_GT(accepted, 100) << "mode " << dyadMode;
+        EXPECT_EQ(ahead.rng.position(), plain.rng.position()) << "mode " << dyadMode;
+        EXPECT_EQ(ahead.A.arcCount, plain.A.arcCount) << "mode " << dyadMode;
+        for (int v = 0; v < n; ++v)
+            for (int w = 0; w < ahead.A.rowWords; ++w)
+                ASSERT_EQ(ahead.A.out_row(v)[w], plain.A.out_row(v)[w]) << "mode " << dyadMode << ", actor " << v;
+    }
 }
 
 }  // namespace
