@@ -255,6 +255,10 @@ int estimation_auto_first_subphase(int subphases, double distance) {
     return distance <= kAutoNearDistance ? std::max(0, subphases - 2) : 0;
 }
 
+int estimation_auto_first_subphase_after_step(int subphases, bool moved, double overallRatio) {
+    return moved && overallRatio <= 2.0 * kAutoNearDistance ? std::max(0, subphases) : 0;
+}
+
 bool estimation_auto_newton_step(const EstimationRunRecord& record, ParamVector& theta) {
     const std::size_t p = theta.size();
     if (record.degenerate || record.mean.size() != p || record.observed.size() != p ||

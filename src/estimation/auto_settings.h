@@ -95,6 +95,13 @@ inline constexpr double kAutoNearDistance = 0.5;
 // where the larger ones of the first would only come back to them; else 0, all of them.
 int estimation_auto_first_subphase(int subphases, double distance);
 
+// The first subphase of the run after a Newton step (`moved`) that corrected an overall
+// ratio of `overallRatio`: where that is at most twice kAutoNearDistance, `subphases`,
+// none at all: the step from phase 3's means, whose Monte Carlo error is kAutoMcError,
+// lands closer to the solution than phase 2's averages would, and the run's phase 3 checks
+// its point. Else 0, all of them.
+int estimation_auto_first_subphase_after_step(int subphases, bool moved, double overallRatio);
+
 // The start of the next automatic run from a record that did not converge: theta + S^-1
 // (obs - mean) when the record has a finite phase-3 inverse and no parameter moves more
 // than kAutoNewtonLimit standard errors; `theta` unchanged otherwise. True when moved.

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <limits>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -213,14 +212,12 @@ bool estimation_task_runs(const EstimationTask<Net>& task) {
         report_write_file(task.estimationPath, FileMode::Append, "\n\n");
         // The automatic mode starts a run after one that did not converge from a Newton
         // step on its phase-3 means.
-        // A step that corrects a distance of at most twice the near one lands near the
-        // solution, where the next run's phase 2 takes its last two subphases only.
         if (!converged && automatic && automatic->applied) {
             const EstimationRunRecord& last = results.runs.back();
             const bool moved = estimation_auto_newton_step(last, params);
-            const double corrected = moved ? last.overallRatio / 2.0 : std::numeric_limits<double>::quiet_NaN();
             thisRun.settings.phase2FirstSubphase =
-                automatic->pairCensus ? 0 : estimation_auto_first_subphase(thisRun.settings.subphaseCount, corrected);
+                automatic->pairCensus ? 0 : estimation_auto_first_subphase_after_step(thisRun.settings.subphaseCount,
+                                                                                      moved, last.overallRatio);
         }
         for (const std::string& w : estimation_undefined_errors(*thisRun.record)) {
             warn(strprintf("estimation run %d: %s", r, w.c_str()));

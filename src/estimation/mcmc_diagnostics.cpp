@@ -21,14 +21,15 @@ double mcmc_autocorrelation_time_pooled(const std::vector<const double*>& firsts
         if (f == nullptr) return kNaN;
     }
     const std::size_t K = firsts.size();
-    // Chain k's values about its own mean at x[k * count + i].
+    // Chain k's values about the mean of all chains at x[k * count + i].
+    double mean = 0.0;
+    for (const double* first : firsts) {
+        for (std::size_t i = 0; i < count; ++i) mean += first[i * stride];
+    }
+    mean /= static_cast<double>(count * K);
     std::vector<double> x(K * count);
     for (std::size_t k = 0; k < K; ++k) {
-        const double* first = firsts[k];
-        double mean = 0.0;
-        for (std::size_t i = 0; i < count; ++i) mean += first[i * stride];
-        mean /= static_cast<double>(count);
-        for (std::size_t i = 0; i < count; ++i) x[k * count + i] = first[i * stride] - mean;
+        for (std::size_t i = 0; i < count; ++i) x[k * count + i] = firsts[k][i * stride] - mean;
     }
     // Autocovariance at lag k, divisor N (the estimator that keeps the sequence positive
     // definite), averaged over the chains.

@@ -21,12 +21,15 @@ double mcmc_autocorrelation_time(const double* first, std::size_t count, std::si
 double mcmc_autocorrelation_time(const std::vector<double>& series);
 
 // tau of K chains of one statistic together, each of `count` values `stride` apart from
-// firsts[k]: every chain is centred on its own mean, the autocovariances at each lag are
-// averaged over the chains, and the initial monotone sequence runs on the averages (K
-// chains of N draws estimate tau about as well as one chain of K N draws, without
-// reading the distance between the chains as correlation). One chain gives
-// mcmc_autocorrelation_time. NaN for no chain, fewer than 4 values or no variation within
-// the chains.
+// firsts[k]: every chain is centred on the mean of all of them, the autocovariances at each
+// lag are averaged over the chains, and the initial monotone sequence runs on the
+// averages. Centring each chain on its own mean would take about tau / N of the variance
+// off every autocovariance and shorten tau by about 6 tau / N (a third for chains ten
+// times tau long); the common mean takes a K-th of that. Chains that sample the same
+// distribution estimate tau about as well as one chain of K N draws; chains about
+// different means read as strongly correlated, which is what they are to their pooled
+// mean. One chain gives mcmc_autocorrelation_time. NaN for no chain, fewer than 4 values
+// or no variation.
 double mcmc_autocorrelation_time_pooled(const std::vector<const double*>& firsts, std::size_t count,
                                         std::size_t stride = 1);
 

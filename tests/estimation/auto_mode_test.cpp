@@ -89,19 +89,18 @@ TEST(McmcDiagnostics, PooledAutocorrelationTime) {
     // One chain is the single-chain estimate, bit for bit.
     const std::vector<double> one = ar1(0.7, 300, 5);
     EXPECT_EQ(mcmc_autocorrelation_time_pooled({one.data()}, one.size()), mcmc_autocorrelation_time(one));
-    // The definition written out for two short chains: each centred on its own mean, the
-    // autocovariances averaged, then the monotone sequence.
+    // The definition written out for two short chains: both centred on their common mean,
+    // the autocovariances averaged, then the monotone sequence.
     const std::vector<double> a = {1, 2, 3, 4, 5, 4, 3, 2, 1, 2};
-    const std::vector<double> b = {9, 7, 8, 9, 10, 9, 8, 7, 8, 9};
+    const std::vector<double> b = {4, 2, 3, 4, 5, 4, 3, 2, 3, 4};
     {
         const std::size_t n = a.size();
-        double ma = 0, mb = 0;
-        for (std::size_t i = 0; i < n; ++i) ma += a[i], mb += b[i];
-        ma /= n;
-        mb /= n;
+        double m = 0;
+        for (std::size_t i = 0; i < n; ++i) m += a[i] + b[i];
+        m /= 2.0 * n;
         std::vector<double> c(n, 0.0);
         for (std::size_t k = 0; k < n; ++k) {
-            for (std::size_t i = 0; i + k < n; ++i) c[k] += (a[i] - ma) * (a[i + k] - ma) + (b[i] - mb) * (b[i + k] - mb);
+            for (std::size_t i = 0; i + k < n; ++i) c[k] += (a[i] - m) * (a[i + k] - m) + (b[i] - m) * (b[i + k] - m);
             c[k] /= 2.0 * n;
         }
         double sum = 0, last = 1e300;
@@ -114,15 +113,21 @@ TEST(McmcDiagnostics, PooledAutocorrelationTime) {
         }
         EXPECT_NEAR(mcmc_autocorrelation_time_pooled({a.data(), b.data()}, n), (2 * sum - c[0]) / c[0], 1e-12);
     }
-    // Chains about different means: the distance between them is not correlation.
+    // Short chains of a known process: about the common mean they give its tau where each
+    // about its own mean would fall short by about 6 tau / N.
     std::vector<const double*> firsts;
     std::vector<std::vector<double>> chains;
-    for (unsigned k = 0; k < 8; ++k) {
-        chains.push_back(ar1(0.5, 2000, 10 + k));
-        for (double& v : chains.back()) v += 100.0 * k;
-    }
+    for (unsigned k = 0; k < 40; ++k) chains.push_back(ar1(0.9, 190, 10 + k));
     for (const std::vector<double>& c : chains) firsts.push_back(c.data());
-    EXPECT_NEAR(mcmc_autocorrelation_time_pooled(firsts, 2000), 3.0, 0.3);
+    double ownMeans = 0.0;
+    for (const double* f : firsts) ownMeans += mcmc_autocorrelation_time(f, 190) / 40.0;
+    EXPECT_NEAR(mcmc_autocorrelation_time_pooled(firsts, 190), 19.0, 3.0);
+    EXPECT_LT(ownMeans, 15.0);
+    // Chains about different means read as strongly correlated.
+    for (std::size_t k = 0; k < chains.size(); ++k) {
+        for (double& v : chains[k]) v += 100.0 * static_cast<double>(k % 2);
+    }
+    EXPECT_GT(mcmc_autocorrelation_time_pooled(firsts, 190), 100.0);
     // A strided column and chains that never vary.
     std::vector<double> two(2 * a.size());
     for (std::size_t i = 0; i < a.size(); ++i) two[2 * i + 1] = a[i];
@@ -340,6 +345,12 @@ TEST(AutoSettings, PhaseTwoLeavesOutItsFirstSubphasesOnlyNearTheSolution) {
         SCOPED_TRACE(testing::Message() << c.subphases << " subphases, distance " << c.distance);
         EXPECT_EQ(estimation_auto_first_subphase(c.subphases, c.distance), c.first);
     }
+    // After a Newton step that corrected a small overall ratio, no subphase at all.
+    EXPECT_EQ(estimation_auto_first_subphase_after_step(5, true, 0.3), 5);
+    EXPECT_EQ(estimation_auto_first_subphase_after_step(5, true, 2.0 * kAutoNearDistance), 5);
+    EXPECT_EQ(estimation_auto_first_subphase_after_step(5, true, 1.2), 0);
+    EXPECT_EQ(estimation_auto_first_subphase_after_step(5, true, NAN), 0);
+    EXPECT_EQ(estimation_auto_first_subphase_after_step(5, false, 0.3), 0);
 }
 
 // A model the pilot measures (a star: not pair-local) on a small fixture. The pilot runs on
