@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -426,28 +427,56 @@ std::optional<std::uint32_t> results_seed(const RunState& s) {
     return s.rng.base_seed();
 }
 
-std::vector<std::string> results_table_text(const ResultsTable& t, int indent, int threads) {
-    if (t.rows == 0) return {"[]"};
-    // About 20 characters a number; a table of fewer than 2^16 numbers is formed at once.
-    const std::size_t values = t.rows * std::max<std::size_t>(t.flat ? 1 : t.columns, 1);
-    if (threads <= 0) threads = parallel_thread_count();
-    const std::size_t parts =
-        std::max<std::size_t>(1, std::min({static_cast<std::size_t>(threads), t.rows, values / 65536 + 1}));
-    std::vector<std::string> pieces(parts + 2);
-    pieces.front() = "[\n";
-    pieces.back() = std::string(static_cast<std::size_t>(indent), ' ') + "]";
-    auto part = [&](std::size_t k) {
-        const std::size_t r0 = t.rows * k / parts;
-        const std::size_t r1 = t.rows * (k + 1) / parts;
-        std::string& out = pieces[k + 1];
-        out.reserve((r1 - r0) * (values / t.rows) * static_cast<std::size_t>(indent + 28));
-        table_rows(t, r0, r1, indent, out);
+std::vector<std::vector<std::string>> results_tables_text(const std::vector<ResultsTable>& tables,
+                                                          const std::vector<int>& indents, int threads) {
+    // Every table in parts of about 2^14 numbers (some 300 kB of text), each part a job;
+    // the threads take the jobs in turn, and the parts go back in order.
+    struct Job {
+        std::size_t table, r0, r1;
     };
-    std::vector<std::thread> helpers;
-    for (std::size_t k = 1; k < parts; ++k) helpers.emplace_back(part, k);
-    part(0);
-    for (std::thread& h : helpers) h.join();
-    return pieces;
+    std::vector<std::vector<std::string>> texts(tables.size());
+    std::vector<Job> jobs;
+    std::vector<std::string*> outs;
+    for (std::size_t k = 0; k < tables.size(); ++k) {
+        const ResultsTable& t = tables[k];
+        if (t.rows == 0) {
+            texts[k] = {"[]"};
+            continue;
+        }
+        const std::size_t values = t.rows * std::max<std::size_t>(t.flat ? 1 : t.columns, 1);
+        const std::size_t parts = std::max<std::size_t>(1, std::min(t.rows, values / 16384));
+        texts[k].resize(parts + 2);
+        texts[k].front() = "[\n";
+        texts[k].back() = std::string(static_cast<std::size_t>(indents[k]), ' ') + "]";
+        for (std::size_t part = 0; part < parts; ++part) {
+            jobs.push_back({k, t.rows * part / parts, t.rows * (part + 1) / parts});
+        }
+    }
+    std::vector<std::size_t> next(tables.size(), 1);
+    for (const Job& job : jobs) outs.push_back(&texts[job.table][next[job.table]++]);
+    std::atomic<std::size_t> taken{0};
+    auto work = [&] {
+        for (std::size_t j = taken++; j < jobs.size(); j = taken++) {
+            const Job& job = jobs[j];
+            const ResultsTable& t = tables[job.table];
+            const int indent = indents[job.table];
+            const std::size_t perRow = t.flat ? 1 : std::max<std::size_t>(t.columns, 1);
+            outs[j]->reserve((job.r1 - job.r0) * perRow * static_cast<std::size_t>(indent + 28));
+            table_rows(t, job.r0, job.r1, indent, *outs[j]);
+        }
+    };
+    if (threads <= 0) threads = parallel_thread_count();
+    const std::size_t helpers =
+        jobs.empty() ? 0 : std::min(jobs.size(), static_cast<std::size_t>(std::max(threads, 1))) - 1;
+    std::vector<std::thread> pool;
+    for (std::size_t h = 0; h < helpers; ++h) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    return texts;
+}
+
+std::vector<std::string> results_table_text(const ResultsTable& t, int indent, int threads) {
+    return results_tables_text({t}, {indent}, threads).front();
 }
 
 namespace {
@@ -533,15 +562,18 @@ std::vector<std::string> results_json_pieces(const RunState& s) {
         return {j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n"};
     }
     std::sort(places.begin(), places.end());
-    std::vector<std::string> pieces;
-    std::size_t from = 0;
+    std::vector<int> indents(tables.tables.size(), 0);
     for (const auto& [at, k] : places) {
         const std::size_t line = text.rfind('\n', at);
         const std::size_t start = line == std::string::npos ? 0 : line + 1;
-        const std::size_t indent = text.find_first_not_of(' ', start) - start;
+        indents[k] = static_cast<int>(text.find_first_not_of(' ', start) - start);
+    }
+    std::vector<std::vector<std::string>> texts = results_tables_text(tables.tables, indents);
+    std::vector<std::string> pieces;
+    std::size_t from = 0;
+    for (const auto& [at, k] : places) {
         pieces.push_back(text.substr(from, at - from));
-        std::vector<std::string> table = results_table_text(tables.tables[k], static_cast<int>(indent));
-        for (std::string& piece : table) pieces.push_back(std::move(piece));
+        for (std::string& piece : texts[k]) pieces.push_back(std::move(piece));
         from = text.find('"', at + 1) + 1;
     }
     pieces.push_back(text.substr(from) + "\n");

@@ -90,6 +90,9 @@ struct ResultsTable {
 // tree at that place (numbers in its shortest round-trip form), in pieces to be joined in
 // order; formed on up to `threads` threads (0: the run's thread count) when it is large.
 std::vector<std::string> results_table_text(const ResultsTable& t, int indent, int threads = 0);
+// The same for several tables at once (table k at indents[k]), their parts formed together.
+std::vector<std::vector<std::string>> results_tables_text(const std::vector<ResultsTable>& tables,
+                                                          const std::vector<int>& indents, int threads = 0);
 
 // Writes results-<runName>.json (truncating it); throws RunError naming the file when it
 // cannot be written.

@@ -119,6 +119,20 @@ TEST(ResultsTables, LargeTablesFormedInPartsAreTheSameOnAnyThreadCount) {
     }
     std::string placed = document(1, Json("TABLE")).dump(2);
     EXPECT_EQ(placed.replace(placed.find("\"TABLE\""), 7, one), document(1, tree_of(t)).dump(2));
+    // Several tables formed together, their parts shared over the threads, read as each
+    // formed alone.
+    const std::vector<ResultsTable> several{t, {values.data(), 0, 0, 3, 3, 1, false},
+                                            {values.data(), values.size(), values.size() / 5, 5, 5, 1, false},
+                                            {values.data(), values.size(), 70000, 1, 1, 1, true}};
+    const std::vector<int> indents{4, 8, 2, 6};
+    for (int threads : {1, 5}) {
+        const std::vector<std::vector<std::string>> texts = results_tables_text(several, indents, threads);
+        ASSERT_EQ(texts.size(), several.size());
+        for (std::size_t k = 0; k < several.size(); ++k) {
+            EXPECT_EQ(joined(texts[k]), joined(results_table_text(several[k], indents[k], 1)))
+                << "table " << k << ", " << threads << " threads";
+        }
+    }
 }
 
 }  // namespace
