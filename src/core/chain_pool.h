@@ -41,6 +41,9 @@ public:
     virtual int threads() const = 0;
     // True when chain c is made and advanced here.
     virtual bool owns(int /*chain*/) const { return true; }
+    // True when a round of `chains` chains runs every chain at once, each on a thread of
+    // its own, so that the chains of a round may wait for one another within it.
+    virtual bool concurrent(int /*chains*/) const { return false; }
     // One round: work(c, outputs[c]) for every c of [0, chains); outputs is resized to
     // `chains` entries, each keeping its room.
     virtual void run(int chains, const ChainWork& work, std::vector<ChainOutput>& outputs) = 0;
@@ -58,6 +61,9 @@ public:
     ThreadChainPool& operator=(const ThreadChainPool&) = delete;
 
     int threads() const override { return threads_; }
+    // A thread takes a further chain of a round only once its chain is done: with a
+    // thread for every chain, every chain of the round has its own.
+    bool concurrent(int chains) const override { return chains > 1 && threads_ >= chains; }
     void run(int chains, const ChainWork& work, std::vector<ChainOutput>& outputs) override;
 
 private:

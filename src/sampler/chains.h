@@ -60,6 +60,9 @@ public:
     ChainSet& operator=(const ChainSet&) = delete;
 
     int size() const { return count_; }
+    // True when a round runs every chain at once on a thread of its own (see
+    // ChainExecutor::concurrent).
+    bool concurrent() const { return executor_ != nullptr && executor_->concurrent(count_); }
 
     // The sampler context of chain c (one made here: see ChainExecutor::owns).
     const SamplerContext<Net>& operator[](int c) const {
