@@ -533,21 +533,22 @@ bool phase3(RunPhases<Net>& ph) {
     bool inverted = false;
     {
         Matrix<double> Z = sample_statistics(ph, 0, N3, 3, mean);
-        // tau of every statistic from each chain's own series: the mean of all N3 steps has
-        // the variance sd^2 x (sum over chains of n_c tau_c) / N3^2, so tau is the chains'
-        // mean weighted by their steps (over the chains where it is defined).
+        // tau of every statistic from the chains' own series together, centred on their
+        // common mean (mcmc_autocorrelation_time_pooled): the chains of a phase 3 are a
+        // few hundred steps each, and each centred on its own mean would read tau short by
+        // about 6 tau / n. One chain: its own series.
+        std::vector<const double*> firsts;
+        std::vector<std::size_t> lengths;
         auto measure_noise = [&] {
             double worst = 0.0;
             for (int i = 0; i < p; ++i) {
-                double weighted = 0.0, steps = 0.0;
+                firsts.clear();
+                lengths.clear();
                 for (const std::vector<double>& rows : ph.chainRows) {
-                    const std::size_t n = rows.size() / static_cast<std::size_t>(p);
-                    const double chainTau = mcmc_autocorrelation_time(rows.data() + i, n, static_cast<std::size_t>(p));
-                    if (!std::isfinite(chainTau)) continue;
-                    weighted += chainTau * static_cast<double>(n);
-                    steps += static_cast<double>(n);
+                    firsts.push_back(rows.data() + i);
+                    lengths.push_back(rows.size() / static_cast<std::size_t>(p));
                 }
-                tau[i] = steps > 0.0 ? weighted / steps : kNaN;
+                tau[i] = mcmc_autocorrelation_time_pooled(firsts, lengths, static_cast<std::size_t>(p));
                 if (std::isfinite(tau[i])) worst = std::fmax(worst, tau[i]);
             }
             return worst;

@@ -11,43 +11,51 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 }  // namespace
 
 double mcmc_autocorrelation_time(const double* first, std::size_t count, std::size_t stride) {
-    return mcmc_autocorrelation_time_pooled({first}, count, stride);
+    return mcmc_autocorrelation_time_pooled({first}, {count}, stride);
 }
 
 double mcmc_autocorrelation_time_pooled(const std::vector<const double*>& firsts, std::size_t count,
                                         std::size_t stride) {
-    if (count < 4 || firsts.empty()) return kNaN;
-    for (const double* f : firsts) {
-        if (f == nullptr) return kNaN;
+    return mcmc_autocorrelation_time_pooled(firsts, std::vector<std::size_t>(firsts.size(), count), stride);
+}
+
+double mcmc_autocorrelation_time_pooled(const std::vector<const double*>& firsts,
+                                        const std::vector<std::size_t>& counts, std::size_t stride) {
+    if (firsts.empty() || counts.size() != firsts.size()) return kNaN;
+    std::size_t total = 0, longest = 0;
+    for (std::size_t k = 0; k < firsts.size(); ++k) {
+        if (firsts[k] == nullptr && counts[k] > 0) return kNaN;
+        total += counts[k];
+        longest = std::max(longest, counts[k]);
     }
-    const std::size_t K = firsts.size();
-    // Chain k's values about the mean of all chains at x[k * count + i].
+    if (longest < 4) return kNaN;
+    // Every chain's values about the mean of all of them, one after another.
     double mean = 0.0;
-    for (const double* first : firsts) {
-        for (std::size_t i = 0; i < count; ++i) mean += first[i * stride];
+    for (std::size_t k = 0; k < firsts.size(); ++k) {
+        for (std::size_t i = 0; i < counts[k]; ++i) mean += firsts[k][i * stride];
     }
-    mean /= static_cast<double>(count * K);
-    std::vector<double> x(K * count);
-    for (std::size_t k = 0; k < K; ++k) {
-        for (std::size_t i = 0; i < count; ++i) x[k * count + i] = firsts[k][i * stride] - mean;
+    mean /= static_cast<double>(total);
+    std::vector<double> x(total);
+    std::vector<std::size_t> begin(firsts.size());
+    for (std::size_t k = 0, at = 0; k < firsts.size(); ++k) {
+        begin[k] = at;
+        for (std::size_t i = 0; i < counts[k]; ++i) x[at++] = firsts[k][i * stride] - mean;
     }
-    // Autocovariance at lag k, divisor N (the estimator that keeps the sequence positive
-    // definite), averaged over the chains.
+    // Autocovariance at a lag, divisor N within each chain (the estimator that keeps the
+    // sequence positive definite), the chains weighted by their lengths.
     const auto autocovariance = [&](std::size_t lag) {
-        double total = 0.0;
-        for (std::size_t k = 0; k < K; ++k) {
-            const double* v = x.data() + k * count;
-            double sum = 0.0;
-            for (std::size_t i = 0; i + lag < count; ++i) sum += v[i] * v[i + lag];
-            total += sum / static_cast<double>(count);
+        double sum = 0.0;
+        for (std::size_t k = 0; k < firsts.size(); ++k) {
+            const double* v = x.data() + begin[k];
+            for (std::size_t i = 0; i + lag < counts[k]; ++i) sum += v[i] * v[i + lag];
         }
-        return total / static_cast<double>(K);
+        return sum / static_cast<double>(total);
     };
     const double c0 = autocovariance(0);
     if (!(c0 > 0.0) || !std::isfinite(c0)) return kNaN;
     double sum = 0.0;
     double previous = std::numeric_limits<double>::infinity();
-    for (std::size_t m = 0; 2 * m + 1 < count; ++m) {
+    for (std::size_t m = 0; 2 * m + 1 < longest; ++m) {
         double pair = (m == 0 ? c0 : autocovariance(2 * m)) + autocovariance(2 * m + 1);
         if (!(pair > 0.0)) break;
         pair = std::min(pair, previous);
@@ -55,7 +63,7 @@ double mcmc_autocorrelation_time_pooled(const std::vector<const double*>& firsts
         sum += pair;
     }
     const double tau = (2.0 * sum - c0) / c0;
-    return std::max(tau, 1.0 / static_cast<double>(count * K));
+    return std::max(tau, 1.0 / static_cast<double>(total));
 }
 
 double mcmc_autocorrelation_time(const std::vector<double>& series) {

@@ -32,6 +32,11 @@ double mcmc_autocorrelation_time(const std::vector<double>& series);
 // or no variation.
 double mcmc_autocorrelation_time_pooled(const std::vector<const double*>& firsts, std::size_t count,
                                         std::size_t stride = 1);
+// The same for chains of counts[k] values each; every chain's autocovariances have the
+// divisor of its own length and the chains weigh by their lengths. NaN as above, and when
+// the longest chain has fewer than 4 values.
+double mcmc_autocorrelation_time_pooled(const std::vector<const double*>& firsts,
+                                        const std::vector<std::size_t>& counts, std::size_t stride = 1);
 
 // N / tau; NaN when tau is.
 double mcmc_effective_size(double tau, std::size_t count);

@@ -113,6 +113,37 @@ TEST(McmcDiagnostics, PooledAutocorrelationTime) {
         }
         EXPECT_NEAR(mcmc_autocorrelation_time_pooled({a.data(), b.data()}, n), (2 * sum - c[0]) / c[0], 1e-12);
     }
+    // Chains of unequal lengths (a phase 3 shared over K chains): each chain's lag sums over
+    // its own values, all divided by the values of all chains.
+    {
+        const std::vector<double> c = {2, 3, 4, 3, 2, 3, 4, 3, 2};
+        const std::vector<double> d = {5, 4, 3, 4, 5, 4, 3, 4};
+        double m = 0;
+        for (double v : c) m += v;
+        for (double v : d) m += v;
+        m /= 17.0;
+        std::vector<double> g(9, 0.0);
+        for (std::size_t k = 0; k < 9; ++k) {
+            for (std::size_t i = 0; i + k < c.size(); ++i) g[k] += (c[i] - m) * (c[i + k] - m);
+            for (std::size_t i = 0; i + k < d.size(); ++i) g[k] += (d[i] - m) * (d[i + k] - m);
+            g[k] /= 17.0;
+        }
+        double sum = 0, last = 1e300;
+        for (std::size_t k = 0; 2 * k + 1 < 9; ++k) {
+            double pair = g[2 * k] + g[2 * k + 1];
+            if (pair <= 0) break;
+            pair = std::min(pair, last);
+            last = pair;
+            sum += pair;
+        }
+        EXPECT_NEAR(mcmc_autocorrelation_time_pooled({c.data(), d.data()}, std::vector<std::size_t>{9, 8}),
+                    std::max((2 * sum - g[0]) / g[0], 1.0 / 17.0), 1e-12);
+        EXPECT_EQ(mcmc_autocorrelation_time_pooled({c.data()}, std::vector<std::size_t>{9}),
+                  mcmc_autocorrelation_time(c));
+        // A chain with no values takes no part.
+        EXPECT_EQ(mcmc_autocorrelation_time_pooled({c.data(), nullptr}, std::vector<std::size_t>{9, 0}),
+                  mcmc_autocorrelation_time(c));
+    }
     // Short chains of a known process: about the common mean they give its tau where each
     // about its own mean would fall short by about 6 tau / N.
     std::vector<const double*> firsts;
