@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/interrupt.h"
@@ -107,6 +108,7 @@ void print_help() {
         "a single run spreads its chains (--chains K) over the ranks, chain c on rank\n"
         "c mod R on that rank's threads (--threads T per rank), with the files and console of\n"
         "the same run, seed and K without mpirun; rank 0 alone writes files and prints.\n"
+        "The commands init, check, effects, stats and help run on rank 0 alone.\n"
         "\n"
         "Exit status: 0 when the run was completed (every run of a batch), 1 when it could\n"
         "not be done (one line \"quelt: error: ...\" on standard error), 2 for a bad\n"
@@ -141,10 +143,28 @@ void install_stop_handlers() {
 // The exit status of a run: 0 completed, 1 not done, 128 + the signal when one stopped it.
 int exit_status(int status) { return status > 128 ? status : status == 0 ? 0 : 1; }
 
+// Whether a launcher (mpirun and the like) started this process as a rank other than 0.
+// The commands that do no run (init, check, effects, help, stats, --help, --version) are
+// then left to rank 0: each rank would print the same text, and `init -o` would have every
+// rank write the same file at once.
+bool other_rank_of_launcher() {
+    for (const char* name : {"OMPI_COMM_WORLD_RANK", "PMIX_RANK", "PMI_RANK"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == '\0') continue;
+        return std::string_view(value) != "0";
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    const bool otherRank = other_rank_of_launcher();
+    if (!args.empty() && otherRank &&
+        (args[0] == "init" || args[0] == "check" || args[0] == "effects" || args[0] == "help" || args[0] == "stats")) {
+        return 0;
+    }
     if (!args.empty()) {
         const std::vector<std::string> rest(args.begin() + 1, args.end());
         if (args[0] == "init") return run_init_command(rest, stdout);
@@ -183,10 +203,10 @@ int main(int argc, char** argv) {
         } else if (a == "--") {
             onlyPositional = true;
         } else if (a == "-h" || a == "--help") {
-            print_help();
+            if (!otherRank) print_help();
             return 0;
         } else if (a == "--version") {
-            std::printf("quelt %s\n", kQueltVersion);
+            if (!otherRank) std::printf("quelt %s\n", kQueltVersion);
             return 0;
         } else if (a == "--quiet") {
             quiet = true;
@@ -257,7 +277,10 @@ int main(int argc, char** argv) {
         options.form = form;
         options.formFromEnvironment = false;
     }
-    if (stats) return run_stats_command(positional[0], options, stdout) == 0 ? 0 : 1;
+    if (stats) {
+        if (otherRank) return 0;
+        return run_stats_command(positional[0], options, stdout) == 0 ? 0 : 1;
+    }
     const bool batch = !lists.empty() || positional.size() > 1;
 #ifdef QUELT_WITH_MPI
     if (mpi_started_by_launcher()) {

@@ -14,6 +14,8 @@
 #                                    process, one summary line per run, exit status 1
 #   mpi_test.sh refused              a batch whose runs would write one file: refused
 #                                    before any starts, under mpirun and without it
+#   mpi_test.sh commands_once        init, check, effects, stats, help and --version over 3
+#                                    ranks: rank 0 alone prints, as without mpirun
 #   mpi_test.sh killed_rank          a rank killed in the middle of a batch and of a single
 #                                    run: the job ends with a message naming the rank, no
 #                                    results file claims a completed run
@@ -254,6 +256,37 @@ killed_rank)
     ! grep -q '^==== Batch' "$how/console.txt" || fail "$how: a summary claims the batch ended"
   done
   echo "killed_rank: the job ends naming the rank, with no results file"
+  ;;
+
+commands_once)
+  mkdir -p out
+  example_config directed-estimation out "${short_settings[@]}" >config.txt
+  init=(init --task simulation --kind directed --actors 12 --density 0.1 --effect ArcA --output-dir out
+        --run-name s -o sim.txt)
+  for args in "check config.txt" "effects directed" "help init" "--version" "--seed 3 stats config.txt" \
+              "${init[*]}"; do
+    read -r -a words <<<"$args"
+    rm -f sim.txt
+    status=0
+    "$quelt" "${words[@]}" >alone.txt 2>alone-err.txt || status=$?
+    [[ -f sim.txt ]] && cp sim.txt sim-alone.txt
+    rm -f sim.txt
+    mpi_status=0
+    timeout 60 "${mpirun[@]}" -n 3 "$quelt" "${words[@]}" >ranks.txt 2>ranks-err.txt || mpi_status=$?
+    ((status == mpi_status)) || fail "$args: status $mpi_status over 3 ranks, $status without mpirun"
+    [[ -s alone.txt ]] || [[ -f sim-alone.txt ]] || fail "$args: printed nothing without mpirun"
+    # check times a trial of the sampler: its rate differs from run to run.
+    sed -i '/proposals\/s/d' alone.txt ranks.txt
+    for stream in "" -err; do
+      cmp -s "alone$stream.txt" "ranks$stream.txt" ||
+        { diff "alone$stream.txt" "ranks$stream.txt" | head -10 >&2; fail "$args: printed otherwise over 3 ranks"; }
+    done
+    if [[ -f sim-alone.txt ]]; then
+      cmp -s sim-alone.txt sim.txt || fail "$args: wrote another file over 3 ranks"
+      rm -f sim-alone.txt
+    fi
+  done
+  echo "commands_once: every command prints once over 3 ranks"
   ;;
 
 *)
