@@ -101,7 +101,9 @@ void distributions_start(GofRecord& rec, const NetworkDescription& g, const char
         d.name = name + network;
         d.length = length;
         d.observed.assign(static_cast<std::size_t>(length), 0.0);
-        if (rec.valuesKept) d.simulated.assign(samples * static_cast<std::size_t>(length), 0.0);
+        // Room for every sample, filled sample after sample as the samples come in order
+        // (not zeroed first: its pages are first touched while the chains go on).
+        if (rec.valuesKept) d.simulated.reserve(samples * static_cast<std::size_t>(length));
         rec.distributions.push_back(std::move(d));
     };
     add("geodesicQuartiles", 4);
@@ -131,18 +133,14 @@ void distributions_each(const std::array<NetworkDescription, 2>& pair, Put&& put
     }
 }
 
-// The distributions of A and B into the record: the observed ones when `column` is -1,
-// else sample `column`. Nothing is allocated.
-void distributions_store(GofRecord* rec, const std::array<NetworkDescription, 2>& pair, int column) {
+// The observed distributions of A and B into the record. Nothing is allocated.
+void distributions_store_observed(GofRecord* rec, const std::array<NetworkDescription, 2>& pair) {
     if (rec == nullptr) return;
-    if (column >= 0 && !rec->valuesKept) return;
     std::size_t d = 0;
     auto put = [&](auto&& values, std::size_t count) {
         GofDistribution& dist = rec->distributions[d++];
         const std::size_t n = std::min(count, static_cast<std::size_t>(dist.length));
-        double* out = column < 0 ? dist.observed.data()
-                                 : dist.simulated.data() + static_cast<std::size_t>(column) * dist.length;
-        for (std::size_t k = 0; k < n; ++k) out[k] = values[k];
+        for (std::size_t k = 0; k < n; ++k) dist.observed[k] = values[k];
     };
     distributions_each(pair, put);
 }
@@ -186,7 +184,7 @@ void record_start(const GofRun<Net>& run, const GofSample& sample, const std::ar
     // A's distributions, then B's, in the order distributions_store writes them.
     distributions_start(*rec, observed[0], "A", m);
     distributions_start(*rec, observed[1], "B", m);
-    distributions_store(rec, observed, -1);
+    distributions_store_observed(rec, observed);
 }
 
 // The figures of every row, and the samples when they are kept.
@@ -323,7 +321,7 @@ void run_gof(const GofRun<Net>& run) {
                 const double* from = x + 1 + rows + 8;
                 for (GofDistribution& d : rec->distributions) {
                     const auto length = static_cast<std::size_t>(d.length);
-                    std::copy(from, from + length, d.simulated.data() + column * length);
+                    d.simulated.insert(d.simulated.end(), from, from + length);
                     from += length;
                 }
             }
