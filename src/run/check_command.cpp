@@ -415,6 +415,13 @@ void Checker::describe() {
         o += strprintf("  permitted dyads of A: %s\n  permitted dyads of B: %s\n", c.permittedPathA.c_str(),
                        c.permittedPathB.c_str());
     }
+    if (c.task == TaskKind::Simulation && !c.startPathA.empty()) {
+        o += strprintf("  start network A: %s", c.startPathA.c_str());
+        if (densityA_ >= 0) o += strprintf(" (density %.4f)", densityA_);
+        o += strprintf("\n  start network B: %s", c.startPathB.c_str());
+        if (densityB_ >= 0) o += strprintf(" (density %.4f)", densityB_);
+        o += "\n";
+    }
     if (c.task != TaskKind::Simulation) {
         o += strprintf("  observed network A: %s", c.observedPathA.c_str());
         if (densityA_ >= 0) o += strprintf(" (density %.4f)", densityA_);
@@ -583,6 +590,7 @@ void Checker::note_text_not_utf8() {
     const RunConfig& c = s_.config;
     std::vector<const std::string*> texts = {&c.runName,       &c.outputDir,         &c.permittedPathA,
                                              &c.permittedPathB, &c.observedPathA,     &c.observedPathB,
+                                             &c.startPathA,     &c.startPathB,
                                              &s_.model.paths.binary, &s_.model.paths.continuous,
                                              &s_.model.paths.categorical, &s_.model.paths.covariate};
     for (const auto* names : {&s_.data.table.binaryNames, &s_.data.table.continuousNames,

@@ -246,6 +246,23 @@ TEST_F(CheckTest, SummaryShowsWhatTheRunWillDo) {
     EXPECT_NE(pl.out.find("every step is one exact draw of the\n    states of all pairs"), std::string::npos) << pl.out;
     EXPECT_EQ(pl.out.find("tie/no-tie"), std::string::npos) << pl.out;
 
+    // A simulation from given start networks names them, with their densities.
+    InitOptions so;
+    so.task = "simulation";
+    so.kind = "directed";
+    so.outputDir = out_dir().string();
+    so.networkA = data("directedA.txt");
+    so.networkB = data("directedB.txt");
+    so.startNetworks = true;
+    so.effects = {{"ArcA", -1.0}};
+    const fs::path started = write("started.txt", config_text(config_fields(init_build_draft(so))));
+    clitest::Result st = clitest::run_quelt(dir(), {"check", started.string()});
+    EXPECT_EQ(st.exitCode, 0) << st.out;
+    for (const std::string& piece : {"  start network A: " + data("directedA.txt") + " (density ",
+                                    "  start network B: " + data("directedB.txt") + " (density "}) {
+        EXPECT_NE(st.out.find(piece), std::string::npos) << piece << "\n" << st.out;
+    }
+
     const fs::path bad = write("bad.txt", without_line(good("gof"), "ArcA "));
     clitest::Result failed = clitest::run_quelt(dir(), {"check", bad.string()});
     EXPECT_EQ(failed.exitCode, 1) << failed.out;
