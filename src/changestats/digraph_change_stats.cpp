@@ -71,6 +71,22 @@ inline int count_common(std::span<const int> a, std::span<const int> b) { return
 template <typename Net>
 inline constexpr bool kDense = std::is_same_v<Net, Digraph>;
 
+// Writes changes and adds them up, parameter times change, in the order written. Made
+// afresh by each section that writes many changes (its address never passed to a call
+// left out of line), its running sum stays in a register: the sum of Call lies in
+// memory, and a store into the change vector, which the compiler cannot tell apart from
+// it, made every write wait for the sum to be stored and read back.
+struct Writer {
+    double* change;
+    const double* params;
+    double sum;
+
+    void put(int p, double value) {
+        change[p] = value;
+        sum += params[p] * value;
+    }
+};
+
 // Everything one call reads, gathered once.
 struct Call {
     const StatContext& ctx;
@@ -106,11 +122,14 @@ struct Dyad {
     Row oi, ii, oj, ij;  // out- and in-rows of i and j
 };
 
+// The reverse arc and the mutual degrees only when an effect reads them (`reverse`, see
+// reads_reverse), 0 otherwise: a look-up and two reads a proposal spares when the block
+// holds none of those effects.
 template <typename Net>
-Dyad<Net> dyad_of(const Net& G, const Model& model, int i, int j, int c) {
-    return {G, model, i, j, c, has_arc(G, j, i), in_degree(G, i), out_degree(G, i), in_degree(G, j),
-            out_degree(G, j), mutual_degree(G, i), mutual_degree(G, j), out_row(G, i), in_row(G, i),
-            out_row(G, j), in_row(G, j)};
+Dyad<Net> dyad_of(const Net& G, const Model& model, int i, int j, int c, bool reverse) {
+    return {G, model, i, j, c, reverse ? has_arc(G, j, i) : 0, in_degree(G, i), out_degree(G, i), in_degree(G, j),
+            out_degree(G, j), reverse ? mutual_degree(G, i) : 0, reverse ? mutual_degree(G, j) : 0,
+            out_row(G, i), in_row(G, i), out_row(G, j), in_row(G, j)};
 }
 
 // λ (1 - w(count)): the term of an alternating effect whose base arc is the new one.
@@ -384,21 +403,32 @@ constexpr bool rows_cover_each_effect_once(const Rows& rows, DEff first, int cou
 // For an effect in the model: its change at its position. The function is
 // a constant of the call, so the compiler calls (and inlines) it directly.
 template <auto Change, typename Q>
-inline void put_change(Call& call, const Q& q, const StructuralEffect& e, int offset) {
-    if (e.slot != -1) call.put(offset + e.slot, Change(q, e));
+inline void put_change(Writer& out, const Q& q, const StructuralEffect& e, int offset) {
+    if (e.slot != -1) out.put(offset + e.slot, Change(q, e));
+}
+
+// Whether an effect of the block from `base` on reads the reverse arc j->i or the mutual
+// degrees (the Dyad's xji, mI and mJ). O(1).
+inline bool reads_reverse(const StructuralEffect* effects) {
+    for (DEff e : {DEff::ReciprocityA, DEff::MixedStar2A, DEff::AinAoutSA, DEff::Ain1outSA, DEff::OneinAoutSA})
+        if (effects[idx(e) - idx(DEff::ArcA)].slot != -1) return true;
+    return false;
 }
 
 // Structural effects of the toggled network G, in catalogue order.
 // O(1) for the degree-based effects; O(n / 64 + degree) for each triangle and 2-path effect.
 template <typename Net, std::size_t... E>
-void structural_section(Call& call, const Dyad<Net>& d, int base, int offset, std::index_sequence<E...>) {
-    const StructuralEffect* effects = &call.model.structural[base];
-    (put_change<kChanges<Net>[E].change>(call, d, effects[E], offset), ...);
+void structural_section(Call& call, const Dyad<Net>& d, const StructuralEffect* effects, int offset,
+                        std::index_sequence<E...>) {
+    Writer out{call.change.data(), call.params.data(), call.sum};
+    (put_change<kChanges<Net>[E].change>(out, d, effects[E], offset), ...);
+    call.sum = out.sum;
 }
 
 template <typename Net>
 void structural_section(Call& call, const Net& G, int base, int offset, int i, int j, int c) {
-    structural_section(call, dyad_of(G, call.model, i, j, c), base, offset,
+    const StructuralEffect* effects = &call.model.structural[base];
+    structural_section(call, dyad_of(G, call.model, i, j, c, reads_reverse(effects)), effects, offset,
                        std::make_index_sequence<std::size(kChanges<Net>)>{});
 }
 
@@ -772,7 +802,9 @@ static_assert(kCrossChanges<Digraph>[0].effect == DEff::ArcAB && kCrossChanges<D
 
 template <typename Net, std::size_t... E>
 void cross_structural_section(Call& call, const CrossDyad<Net>& q, int offset, std::index_sequence<E...>) {
-    (put_change<kCrossChanges<Net>[E].change>(call, q, call.model[kCrossChanges<Net>[E].effect], offset), ...);
+    Writer out{call.change.data(), call.params.data(), call.sum};
+    (put_change<kCrossChanges<Net>[E].change>(out, q, call.model[kCrossChanges<Net>[E].effect], offset), ...);
+    call.sum = out.sum;
 }
 
 // Structural cross-network effects, in the order of their table. O(n / 64 + degree) for the star,
@@ -798,10 +830,12 @@ inline bool cross_reads_dyad_only(const Model& model) {
 // values as cross_structural_section gives them. O(1) look-ups.
 template <typename Net>
 void cross_dyad_section(Call& call, const Net& H, int offset, int i, int j) {
+    Writer out{call.change.data(), call.params.data(), call.sum};
     const StructuralEffect& arc = call.model[DEff::ArcAB];
-    if (arc.slot != -1) call.put(offset + arc.slot, has_arc(H, i, j) ? 1 : 0);
+    if (arc.slot != -1) out.put(offset + arc.slot, has_arc(H, i, j) ? 1 : 0);
     const StructuralEffect& reciprocity = call.model[DEff::ReciprocityAB];
-    if (reciprocity.slot != -1) call.put(offset + reciprocity.slot, has_arc(H, j, i) ? 1 : 0);
+    if (reciprocity.slot != -1) out.put(offset + reciprocity.slot, has_arc(H, j, i) ? 1 : 0);
+    call.sum = out.sum;
 }
 
 // Cross-network attribute and covariate effects, from position `pos` on. O(attributes).

@@ -10,7 +10,11 @@ namespace {
 
 using Term = GraphBinaryTerm;
 
-// Writes the changes and keeps the weighted sum in the order of writing.
+// Writes the changes and keeps the weighted sum in the order of writing. A section that
+// writes many changes works on a copy of its own, whose running sum stays in a register:
+// the caller's writer lies in memory, and a store into the change vector, which the
+// compiler cannot tell apart from it, made every write wait for the sum to be stored and
+// read back.
 struct ChangeWriter {
     double* change;
     const double* params;
@@ -168,7 +172,8 @@ double alternating_two_paths(const StructuralEffect& e, const auto& q) {
 
 // O(n/64 + deg(i) + deg(j)) when every effect is in the model.
 template <typename Net>
-void structural_changes(ChangeWriter& out, const Model& m, UEff first, int offset, const Proposal<Net>& q) {
+void structural_changes(ChangeWriter& into, const Model& m, UEff first, int offset, const Proposal<Net>& q) {
+    ChangeWriter out = into;
     const StructuralEffect* e = &m.structural[idx(first)];
     const auto& g = q.x;
     const int di = degree(g, q.i);
@@ -185,6 +190,7 @@ void structural_changes(ChangeWriter& out, const Model& m, UEff first, int offse
     if (e[5].slot >= 0) out.put(offset + e[5].slot, alternating_stars(e[5], q));
     if (e[6].slot >= 0) out.put(offset + e[6].slot, alternating_triangles(e[6], q, shared));
     if (e[7].slot >= 0) out.put(offset + e[7].slot, alternating_two_paths(e[7], q));
+    into = out;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -381,8 +387,9 @@ double cross_path_change(const StructuralEffect& e, const Proposal<Net>& q) {
 
 // O(n/64 + deg(i) + deg(j)) when every cross-network effect is in the model.
 template <typename Net>
-void cross_changes(ChangeWriter& out, const StatContext& ctx, const Net& A, const Net& B, bool onA,
+void cross_changes(ChangeWriter& into, const StatContext& ctx, const Net& A, const Net& B, bool onA,
                    int offset, const Proposal<Net>& q) {
+    ChangeWriter out = into;
     const Model& m = ctx.model;
     const BlockCounts& bc = ctx.counts().AB;
     const auto& y = q.y;
@@ -461,6 +468,7 @@ void cross_changes(ChangeWriter& out, const StatContext& ctx, const Net& A, cons
             return static_cast<double>(dyad_value(d.covariates[a].values, i, j));
         });
     }
+    into = out;
 }
 
 constexpr BlockFamilies kFamiliesA = {kGraphBinaryA, kGraphContinuousA, kGraphCategoricalA, UFam::CovariateEdgeA};

@@ -22,6 +22,8 @@
 // at that point: a splitmix64 finaliser of (s, c), so that neighbouring chains and
 // neighbouring points start far apart in the sequence. One chain is the run as it ever
 // was, draw for draw.
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -105,6 +107,29 @@ inline bool uniform_accept(double p, Draw&& draw) {
 // exact to every bit of p): uniform_accept over the generator's draws.
 inline bool rng_accept(Rng& rng, double p) {
     return uniform_accept(p, [&rng] { return static_cast<double>(rng.next()); });
+}
+
+// rng_accept(rng, std::exp(t)): the same result from the same draws, the exponential
+// computed only where the first draw r leaves the test open. For t >= 0, exp(t) >= 1
+// accepts on any r. For -700 < t < 0, exp(t) < 2^k with k = trunc(t log2 e) + 1 (trunc
+// rounds a negative number up, so 2^k is at least twice exp(t), far beyond any rounding
+// of the product or of exp), and a first digit r >= 2^k x 32768 rejects, as it does in
+// the test of exp(t). At the acceptance rates of large sparse networks (below 1%) nearly
+// every test ends there. O(1) expected.
+inline bool rng_accept_exp(Rng& rng, double t) {
+    const double r = rng.next();
+    if (t >= 0.0) return true;
+    if (t > -700.0) {
+        const int k = static_cast<int>(t * 1.4426950408889634) + 1;  // -1008 to 1
+        const double bound = std::bit_cast<double>(static_cast<std::uint64_t>(k + 15 + 1023) << 52);  // 2^(k + 15)
+        if (r >= bound) return false;
+    }
+    bool first = true;
+    return uniform_accept(std::exp(t), [&] {
+        if (!first) return static_cast<double>(rng.next());
+        first = false;
+        return r;
+    });
 }
 
 // The seed of chain c at a reseeding point where chain 0 takes `seed`: `seed` itself for

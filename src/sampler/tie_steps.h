@@ -65,14 +65,14 @@ template <typename Net>
     Net& g = sampler_network(s, d.inA);
     if (!g.has(d.i, d.j)) {
         const double t = sampler_tie_change(s, s.change, d.i, d.j, d.inA, true);
-        if (!rng_accept(s.rng, std::exp(t))) return 0;
+        if (!rng_accept_exp(s.rng, t)) return 0;
         sampler_apply_change(s, d.inA, s.change, 1.0);
         sampler_add_tie(g, d.i, d.j);
         return 1;
     }
     sampler_take_tie(g, d.i, d.j);
     const double t = sampler_tie_change(s, s.change, d.i, d.j, d.inA, false);
-    if (!rng_accept(s.rng, std::exp(-t))) {
+    if (!rng_accept_exp(s.rng, -t)) {
         sampler_restore_tie(g, d.i, d.j);
         return 0;
     }
@@ -91,7 +91,7 @@ template <typename Net>
     const double t1 = sampler_tie_change(s, s.change, a, b, inA, false);
     sampler_settle_removal(g, a, b);
     const double t2 = sampler_tie_change(s, s.change2, c, e, inA, true);
-    if (!rng_accept(s.rng, std::exp(t2 - t1))) {
+    if (!rng_accept_exp(s.rng, t2 - t1)) {
         sampler_add_tie(g, a, b);
         return 0;
     }

@@ -233,4 +233,25 @@ TEST(RngAccept, RngAcceptDrawsFromTheGenerator) {
     EXPECT_EQ(a.next(), b.next());
 }
 
+// rng_accept_exp(t) is rng_accept(exp(t)), result and draws, on both sides of the bound
+// that decides without the exponential (every t = -m ln 2 near the powers of two), at 0,
+// at the ends of the range where the bound is used and beyond, and for infinities and NaN.
+TEST(RngAccept, AcceptExpEqualsTheTestOfTheExponential) {
+    std::vector<double> ts = {0.0, -0.0, 1e-300, -1e-300, 1.0, 50.0, -699.999, -700.0, -700.001, -745.2, -746.0, -1e6,
+                              std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN()};
+    for (int m = 0; m <= 40; ++m)
+        for (double d : {-1e-9, 0.0, 1e-9, 0.3, 0.7}) ts.push_back(-(m + d) * std::log(2.0));
+    for (int k = 0; k < 2000; ++k) ts.push_back(-k * 0.0137);
+    Rng a(8u), b(8u);
+    a.reseed();
+    b.reseed();
+    for (double t : ts) {
+        for (int rep = 0; rep < 300; ++rep) {
+            ASSERT_EQ(rng_accept_exp(a, t), rng_accept(b, std::exp(t))) << "t " << t;
+            ASSERT_EQ(a.position(), b.position()) << "t " << t;
+        }
+    }
+}
+
 }  // namespace
