@@ -1,10 +1,13 @@
 #include "model/update_files.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+
+#include <unistd.h>
 
 #include "core/console.h"
 #include "core/file_output.h"
@@ -21,16 +24,30 @@ struct FileCloser {
 };
 
 // One update file, created on construction and closed by finish(); every failure throws
-// RunError naming the file.
+// RunError naming the file. The records go to a file of their own next to it, which
+// finish() renames into its place: the runs of a batch that end at once (the ranks of an
+// MPI job in one working directory) each replace the file whole, where two writers of the
+// one file could leave the records of both mixed in it. A process that writes no files
+// (file_output_enabled) opens the null device as ever.
 class UpdateFile {
 public:
     UpdateFile(const std::string& directory, const char* name)
         : path_(update_file_path(directory, name)) {
-        file_.reset(file_output_open(path_.c_str(), "w"));
+        if (file_output_enabled()) {
+            static std::atomic<unsigned long> made{0};
+            part_ = strprintf("%s.part-%ld-%lu", path_.c_str(), static_cast<long>(::getpid()), made.fetch_add(1));
+        }
+        file_.reset(file_output_open(part_.empty() ? path_.c_str() : part_.c_str(), "w"));
         if (!file_) {
             throw RunError(strprintf("cannot create update file \"%s\": %s", path_.c_str(),
                                      std::strerror(errno)));
         }
+    }
+    UpdateFile(const UpdateFile&) = delete;
+    UpdateFile& operator=(const UpdateFile&) = delete;
+    ~UpdateFile() {
+        if (file_) std::fclose(file_.release());
+        if (!part_.empty()) std::remove(part_.c_str());  // none left once renamed
     }
 
     void record(std::string_view label, double value) {
@@ -41,10 +58,18 @@ public:
         bool failed = std::ferror(file_.get()) != 0;
         if (std::fclose(file_.release()) != 0) failed = true;
         if (failed) throw RunError(strprintf("cannot write update file \"%s\"", path_.c_str()));
+        if (part_.empty()) return;
+        std::error_code ec;
+        std::filesystem::rename(part_, path_, ec);
+        if (ec) {
+            throw RunError(strprintf("cannot write update file \"%s\": %s", path_.c_str(), ec.message().c_str()));
+        }
+        part_.clear();
     }
 
 private:
     std::string path_;
+    std::string part_;  // the file written, renamed into path_ by finish(); empty: path_ itself
     std::unique_ptr<std::FILE, FileCloser> file_;
 };
 

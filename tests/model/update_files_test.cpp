@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/update_files.h"
@@ -247,6 +250,43 @@ TEST_F(UpdateFiles, FileThatCannotBeCreatedIsNamed) {
         EXPECT_NE(std::string(e.what()).find("catupdate.duon"), std::string::npos) << e.what();
     }
     EXPECT_EQ(lines("stupdate.duon").size(), 50u);
+}
+
+// Writers that end at once (the runs of a batch over MPI ranks in one working directory)
+// leave every file whole, the records of one writer, and nothing else in the folder.
+TEST_F(UpdateFiles, WritersAtOnceLeaveEachFileWhole) {
+    constexpr int kWriters = 6;
+    std::vector<Model> models;
+    for (int w = 0; w < kWriters; ++w) {
+        std::vector<section_text::Entry> e(idx(UEff::Count));
+        // Values of another width for every writer, so that files of two would differ in
+        // length as well.
+        for (int k = 0; k < idx(UEff::Count); ++k) e[k] = {2, std::pow(10.0, w) + k, 0.0f};
+        models.push_back(read_section(NetworkKind::Undirected, section_text::structural(NetworkKind::Undirected, e) +
+                                                                   "Attributes 0\nCovariates 0\n"));
+    }
+    // Each writer's file alone, for comparison.
+    std::vector<std::string> whole;
+    for (const Model& m : models) {
+        update_files_write_graph(m, AttributeData{}, dir());
+        whole.push_back(content("stupdate.duon"));
+    }
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::thread> writers;
+        for (int w = 0; w < kWriters; ++w) {
+            writers.emplace_back([&, w] {
+                for (int k = 0; k < 5; ++k) update_files_write_graph(models[w], AttributeData{}, dir());
+            });
+        }
+        for (std::thread& t : writers) t.join();
+        const std::string now = content("stupdate.duon");
+        EXPECT_NE(std::find(whole.begin(), whole.end(), now), whole.end()) << "round " << round << ":\n" << now;
+    }
+    std::vector<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"biupdate.duon", "catupdate.duon", "contupdate.duon", "covupdate.duon",
+                                               "stupdate.duon"}));
 }
 
 TEST_F(UpdateFiles, WrongKindIsRejected) {
