@@ -36,6 +36,14 @@ constexpr double kPilotRunOff = 4.0;
 // with proposals (its length in proposals depends on tau alone).
 constexpr double kStepsPerTau = 0.5;
 
+// Phase 2's last subphase, whose average of the parameters is the estimate, takes this
+// many times the steps of the others: its error is about that of a mean of its steps'
+// statistics, sqrt(tau / (iterations x K x step)) standard errors, about 0.05 at the
+// others' steps of N1 / K (725 iterations at p = 6), where the estimates of ten seeds lay
+// up to 0.15 standard errors apart and three in ten first runs missed the 0.1 limit of
+// the check. Three times took phase 2 2.3 times as long, too long for large networks.
+constexpr double kLastSubphaseSteps = 2.0;
+
 struct Pilot {
     double tauProposals = 0.0;
     double proposals = 0.0;
@@ -237,6 +245,8 @@ AutoChoice prepare(EstimationRun<Net>& run, bool valuesGiven) {
     const int chains = std::max(1, run.chains.count);
     choice.phase2ProposalsPerStep = std::max(1.0, std::ceil(choice.proposalsPerStep / chains));
     run.settings.phase2ProposalsPerStep = choice.phase2ProposalsPerStep;
+    choice.phase2LastProposalsPerStep = std::max(1.0, std::ceil(kLastSubphaseSteps * choice.proposalsPerStep / chains));
+    run.settings.phase2LastProposalsPerStep = choice.phase2LastProposalsPerStep;
     return choice;
 }
 
@@ -252,6 +262,7 @@ AutoChoice estimation_auto_prepare(EstimationRun<SparseDigraph>& run, bool value
 }
 
 int estimation_auto_first_subphase(int subphases, double distance) {
+    if (distance <= kAutoNearestDistance) return std::max(0, subphases - 1);
     return distance <= kAutoNearDistance ? std::max(0, subphases - 2) : 0;
 }
 

@@ -62,6 +62,7 @@ struct AutoChoice {
     bool tieNoTie = false;          // the toggles of the selector are tie/no-tie proposals
     double proposalsPerStep = 0.0;  // N1
     double phase2ProposalsPerStep = 0.0;  // N1 of phase 2: N1 / K with K chains
+    double phase2LastProposalsPerStep = 0.0;  // N1 of phase 2's last subphase
     double autocorrelationProposals = 0.0;  // the slowest statistic's tau, in proposals
     double pilotProposals = 0.0;    // proposals the pilot chain made
     double pilotLargestT = 0.0;     // max |obs - mean| / sd over the pilot's statistics
@@ -89,10 +90,15 @@ AutoChoice estimation_auto_prepare(EstimationRun<SparseDigraph>& run, bool value
 // sqrt(d' S^-1 d), the start is near the solution: no parameter lies further from it than
 // about this many standard errors.
 inline constexpr double kAutoNearDistance = 0.5;
+// Within this distance, the last subphase alone: from there its smallest gain still
+// brings the estimates to the solution within its first tenth or so, and its average is
+// off by a few hundredths of a standard error at most.
+inline constexpr double kAutoNearestDistance = 0.2;
 
 // The first subphase of phase 2 for a start `distance` from the solution (NaN: not known):
 // near it, only the last two of the `subphases`, whose smaller gains settle the estimates
-// where the larger ones of the first would only come back to them; else 0, all of them.
+// where the larger ones of the first would only come back to them; nearer still, the last
+// alone; else 0, all of them.
 int estimation_auto_first_subphase(int subphases, double distance);
 
 // The first subphase of the run after a Newton step (`moved`) that corrected an overall

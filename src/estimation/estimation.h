@@ -48,6 +48,7 @@ struct EstimationSettings {
     double phase3McError = 0.0;     // above 0: phase 3 grows until every t-ratio's Monte
     int phase3MaxSteps = 0;         // Carlo error is at most this, up to phase3MaxSteps steps
     double phase2ProposalsPerStep = 0.0;  // above 0: N1 of phase 2 alone
+    double phase2LastProposalsPerStep = 0.0;  // above 0: N1 of phase 2's last subphase
     int phase2FirstSubphase = 0;    // the subphases before it are left out (their gains kept)
     bool tieNoTie = false;          // tie/no-tie proposals (sampler/tie_no_tie.h) in place of
                                     // the toggle step of the sampler selector

@@ -448,6 +448,11 @@ bool phase2(RunPhases<Net>& ph, const Matrix<double>& D, const ParamVector& star
             continue;
         }
         r.cf("\n\nSubphase %d started with a valued %f\n", k, static_cast<double>(a));
+        // The automatic mode's last subphase, whose average is the estimate, may take longer
+        // steps than the others.
+        if (k == settings.subphaseCount - 1 && settings.phase2LastProposalsPerStep > 0.0) {
+            ph.N1 = settings.phase2LastProposalsPerStep;
+        }
         const double nkmin = subphase_min(k, p);
         const double nkmax = nkmin + 200.0;
         r.c("nkmin==%f\n", nkmin);

@@ -370,7 +370,9 @@ TEST(AutoSettings, PhaseTwoLeavesOutItsFirstSubphasesOnlyNearTheSolution) {
         int first;
     };
     const Case cases[] = {
-        {5, 0.0, 3}, {5, kAutoNearDistance, 3}, {5, 0.51, 0}, {5, NAN, 0}, {4, 0.2, 2}, {2, 0.2, 0}, {1, 0.2, 0},
+        {5, 0.0, 4},  {5, kAutoNearestDistance, 4}, {5, 0.21, 3}, {5, kAutoNearDistance, 3},
+        {5, 0.51, 0}, {5, NAN, 0},                  {4, 0.3, 2},  {4, 0.1, 3},
+        {2, 0.3, 0},  {2, 0.1, 1},                  {1, 0.3, 0},  {1, 0.1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.subphases << " subphases, distance " << c.distance);
