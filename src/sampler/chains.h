@@ -15,6 +15,7 @@
 // round's work for chain c touches chain c alone and hands its results back in its
 // ChainOutput; callers combine the outputs in chain order. A set with no executor runs its
 // rounds chain after chain on the calling thread.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -89,8 +90,12 @@ public:
         }
     }
 
-    // One round: work(c, outputs[c]) for every chain, outputs in chain order.
+    // One round: work(c, outputs[c]) for every chain, outputs in chain order. The chains
+    // made here read the run's parameter vector as it is at the start of the round.
     void run(const ChainWork& work, std::vector<ChainOutput>& outputs) {
+        for (const std::unique_ptr<Copy>& copy : copies_) {
+            if (copy) std::copy(first_.stats.params.begin(), first_.stats.params.end(), copy->params.begin());
+        }
         if (executor_ != nullptr) {
             executor_->run(count_, work, outputs);
             return;
@@ -103,7 +108,12 @@ private:
     // Chain c >= 1: its own networks, vectors and generator, and the context over them.
     // Every chain writes its generator, statistics and change vectors at every proposal:
     // the record starts on a cache line of its own, and the block `spacer` allocated after
-    // its vectors keeps the next chain's vectors off the cache lines of this one's.
+    // its vectors keeps the next chain's vectors off the cache lines of this one's. Every
+    // proposal reads the parameter vector as well: each chain reads a copy of its own
+    // (`params`, set from the run's at every round, and the statistic context over it),
+    // since the run's vector, its statistic context and chain 0's networks and vectors
+    // may share cache lines that chain 0 writes at every proposal (15 chains were half as
+    // fast each when all read the run's).
     struct alignas(64) Copy {
         explicit Copy(const SamplerContext<Net>& first)
             : A(first.A),
@@ -111,16 +121,20 @@ private:
               cross(first.cross),
               change(first.change.size(), 0.0),
               change2(first.change2.size(), 0.0),
+              params(first.stats.params),
               spacer(256),
+              stats{first.stats.model, first.stats.data, params},
               ties(first.ties != nullptr ? *first.ties : TieIndex{}),
-              context{A, B, first.permittedA, first.permittedB, cross, first.stats, change, change2,
+              context{A, B, first.permittedA, first.permittedB, cross, stats, change, change2,
                       first.dyadMode, rng, first.ties != nullptr ? &ties : nullptr} {}
         Net A;
         Net B;
         std::vector<double> cross;
         StatVector change;
         StatVector change2;
+        ParamVector params;
         std::vector<char> spacer;
+        StatContext stats;
         Rng rng;
         TieIndex ties;  // a copy of chain 0's index when its steps are tie/no-tie
         SamplerContext<Net> context;

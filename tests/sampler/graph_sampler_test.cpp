@@ -379,4 +379,32 @@ TEST(ChainSetCopies, EveryChainMadeHereStartsAsChainZeroAndTheWorkAlongsideRunsO
     }
 }
 
+// Every chain reads the run's parameter vector as it stands when a round starts (the
+// estimation moves it between rounds), the chains made here from a copy of their own.
+TEST(ChainSetCopies, EveryRoundReadsTheParametersAsTheyAreWhenItStarts) {
+    Rng rng;
+    rng.seed(32);
+    auto owned = random_chain(rng, 17, 0, 0.05);
+    Chain& chain = *owned;
+    const SamplerContext<Graph> first = chain.ctx();
+    ThreadChainPool three(3);
+    ChainSet<Graph> chains(first, ChainSettings{5, &three});
+    std::vector<ChainOutput> outputs;
+    for (int round = 0; round < 4; ++round) {
+        for (double& x : chain.params) x += 0.25 * (round + 1);
+        chains.run(
+            [&](int c, ChainOutput& out) {
+                const ParamVector& read = chains[c].stats.params;
+                out.numbers.assign(read.begin(), read.end());
+                out.numbers.push_back(c > 0 && &read == &chain.params ? 1.0 : 0.0);
+            },
+            outputs);
+        for (int c = 0; c < 5; ++c) {
+            std::vector<double> expected = chain.params;
+            expected.push_back(0.0);
+            EXPECT_EQ(outputs[static_cast<std::size_t>(c)].numbers, expected) << "chain " << c << ", round " << round;
+        }
+    }
+}
+
 }  // namespace
