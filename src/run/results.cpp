@@ -6,8 +6,11 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <nlohmann/json.hpp>
@@ -429,51 +432,120 @@ std::optional<std::uint32_t> results_seed(const RunState& s) {
     return s.rng.base_seed();
 }
 
-std::vector<std::vector<std::string>> results_tables_text(const std::vector<ResultsTable>& tables,
-                                                          const std::vector<int>& indents, int threads) {
-    // Every table in parts of about 2^14 numbers (some 300 kB of text), each part a job;
-    // the threads take the jobs in turn, and the parts go back in order.
-    struct Job {
-        std::size_t table, r0, r1;
-    };
-    std::vector<std::vector<std::string>> texts(tables.size());
-    std::vector<Job> jobs;
-    std::vector<std::string*> outs;
-    for (std::size_t k = 0; k < tables.size(); ++k) {
-        const ResultsTable& t = tables[k];
+namespace {
+
+// The text of tables in order: literal pieces and parts of tables (jobs), the parts formed
+// by up to `threads` - 1 helper threads taking them in turn (by the calling thread alone
+// when there is one thread) while the calling thread hands every piece to emit(text) in
+// order as soon as it is there; a part's text is freed once it has been handed on.
+class TableText {
+public:
+    // Literal text next.
+    void text(std::string piece) { items_.push_back({std::move(piece), kLiteral}); }
+    // Table t at indentation `indent` next: in parts of about 2^14 numbers (some 300 kB of
+    // text) each.
+    void table(const ResultsTable& t, int indent) {
         if (t.rows == 0) {
-            texts[k] = {"[]"};
-            continue;
+            text("[]");
+            return;
         }
+        text("[\n");
         const std::size_t values = t.rows * std::max<std::size_t>(t.flat ? 1 : t.columns, 1);
         const std::size_t parts = std::max<std::size_t>(1, std::min(t.rows, values / 16384));
-        texts[k].resize(parts + 2);
-        texts[k].front() = "[\n";
-        texts[k].back() = std::string(static_cast<std::size_t>(indents[k]), ' ') + "]";
         for (std::size_t part = 0; part < parts; ++part) {
-            jobs.push_back({k, t.rows * part / parts, t.rows * (part + 1) / parts});
+            items_.push_back({{}, jobs_.size()});
+            jobs_.push_back({&t, indent, t.rows * part / parts, t.rows * (part + 1) / parts});
+        }
+        text(std::string(static_cast<std::size_t>(indent), ' ') + "]");
+    }
+
+    template <typename Emit>
+    void emit(int threads, Emit&& emit) {
+        if (threads <= 0) threads = parallel_thread_count();
+        const std::size_t helpers = std::min(jobs_.size(), static_cast<std::size_t>(std::max(threads, 1) - 1));
+        std::vector<std::string> done(jobs_.size());
+        std::vector<char> ready(jobs_.size(), 0);
+        std::vector<std::exception_ptr> failures(jobs_.size());
+        std::mutex mutex;
+        std::condition_variable formed;
+        std::atomic<std::size_t> taken{0};
+        std::atomic<bool> stop{false};
+        auto work = [&] {
+            for (std::size_t j = taken++; j < jobs_.size() && !stop; j = taken++) {
+                std::string out;
+                std::exception_ptr failure;
+                try {
+                    form(jobs_[j], out);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                std::lock_guard<std::mutex> lock(mutex);
+                done[j] = std::move(out);
+                failures[j] = failure;
+                ready[j] = 1;
+                formed.notify_all();
+            }
+        };
+        std::vector<std::thread> pool;
+        // Every helper stops and is joined before the text is left, by failure or not.
+        struct Join {
+            std::vector<std::thread>& pool;
+            std::atomic<bool>& stop;
+            ~Join() {
+                stop = true;
+                for (std::thread& t : pool) t.join();
+            }
+        } join{pool, stop};
+        for (std::size_t h = 0; h < helpers; ++h) pool.emplace_back(work);
+        for (Item& item : items_) {
+            if (item.job == kLiteral) {
+                emit(item.text);
+                continue;
+            }
+            std::string part;
+            if (helpers == 0) {
+                form(jobs_[item.job], part);
+            } else {
+                std::unique_lock<std::mutex> lock(mutex);
+                formed.wait(lock, [&] { return ready[item.job] != 0; });
+                if (failures[item.job]) std::rethrow_exception(failures[item.job]);
+                part = std::move(done[item.job]);
+            }
+            emit(part);
         }
     }
-    std::vector<std::size_t> next(tables.size(), 1);
-    for (const Job& job : jobs) outs.push_back(&texts[job.table][next[job.table]++]);
-    std::atomic<std::size_t> taken{0};
-    auto work = [&] {
-        for (std::size_t j = taken++; j < jobs.size(); j = taken++) {
-            const Job& job = jobs[j];
-            const ResultsTable& t = tables[job.table];
-            const int indent = indents[job.table];
-            const std::size_t perRow = t.flat ? 1 : std::max<std::size_t>(t.columns, 1);
-            outs[j]->reserve((job.r1 - job.r0) * perRow * static_cast<std::size_t>(indent + 28));
-            table_rows(t, job.r0, job.r1, indent, *outs[j]);
-        }
+
+private:
+    static constexpr std::size_t kLiteral = static_cast<std::size_t>(-1);
+    struct Item {
+        std::string text;
+        std::size_t job;
     };
-    if (threads <= 0) threads = parallel_thread_count();
-    const std::size_t helpers =
-        jobs.empty() ? 0 : std::min(jobs.size(), static_cast<std::size_t>(std::max(threads, 1))) - 1;
-    std::vector<std::thread> pool;
-    for (std::size_t h = 0; h < helpers; ++h) pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool) t.join();
+    struct Job {
+        const ResultsTable* table;
+        int indent;
+        std::size_t r0, r1;
+    };
+    static void form(const Job& job, std::string& out) {
+        const ResultsTable& t = *job.table;
+        const std::size_t perRow = t.flat ? 1 : std::max<std::size_t>(t.columns, 1);
+        out.reserve((job.r1 - job.r0) * perRow * static_cast<std::size_t>(job.indent + 28));
+        table_rows(t, job.r0, job.r1, job.indent, out);
+    }
+    std::vector<Item> items_;
+    std::vector<Job> jobs_;
+};
+
+}  // namespace
+
+std::vector<std::vector<std::string>> results_tables_text(const std::vector<ResultsTable>& tables,
+                                                          const std::vector<int>& indents, int threads) {
+    std::vector<std::vector<std::string>> texts(tables.size());
+    for (std::size_t k = 0; k < tables.size(); ++k) {
+        TableText text;
+        text.table(tables[k], indents[k]);
+        text.emit(threads, [&](const std::string& piece) { texts[k].push_back(piece); });
+    }
     return texts;
 }
 
@@ -519,7 +591,11 @@ void tables_into_tree(Json& j, const Tables& tables) {
 
 }  // namespace
 
-std::vector<std::string> results_json_pieces(const RunState& s) {
+namespace {
+
+// The results file's text, handed to emit(text) piece by piece in order.
+template <typename Emit>
+void results_json_emit(const RunState& s, Emit&& emit) {
     const RunConfig& c = s.config;
     const RunResults& r = s.results;
     Json j;
@@ -561,7 +637,8 @@ std::vector<std::string> results_json_pieces(const RunState& s) {
     }
     if (!once) {
         tables_into_tree(j, tables);
-        return {j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n"};
+        emit(j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
+        return;
     }
     std::sort(places.begin(), places.end());
     std::vector<int> indents(tables.tables.size(), 0);
@@ -570,15 +647,22 @@ std::vector<std::string> results_json_pieces(const RunState& s) {
         const std::size_t start = line == std::string::npos ? 0 : line + 1;
         indents[k] = static_cast<int>(text.find_first_not_of(' ', start) - start);
     }
-    std::vector<std::vector<std::string>> texts = results_tables_text(tables.tables, indents);
-    std::vector<std::string> pieces;
+    TableText out;
     std::size_t from = 0;
     for (const auto& [at, k] : places) {
-        pieces.push_back(text.substr(from, at - from));
-        for (std::string& piece : texts[k]) pieces.push_back(std::move(piece));
+        out.text(text.substr(from, at - from));
+        out.table(tables.tables[k], indents[k]);
         from = text.find('"', at + 1) + 1;
     }
-    pieces.push_back(text.substr(from) + "\n");
+    out.text(text.substr(from) + "\n");
+    out.emit(0, emit);
+}
+
+}  // namespace
+
+std::vector<std::string> results_json_pieces(const RunState& s) {
+    std::vector<std::string> pieces;
+    results_json_emit(s, [&](const std::string& piece) { pieces.push_back(piece); });
     return pieces;
 }
 
@@ -593,18 +677,27 @@ void results_write(const RunState& s) {
     // end, so that a reader never meets half a file.
     const std::string& file = s.names.results;
     const std::string temporary = file + ".tmp";
-    const std::vector<std::string> pieces = results_json_pieces(s);
     // A process whose runs write nothing (an MPI rank besides the first) leaves the files of
     // the one that does alone.
-    if (!file_output_enabled()) return;
+    if (!file_output_enabled()) {
+        (void)results_json_pieces(s);
+        return;
+    }
     std::FILE* f = file_output_open(temporary.c_str(), "w");
     if (f == nullptr) {
         throw RunError(strprintf("cannot open output file %s for writing: %s", temporary.c_str(),
                                  std::strerror(errno)));
     }
+    // The pieces are written as they are formed (the tables' parts by the other threads).
     bool written = true;
-    for (const std::string& piece : pieces) {
-        written = written && std::fwrite(piece.data(), 1, piece.size(), f) == piece.size();
+    try {
+        results_json_emit(s, [&](const std::string& piece) {
+            written = written && std::fwrite(piece.data(), 1, piece.size(), f) == piece.size();
+        });
+    } catch (...) {
+        std::fclose(f);
+        std::remove(temporary.c_str());
+        throw;
     }
     const bool closed = std::fclose(f) == 0;
     if (!written || !closed) {
