@@ -44,6 +44,13 @@ constexpr double kStepsPerTau = 0.5;
 // the check. Three times took phase 2 2.3 times as long, too long for large networks.
 constexpr double kLastSubphaseSteps = 2.0;
 
+// Phase 1's steps on each chain (at least 3p + 7 in all): D, the inverse of their
+// covariance, steers every update of phase 2, and the 3p + 7 steps of the file estimate
+// it with an error of the order of sqrt(p / (3p + 7)), a half at p = 6. Where D is off,
+// phase 2 moves some directions slowly, and its last subphase averages parameters that
+// have not settled.
+constexpr int kPhase1StepsPerChain = 8;
+
 struct Pilot {
     double tauProposals = 0.0;
     double proposals = 0.0;
@@ -245,6 +252,8 @@ AutoChoice prepare(EstimationRun<Net>& run, bool valuesGiven) {
     const int chains = std::max(1, run.chains.count);
     choice.phase2ProposalsPerStep = std::max(1.0, std::ceil(choice.proposalsPerStep / chains));
     run.settings.phase2ProposalsPerStep = choice.phase2ProposalsPerStep;
+    choice.phase1Steps = kPhase1StepsPerChain * chains;
+    run.settings.phase1Steps = choice.phase1Steps;
     choice.phase2LastProposalsPerStep = std::max(1.0, std::ceil(kLastSubphaseSteps * choice.proposalsPerStep / chains));
     run.settings.phase2LastProposalsPerStep = choice.phase2LastProposalsPerStep;
     return choice;

@@ -47,6 +47,7 @@ struct EstimationSettings {
     double proposalsPerStep = 0.0;  // above 0: N1 itself, in place of n x n x c x d x (1 - d)
     double phase3McError = 0.0;     // above 0: phase 3 grows until every t-ratio's Monte
     int phase3MaxSteps = 0;         // Carlo error is at most this, up to phase3MaxSteps steps
+    int phase1Steps = 0;            // above 3p + 7: the steps of phase 1
     double phase2ProposalsPerStep = 0.0;  // above 0: N1 of phase 2 alone
     double phase2LastProposalsPerStep = 0.0;  // above 0: N1 of phase 2's last subphase
     int phase2FirstSubphase = 0;    // the subphases before it are left out (their gains kept)

@@ -29,7 +29,8 @@ double estimation_proposals_per_step(int n, int multiplicationFactor, double d) 
 
 double estimation_run_proposals(int p, const EstimationSettings& settings, double proposalsPerStep, int chains) {
     const double step = std::ceil(proposalsPerStep);
-    double shared = 3.0 * p + 7.0 + std::max(settings.phase3Steps, settings.phase3MaxSteps);
+    double shared = std::max(3.0 * p + 7.0, static_cast<double>(settings.phase1Steps)) +
+                    std::max(settings.phase3Steps, settings.phase3MaxSteps);
     double iterations = 0.0;
     for (int k = std::max(settings.phase2FirstSubphase, 0); k < settings.subphaseCount; ++k) {
         iterations += std::ceil(std::pow(2.0, 4.0 * k / 3.0) * (p + 7) + 200.0);

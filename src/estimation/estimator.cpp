@@ -357,14 +357,15 @@ bool degenerate_end(RunPhases<Net>& ph, int phase, const std::string& reason) {
     return false;
 }
 
-// Phase 1: 3p + 7 steps at the starting values and the inverse D of their covariance
+// Phase 1: 3p + 7 steps (or the automatic mode's more) at the starting values and the
+// inverse D of their covariance
 // matrix, into D. False after a degenerate model (reported, the file closed).
 template <typename Net>
 bool phase1(RunPhases<Net>& ph, Matrix<double>& D) {
     const int p = ph.p;
     Report& r = ph.report;
     const ParamVector& theta = ph.run.params;
-    const int N = 3 * p + 7;
+    const int N = std::max(3 * p + 7, ph.run.settings.phase1Steps);
     r.cf("Phase1 Started with the following setup:\n");
     r.cf("* a = %f\n* num of steps = %d\n* num of iterations in each step = %f\n"
          "*************************************\n",

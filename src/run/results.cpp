@@ -327,6 +327,7 @@ Json estimation_json(const EstimationResults& e) {
         aj["pilotChains"] = a.pilotChains;
         aj["pilotDistance"] = a.pairCensus ? Json(nullptr) : number(a.pilotDistance);
         aj["phase2FirstSubphase"] = a.phase2FirstSubphase;
+        aj["phase1Steps"] = a.phase1Steps;
         aj["phase2ProposalsPerStep"] = number(a.phase2ProposalsPerStep);
         aj["phase2LastProposalsPerStep"] = number(a.phase2LastProposalsPerStep);
         aj["mcErrorTarget"] = kAutoMcError;
