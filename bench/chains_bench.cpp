@@ -31,6 +31,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -49,12 +50,23 @@ constexpr double kDensity = 0.05;
 constexpr int kSamples = 150;
 constexpr double kProposals = 4500000.0;
 
+fs::path work_dir();
+
+void remove_work_dir() {
+    std::error_code ignored;
+    fs::remove_all(work_dir(), ignored);
+}
+
+// The benchmark's files (networks, configurations, outputs: some 60 MB), removed at exit.
 fs::path work_dir() {
     static const fs::path dir = [] {
         fs::path d = fs::temp_directory_path() / ("quelt-chains-bench-" + std::to_string(::getpid()));
         fs::create_directories(d);
         return d;
     }();
+    // Registered once the path is made, so that it is removed before the path is destroyed.
+    static const bool removedAtExit = std::atexit(remove_work_dir) == 0;
+    (void)removedAtExit;
     return dir;
 }
 
