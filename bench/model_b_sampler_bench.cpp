@@ -246,7 +246,7 @@ void BM_Parts(benchmark::State& state) {
             s.rng.next();
             continue;
         }
-        accepted += rng_accept(s.rng, std::exp(t));
+        accepted += rng_accept_exp(s.rng, t);
     }
     benchmark::DoNotOptimize(sink);
     counters(state, chain, accepted);

@@ -29,9 +29,10 @@
 inline constexpr int kDenseLookAheadActors = 1500;
 // From this many actors on, the sparse heads and lists of both networks are beyond the
 // second-level cache. (At 10,000 actors the look-ahead gains 1 to 3% against the two extra
-// dyad draws it costs, model (b) with and without cross effects, both kinds; asking for
-// the heads three proposals ahead and the lists two ahead was 3 to 7% slower than two and
-// one at 10,000 and 100,000.)
+// dyad draws it cost before they were kept, model (b) with and without cross effects,
+// both kinds; asking for the heads three proposals ahead and the lists two ahead was 3 to
+// 7% slower than two and one at 10,000 and 100,000, and still 6 to 10% slower directed
+// once the dyads drawn ahead were kept.)
 inline constexpr int kSparseLookAheadActors = 5000;
 
 // Whether a proposal reads the other network: the model has cross-network effects.
@@ -52,8 +53,9 @@ inline bool sampler_reads_other(const SamplerContext<Net>& s) {
         __builtin_prefetch(&sampler_network(s, d.inA).twoPaths[d.i][d.j]);
         return d;
     }
-    SamplerDyad next, after;
-    const SamplerDyad d = sampler_draw_ahead<1>(s, next, after);
+    SamplerDyad ahead[1];
+    const SamplerDyad d = sampler_draw_ahead<1>(s, ahead);
+    const SamplerDyad& next = ahead[0];
     __builtin_prefetch(&sampler_network(s, d.inA).twoPaths[d.i][d.j]);
     const Digraph& g = sampler_network(s, next.inA);
     __builtin_prefetch(&g.twoPaths[next.i][next.j]);
@@ -94,8 +96,10 @@ template <typename Net>
 template <typename Net>
 [[gnu::always_inline]] inline SamplerDyad sampler_draw_looking_ahead_sparse(const SamplerContext<Net>& s) {
     if (s.A.n < kSparseLookAheadActors) return sampler_draw_toggle(s);
-    SamplerDyad next, after;
-    const SamplerDyad d = sampler_draw_ahead<2>(s, next, after);
+    SamplerDyad ahead[2];
+    const SamplerDyad d = sampler_draw_ahead<2>(s, ahead);
+    const SamplerDyad& next = ahead[0];
+    const SamplerDyad& after = ahead[1];
     sampler_prefetch_lists(sampler_network(s, next.inA), next);
     sampler_prefetch_heads(sampler_network(s, after.inA), after);
     if (sampler_reads_other(s)) {

@@ -35,13 +35,14 @@ struct SamplerDrawnDyad {
     bool inA = true;
 };
 
-// The dyads of the next two toggle steps as the look-ahead drew them (sampler_draw_ahead),
-// for the actors and dyad mode they were drawn with.
+// The dyads of the coming toggle steps as the look-ahead drew them (sampler_draw_ahead),
+// for the actors and dyad mode they were drawn with: dyad[k] the one k + 1 steps ahead.
 struct SamplerLookAhead {
-    SamplerDrawnDyad next, after;
+    static constexpr int kMaxDepth = 3;
+    SamplerDrawnDyad dyad[kMaxDepth];
     int n = -1;
     int dyadMode = -1;
-    int depth = 0;  // 0 nothing drawn, 1 next, 2 next and after
+    int depth = 0;  // how many are drawn
 };
 
 template <typename Net>
@@ -121,16 +122,15 @@ inline SamplerDyad sampler_draw_toggle(const SamplerContext<Net>& s, Rng& rng) {
 template <typename Net>
 inline SamplerDyad sampler_draw_toggle(const SamplerContext<Net>& s) { return sampler_draw_toggle(s, s.rng); }
 
-// The dyad of this toggle step, as sampler_draw_toggle draws it, and the dyads of the next
-// Depth (1 or 2) steps as they will be drawn when each step before them makes one draw
-// after its dyad (its acceptance test), into `next` and `after`; the generator moves as
-// for this step's dyad alone. The dyads drawn ahead are kept in s.ahead, so that in the
-// common case a step draws one new dyad, the furthest ahead, and takes the others from
-// the steps before it. O(1).
+// The dyad of this toggle step, as sampler_draw_toggle draws it, and into ahead[0 ..
+// Depth - 1] the dyads of the next Depth steps as they will be drawn when each step before
+// them makes one draw after its dyad (its acceptance test); the generator moves as for
+// this step's dyad alone. The dyads drawn ahead are kept in s.ahead, so that in the common
+// case a step draws one new dyad, the furthest ahead, and takes the others from the steps
+// before it. O(Depth) moves, O(1) draws expected.
 template <int Depth, typename Net>
-[[gnu::always_inline]] inline SamplerDyad sampler_draw_ahead(const SamplerContext<Net>& s, SamplerDyad& next,
-                                                             SamplerDyad& after) {
-    static_assert(Depth == 1 || Depth == 2);
+[[gnu::always_inline]] inline SamplerDyad sampler_draw_ahead(const SamplerContext<Net>& s, SamplerDyad (&ahead)[Depth]) {
+    static_assert(Depth >= 1 && Depth <= SamplerLookAhead::kMaxDepth);
     SamplerLookAhead& a = s.ahead;
     auto draw = [&](Rng& rng, SamplerDrawnDyad& into) {
         into.from = rng.position();
@@ -140,36 +140,28 @@ template <int Depth, typename Net>
         into.j = d.j;
         into.inA = d.inA;
     };
-    auto dyad = [](const SamplerDrawnDyad& x) { return SamplerDyad{x.inA, x.i, x.j}; };
     SamplerDyad d;
-    Rng ahead = s.rng;
-    if (a.depth == Depth && a.n == s.A.n && a.dyadMode == s.dyadMode && a.next.from == s.rng.position()) {
-        d = dyad(a.next);
-        s.rng.move_to(a.next.to);
-        if constexpr (Depth == 2) {
-            // The step after this one stands where `after` was drawn from.
-            a.next = a.after;
-            ahead.move_to(a.after.to);
-        } else {
-            ahead.move_to(a.next.to);
-            ahead.next();
-            draw(ahead, a.next);
-        }
+    Rng copy = s.rng;
+    int kept = 0;  // dyads drawn ahead before that stay valid
+    if (a.depth == Depth && a.n == s.A.n && a.dyadMode == s.dyadMode && a.dyad[0].from == s.rng.position()) {
+        d = SamplerDyad{a.dyad[0].inA, a.dyad[0].i, a.dyad[0].j};
+        s.rng.move_to(a.dyad[0].to);
+        // The steps after this one stand where the dyads after the first were drawn from.
+        for (int k = 0; k + 1 < Depth; ++k) a.dyad[k] = a.dyad[k + 1];
+        kept = Depth - 1;
+        copy.move_to(kept > 0 ? a.dyad[kept - 1].to : s.rng.position());
     } else {
         d = sampler_draw_toggle(s);
-        ahead = s.rng;
-        ahead.next();
-        draw(ahead, a.next);
+        copy = s.rng;
     }
-    if constexpr (Depth == 2) {
-        ahead.next();
-        draw(ahead, a.after);
-        after = dyad(a.after);
+    for (int k = kept; k < Depth; ++k) {
+        copy.next();
+        draw(copy, a.dyad[k]);
     }
     a.n = s.A.n;
     a.dyadMode = s.dyadMode;
     a.depth = Depth;
-    next = dyad(a.next);
+    for (int k = 0; k < Depth; ++k) ahead[k] = SamplerDyad{a.dyad[k].inA, a.dyad[k].i, a.dyad[k].j};
     return d;
 }
 
