@@ -189,46 +189,24 @@ inline int short_count(std::span<const int> list, int x) {
     return c;
 }
 
-// Whether x is in a short list without repeats. With SSE2 the list is compared four
-// entries at a time, the last block ending at the list's end (it may overlap the one
-// before it, which a test of presence does not mind): no scalar tail, about a third
-// faster than short_count over lists of 5 to 15 entries. O(|list|).
-inline bool short_has(std::span<const int> list, int x) {
 #if defined(__SSE2__)
-    const std::size_t n = list.size();
-    if (n >= 4) {
-        const __m128i v = _mm_set1_epi32(x);
-        const int* p = list.data();
-        __m128i hit = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 4)), v);
-        for (std::size_t k = 0; k + 4 < n; k += 4)
-            hit = _mm_or_si128(hit, _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)), v));
-        return _mm_movemask_epi8(hit) != 0;
-    }
-#endif
-    return short_count(list, x) != 0;
-}
-
-// A short list is tested without branches on the values (four entries at a time with
-// SSE2); a long one is searched by halves.
-inline bool sorted_contains(std::span<const int> list, int x) {
-    if (list.size() <= kShortList) return short_has(list, x);
-    return std::binary_search(list.begin(), list.end(), x);
-}
-
-#if defined(__SSE2__)
-// Intersections with a short list b of 1 to kShortList entries held as K = ceil(|b| / 4)
-// blocks of four lanes, each entry in exactly one lane: the last block is b's last four
-// entries, its lanes that repeat the block before it (or, for fewer than four entries, lie
-// past the list) set to -1, which no actor number equals. Every entry x of the other list
-// is compared with all K blocks, without a branch on the values, and the hits are
-// counted or merely noticed; a visit of the common entries asks for the hits of each x.
-// O(|a| K). Always inlined: each is a few instructions per entry, and the calls that the
-// compiler left out of line cost as much as the compares.
+// Intersections with a short list b of 1 to kShortList entries held in K blocks of four
+// lanes, K = 4 up to 16 entries and 8 beyond: block k holds the four entries from
+// min(4k, |b| - 4) on, so that every load lies within the list and every entry is in some
+// block, whatever |b|; for fewer than four entries block 0 holds them and -1 elsewhere,
+// which no actor number equals. For a count (Exact) the lanes that repeat an entry of an
+// earlier block are set to -1 too, so that each entry is in exactly one lane. The number
+// of blocks is fixed rather than ceil(|b| / 4): a loop or a jump on the list's length
+// is mispredicted at every change of length, which costs more than the compares it saves.
+// Every entry x of the other list is compared with all K blocks, without a branch on the
+// values, and the hits are counted or merely noticed; a visit of the common entries asks
+// for the hits of each x. O(|a| K). Always inlined: each is a few instructions per entry,
+// and the calls that the compiler left out of line cost as much as the compares.
 namespace short_blocks {
 
 [[gnu::always_inline]] inline __m128i load(const int* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 
-template <int K>
+template <int K, bool Exact>
 struct Blocks {
     __m128i v[K];
 
@@ -237,15 +215,19 @@ struct Blocks {
         const int* p = b.data();
         if (n < 4) {
             v[0] = _mm_setr_epi32(p[0], n > 1 ? p[1] : -1, n > 2 ? p[2] : -1, -1);
+            for (int k = 1; k < K; ++k) v[k] = _mm_set1_epi32(-1);
             return;
         }
-        for (int k = 0; k + 1 < K; ++k) v[k] = load(p + 4 * k);
-        // Lanes 0 to 4K - n - 1 of the last block repeat entries of the block before it.
-        const __m128i repeated = _mm_cmpgt_epi32(_mm_set1_epi32(4 * K - n), _mm_setr_epi32(0, 1, 2, 3));
-        v[K - 1] = _mm_or_si128(load(p + n - 4), repeated);
+        const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+        for (int k = 0; k < K; ++k) {
+            const int from = std::min(4 * k, n - 4);
+            v[k] = load(p + from);
+            // Lanes 0 to 4k - from - 1 repeat entries of the blocks before this one.
+            if constexpr (Exact) v[k] = _mm_or_si128(v[k], _mm_cmpgt_epi32(_mm_set1_epi32(4 * k - from), lanes));
+        }
     }
 
-    // -1 in the lane of b that equals x, 0 elsewhere.
+    // -1 in the lanes of b that equal x, 0 elsewhere.
     [[gnu::always_inline]] __m128i hits(int x) const {
         const __m128i vx = _mm_set1_epi32(x);
         __m128i h = _mm_cmpeq_epi32(vx, v[0]);
@@ -256,7 +238,7 @@ struct Blocks {
 
 template <int K>
 [[gnu::always_inline]] inline int count(std::span<const int> a, std::span<const int> b) {
-    const Blocks<K> blocks(b);
+    const Blocks<K, true> blocks(b);
     // One sum per block, so that the additions of one entry do not wait on each other.
     __m128i sum[K];
     for (int k = 0; k < K; ++k) sum[k] = _mm_setzero_si128();
@@ -272,7 +254,7 @@ template <int K>
 
 template <int K>
 [[gnu::always_inline]] inline bool any(std::span<const int> a, std::span<const int> b) {
-    const Blocks<K> blocks(b);
+    const Blocks<K, false> blocks(b);
     __m128i seen[K];
     for (int k = 0; k < K; ++k) seen[k] = _mm_setzero_si128();
     for (int x : a) {
@@ -285,29 +267,43 @@ template <int K>
 
 template <int K, typename F>
 [[gnu::always_inline]] inline void for_each(std::span<const int> a, std::span<const int> b, F&& f) {
-    const Blocks<K> blocks(b);
+    const Blocks<K, false> blocks(b);
     for (int x : a)
         if (_mm_movemask_epi8(blocks.hits(x)) != 0) f(x);
 }
 
-// Calls op.template operator()<K>() for K = ceil(n / 4), n from 1 to kShortList.
+// Calls op.template operator()<K>() for the K of a list of n entries, 1 to kShortList.
 template <typename Op>
-inline auto by_blocks(std::size_t n, Op&& op) {
+[[gnu::always_inline]] inline auto by_blocks(std::size_t n, Op&& op) {
     static_assert(kShortList == 32);
-    switch ((n + 3) / 4) {
-        case 1: return op.template operator()<1>();
-        case 2: return op.template operator()<2>();
-        case 3: return op.template operator()<3>();
-        case 4: return op.template operator()<4>();
-        case 5: return op.template operator()<5>();
-        case 6: return op.template operator()<6>();
-        case 7: return op.template operator()<7>();
-        default: return op.template operator()<8>();
-    }
+    if (n <= 16) return op.template operator()<4>();
+    return op.template operator()<8>();
 }
 
 }  // namespace short_blocks
 #endif
+
+// Whether x is in a list without repeats: up to kShortList entries with SSE2 by the
+// compares of the blocks above, without a branch on the list's length from 4 to 16
+// entries; shorter and longer lists entry by entry (so that no x, -1 included, meets the
+// blocks' filler). O(|list|).
+inline bool short_has(std::span<const int> list, int x) {
+#if defined(__SSE2__)
+    if (list.size() < 4 || list.size() > kShortList) return short_count(list, x) != 0;
+    return short_blocks::by_blocks(list.size(), [&]<int K>() {
+        return _mm_movemask_epi8(short_blocks::Blocks<K, false>(list).hits(x)) != 0;
+    });
+#else
+    return short_count(list, x) != 0;
+#endif
+}
+
+// A short list is tested without branches on the values (four entries at a time with
+// SSE2); a long one is searched by halves.
+inline bool sorted_contains(std::span<const int> list, int x) {
+    if (list.size() <= kShortList) return short_has(list, x);
+    return std::binary_search(list.begin(), list.end(), x);
+}
 
 // |a & b| for a short list b (1 to kShortList entries) and any a. O(|a| |b| / 4).
 inline int short_count_common(std::span<const int> a, std::span<const int> b) {
