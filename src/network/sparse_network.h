@@ -133,6 +133,19 @@
 // ListPool::prefetch_lists; with them back, side by side against that build, one core:
 // directed 687 to 258 ns, undirected 373 to 180 ns; the single-network model 518 to 303
 // and 264 to 132 ns.)
+// Then the steps came to cost their computation as much as their memory, and four changes
+// took a third to a half off: the steps keep the dyads their look-ahead draws and draw
+// one a step instead of three (sampler_draw_ahead); short lists are intersected against
+// a fixed number of blocks of four lanes loaded once, an empty intersection told without
+// a branch per entry (short_blocks); the change sections keep their running sums in
+// registers; the acceptance test skips the exponential where its first draw already
+// rejects (rng_accept_exp). Model (b) with cross effects, one core, medians of six runs
+// of two builds side by side on a machine loaded 10 to 17 by other work (M proposals per
+// second, before and after): directed 5.70 and 8.26 at 2,000 actors, 4.66 and 7.06 at
+// 10,000, 4.02 and 4.85 at 100,000; undirected 8.86 and 11.23, 7.82 and 10.49, 5.95 and
+// 6.89. At 100,000 actors a step now waits mostly on the heads of the look-ahead (the
+// read of a head that prefetch_lists makes, asked for one step earlier); asking for them
+// a step earlier still, or for fewer lines, was not measurably faster.
 // Against the dense sampler benchmarks at the same sizes (directed MeanDegree10: 79 and
 // 217 ns at 500 and 4,000; undirected ToggleScaling: 39 and 93 ns, the fastest of
 // repeated runs) the sparse step takes 1.03 times the dense time at 4,000 actors directed
