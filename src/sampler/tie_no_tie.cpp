@@ -75,6 +75,7 @@ TieIndex make(const SamplerContext<Net>& s) {
             if (allowed == nullptr || allowed->has(i, j)) x.ties.push_back(tie_key(inA, i, j));
         });
     }
+    x.crossMoves = !s.cross.empty() && (s.dyadMode == 0 || s.dyadMode == 3);
     int bits = 6;
     while ((std::size_t{1} << bits) < 4 * x.ties.size()) ++bits;
     x.ties.reserve(2 * x.ties.size() + 64);
@@ -106,11 +107,44 @@ inline std::uint64_t key_of(const SamplerDyad& d) {
     }
 }
 
+// The cross-network move: the dyad of a tie drawn from the index, toggled in the other
+// network; E > 0.
+template <typename Net>
+int cross_step(const SamplerContext<Net>& s) {
+    TieIndex& x = *s.ties;
+    const double E = static_cast<double>(x.ties.size());
+    const SamplerDyad from = tie_of_key(x.ties[static_cast<std::size_t>(rng_uniform_below(s.rng, static_cast<std::uint32_t>(E)))]);
+    const SamplerDyad d{!from.inA, from.i, from.j};
+    if (s.dyadMode == 3 && !sampler_permitted(s, d.inA)->has(d.i, d.j)) return 0;
+    Net& g = sampler_network(s, d.inA);
+    if (!g.has(d.i, d.j)) {
+        const double t = sampler_tie_change(s, s.change, d.i, d.j, d.inA, true);
+        if (!rng_accept(s.rng, std::exp(t) * (E / (E + 1.0)))) return 0;
+        sampler_apply_change(s, d.inA, s.change, 1.0);
+        sampler_add_tie(g, d.i, d.j);
+        tie_index_insert(x, key_of<Net>(d));
+        return 1;
+    }
+    sampler_take_tie(g, d.i, d.j);
+    const double t = sampler_tie_change(s, s.change, d.i, d.j, d.inA, false);
+    if (!rng_accept(s.rng, std::exp(-t) * (E / (E - 1.0)))) {
+        sampler_restore_tie(g, d.i, d.j);
+        return 0;
+    }
+    sampler_apply_change(s, d.inA, s.change, -1.0);
+    sampler_settle_removal(g, d.i, d.j);
+    tie_index_erase(x, key_of<Net>(d));
+    return 1;
+}
+
 template <typename Net>
 int step(const SamplerContext<Net>& s) {
     TieIndex& x = *s.ties;
     const double E = static_cast<double>(x.ties.size());
     const double D = x.dyads;
+    // The share of cross moves may not depend on the state: with no tie to draw from, the
+    // cross move stays put.
+    if (x.crossMoves && s.rng.next() < kRngRange / 8) return E > 0.0 ? cross_step(s) : 0;
     SamplerDyad d;
     if (E > 0.0 && s.rng.next() < kRngRange / 2) {
         d = tie_of_key(x.ties[static_cast<std::size_t>(rng_uniform_below(s.rng, static_cast<std::uint32_t>(E)))]);

@@ -15,6 +15,20 @@
 // (rng_accept). Both draws are exactly uniform: integers by rejection from whole draws,
 // never by a remainder.
 //
+// Where the model has effects of the two networks together (the cross block) and both
+// networks may change (dyad modes 0 and 3), one step in eight is a cross-network move
+// instead: a tie of the index is drawn uniformly and the same dyad is toggled in the other
+// network. A tie present in one network and absent from the other is otherwise proposed
+// for the other only as one dyad among all D, so that a cross statistic such as the ties
+// in both networks mixes far more slowly than the rest; here every tie is a candidate for
+// its twin at every cross move. The move's tie stays where it is, so the reverse move
+// draws it again: q(x -> x') = 1/E and q(x' -> x) = 1/E', the ties before and after, and
+// the move is accepted with probability exp(+-change) x E / E'. In mode 3 a dyad not
+// permitted in the other network is a move that stays put. Both kinds of step are
+// reversible on their own and are chosen by a draw that does not depend on the state (a
+// cross move with no tie to draw from stays put), so their mixture samples the model's
+// distribution exactly too.
+//
 // The dyads a step may change are those of the dyad mode: both networks (mode 0), B only
 // (1), A only (2), or the permitted dyads of both (3). The ties it may take away are the
 // present ties among them. A TieIndex keeps them, for the step to draw one in O(1) and to
@@ -35,6 +49,7 @@ struct TieIndex {
     std::vector<std::uint32_t> slots;  // open addressing: 0 empty, else a place in ties + 1
     int shift = 64;                    // 64 - log2(slots.size())
     double dyads = 0.0;                // D, the dyads a step may change
+    bool crossMoves = false;           // a share of the steps are cross-network moves
 };
 
 // A tie's key: network, then row and column (the smaller actor first when undirected).
