@@ -221,6 +221,8 @@ AutoChoice prepare(EstimationRun<Net>& run, bool valuesGiven) {
     // step, not once in D proposals).
     run.settings.tieNoTie = toggles<Net>(run.settings.samplerVariant);
     choice.tieNoTie = run.settings.tieNoTie;
+    choice.crossMoves = choice.tieNoTie &&
+                        tie_no_tie_cross_moves(static_cast<std::size_t>(s.stats.model.counts.nAB()), s.dyadMode);
     Pilot found = pilot(s, run.settings.samplerVariant, run.settings.tieNoTie, run.chains, seed);
     if (choice.start == "pseudo-likelihood" && found.largestT > kPilotRunOff) {
         const ParamVector mple = run.params;
@@ -320,6 +322,6 @@ std::string estimation_auto_text(const AutoChoice& c) {
     return strprintf("automatic settings: start from %s; %.0f %sproposals per step (autocorrelation time %.0f "
                      "proposals, pilot of %.3g proposals%s)%s; phase 3 until every t-ratio's Monte Carlo error is "
                      "at most %.2f\n",
-                     start.c_str(), c.proposalsPerStep, c.tieNoTie ? "tie/no-tie " : "", c.autocorrelationProposals,
+                     start.c_str(), c.proposalsPerStep, c.crossMoves ? "tie/no-tie and cross-network " : c.tieNoTie ? "tie/no-tie " : "", c.autocorrelationProposals,
                      c.pilotProposals, pilotChains.c_str(), near.c_str(), kAutoMcError);
 }

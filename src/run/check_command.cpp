@@ -17,6 +17,7 @@
 #include "estimation/pair_census.h"
 #include "network/network_access.h"
 #include "sampler/sampler_check.h"
+#include "sampler/tie_no_tie.h"
 #include "gof/gof.h"
 #include "model/model.h"
 #include "core/console.h"
@@ -525,6 +526,11 @@ void Checker::describe() {
             } else {
                 o += "  proposals: toggles become tie/no-tie proposals (every other one takes a present tie away),\n"
                      "    which sample the same distribution; swaps stay as they are\n";
+                if (tie_no_tie_cross_moves(static_cast<std::size_t>(s_.model.counts.nAB()), number_of(c.dyadMode)) &&
+                    c.samplerVariant != 1 && !(c.directed() && c.samplerVariant == 2)) {
+                    o += "  cross-network moves: one proposal in eight toggles, in the other network, the dyad of\n"
+                         "    a present tie (the model has effects of both networks together)\n";
+                }
                 o += "  proposals per step: half the slowest autocorrelation time of a pilot at the start, on\n"
                      "    every chain; the multiplication factor is not used\n";
                 o += "  phase 1: 8 steps a chain (at least 3p + 7 in all), for the matrix that steers phase 2\n";

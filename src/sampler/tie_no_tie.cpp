@@ -75,7 +75,7 @@ TieIndex make(const SamplerContext<Net>& s) {
             if (allowed == nullptr || allowed->has(i, j)) x.ties.push_back(tie_key(inA, i, j));
         });
     }
-    x.crossMoves = !s.cross.empty() && (s.dyadMode == 0 || s.dyadMode == 3);
+    x.crossMoves = tie_no_tie_cross_moves(s.cross.size(), s.dyadMode);
     int bits = 6;
     while ((std::size_t{1} << bits) < 4 * x.ties.size()) ++bits;
     x.ties.reserve(2 * x.ties.size() + 64);

@@ -60,6 +60,12 @@ inline SamplerDyad tie_of_key(std::uint64_t key) {
     return {(key >> 62) == 0, static_cast<int>((key >> 31) & 0x7fffffff), static_cast<int>(key & 0x7fffffff)};
 }
 
+// Whether the step makes cross-network moves: for a model with crossEffects effects of the
+// two networks together, under the dyad mode.
+inline bool tie_no_tie_cross_moves(std::size_t crossEffects, int dyadMode) {
+    return crossEffects > 0 && (dyadMode == 0 || dyadMode == 3);
+}
+
 // Adds a key not in the index; grows the table (a rare allocation) at half full.
 void tie_index_insert(TieIndex& x, std::uint64_t key);
 // Takes a key of the index away; the last tie moves into its place.
