@@ -223,6 +223,7 @@ AutoChoice prepare(EstimationRun<Net>& run, bool valuesGiven) {
     choice.tieNoTie = run.settings.tieNoTie;
     choice.crossMoves = choice.tieNoTie &&
                         tie_no_tie_cross_moves(static_cast<std::size_t>(s.stats.model.counts.nAB()), s.dyadMode);
+    choice.reverseMoves = choice.tieNoTie && tie_no_tie_reverse_moves(s.stats.model);
     Pilot found = pilot(s, run.settings.samplerVariant, run.settings.tieNoTie, run.chains, seed);
     if (choice.start == "pseudo-likelihood" && found.largestT > kPilotRunOff) {
         const ParamVector mple = run.params;
@@ -299,6 +300,19 @@ bool estimation_auto_newton_step(const EstimationRunRecord& record, ParamVector&
     return true;
 }
 
+namespace {
+
+// The kinds of proposal of the toggles, as the console line names them ("" for toggles).
+std::string proposal_kinds(const AutoChoice& c) {
+    if (!c.tieNoTie) return "";
+    if (c.crossMoves && c.reverseMoves) return "tie/no-tie, cross-network and reverse-dyad ";
+    if (c.crossMoves) return "tie/no-tie and cross-network ";
+    if (c.reverseMoves) return "tie/no-tie and reverse-dyad ";
+    return "tie/no-tie ";
+}
+
+}  // namespace
+
 std::string estimation_auto_text(const AutoChoice& c) {
     if (!c.applied) return "automatic settings: not used (the sampler has no proposal to make)\n";
     std::string start = c.start == "pseudo-likelihood"
@@ -322,6 +336,6 @@ std::string estimation_auto_text(const AutoChoice& c) {
     return strprintf("automatic settings: start from %s; %.0f %sproposals per step (autocorrelation time %.0f "
                      "proposals, pilot of %.3g proposals%s)%s; phase 3 until every t-ratio's Monte Carlo error is "
                      "at most %.2f\n",
-                     start.c_str(), c.proposalsPerStep, c.crossMoves ? "tie/no-tie and cross-network " : c.tieNoTie ? "tie/no-tie " : "", c.autocorrelationProposals,
+                     start.c_str(), c.proposalsPerStep, proposal_kinds(c).c_str(), c.autocorrelationProposals,
                      c.pilotProposals, pilotChains.c_str(), near.c_str(), kAutoMcError);
 }

@@ -61,6 +61,7 @@ struct AutoChoice {
     MpleResult mple;                // when the pseudo-likelihood estimate was computed
     bool tieNoTie = false;          // the toggles of the selector are tie/no-tie proposals
     bool crossMoves = false;        // and one in eight of them a cross-network move
+    bool reverseMoves = false;      // and one in eight a reverse-dyad move
     double proposalsPerStep = 0.0;  // N1
     int phase1Steps = 0;            // the steps of phase 1, when more than 3p + 7
     double phase2ProposalsPerStep = 0.0;  // N1 of phase 2: N1 / K with K chains

@@ -531,6 +531,10 @@ void Checker::describe() {
                     o += "  cross-network moves: one proposal in eight toggles, in the other network, the dyad of\n"
                          "    a present tie (the model has effects of both networks together)\n";
                 }
+                if (tie_no_tie_reverse_moves(s_.model) && c.samplerVariant != 1 && c.samplerVariant != 2) {
+                    o += "  reverse-dyad moves: one proposal in eight toggles the reverse dyad of a present tie\n"
+                         "    (the model has an effect of mutual ties)\n";
+                }
                 o += "  proposals per step: half the slowest autocorrelation time of a pilot at the start, on\n"
                      "    every chain; the multiplication factor is not used\n";
                 o += "  phase 1: 8 steps a chain (at least 3p + 7 in all), for the matrix that steers phase 2\n";

@@ -318,6 +318,7 @@ Json estimation_json(const EstimationResults& e) {
         aj["start"] = a.applied ? Json(a.start) : Json(nullptr);
         aj["tieNoTie"] = a.tieNoTie;
         aj["crossMoves"] = a.crossMoves;
+        aj["reverseMoves"] = a.reverseMoves;
         // A pair-local model's steps: exact draws of the states of its pairs of actors.
         aj["steps"] = a.pairCensus ? "exact draws of the pairs' states" : "proposals";
         aj["pairs"] = a.pairCensus ? number(a.pairs) : Json(nullptr);

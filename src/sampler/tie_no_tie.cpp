@@ -1,9 +1,11 @@
 #include "sampler/tie_no_tie.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <type_traits>
 
+#include "model/catalogue.h"
 #include "network/network_access.h"
 #include "sampler/tie_steps.h"
 
@@ -76,6 +78,7 @@ TieIndex make(const SamplerContext<Net>& s) {
         });
     }
     x.crossMoves = tie_no_tie_cross_moves(s.cross.size(), s.dyadMode);
+    x.reverseMoves = tie_no_tie_reverse_moves(s.stats.model);
     int bits = 6;
     while ((std::size_t{1} << bits) < 4 * x.ties.size()) ++bits;
     x.ties.reserve(2 * x.ties.size() + 64);
@@ -107,14 +110,14 @@ inline std::uint64_t key_of(const SamplerDyad& d) {
     }
 }
 
-// The cross-network move: the dyad of a tie drawn from the index, toggled in the other
-// network; E > 0.
+// A partner move: the dyad of a tie drawn from the index toggled in the other network
+// (cross), or its reverse dyad toggled in the same network; E > 0.
 template <typename Net>
-int cross_step(const SamplerContext<Net>& s) {
+int partner_step(const SamplerContext<Net>& s, bool cross) {
     TieIndex& x = *s.ties;
     const double E = static_cast<double>(x.ties.size());
     const SamplerDyad from = tie_of_key(x.ties[static_cast<std::size_t>(rng_uniform_below(s.rng, static_cast<std::uint32_t>(E)))]);
-    const SamplerDyad d{!from.inA, from.i, from.j};
+    const SamplerDyad d = cross ? SamplerDyad{!from.inA, from.i, from.j} : SamplerDyad{from.inA, from.j, from.i};
     if (s.dyadMode == 3 && !sampler_permitted(s, d.inA)->has(d.i, d.j)) return 0;
     Net& g = sampler_network(s, d.inA);
     if (!g.has(d.i, d.j)) {
@@ -144,7 +147,11 @@ int step(const SamplerContext<Net>& s) {
     const double D = x.dyads;
     // The share of cross moves may not depend on the state: with no tie to draw from, the
     // cross move stays put.
-    if (x.crossMoves && s.rng.next() < kRngRange / 8) return E > 0.0 ? cross_step(s) : 0;
+    if (x.crossMoves || x.reverseMoves) {
+        const int r = s.rng.next();
+        if (x.crossMoves && r < kRngRange / 8) return E > 0.0 ? partner_step(s, true) : 0;
+        if (x.reverseMoves && r >= kRngRange - kRngRange / 8) return E > 0.0 ? partner_step(s, false) : 0;
+    }
     SamplerDyad d;
     if (E > 0.0 && s.rng.next() < kRngRange / 2) {
         d = tie_of_key(x.ties[static_cast<std::size_t>(rng_uniform_below(s.rng, static_cast<std::uint32_t>(E)))]);
@@ -177,6 +184,22 @@ int step(const SamplerContext<Net>& s) {
 }
 
 }  // namespace
+
+bool tie_no_tie_reverse_moves(const Model& model) {
+    if (model.kind != NetworkKind::Directed) return false;
+    for (const DEff e : {DEff::ReciprocityA, DEff::ReciprocityB, DEff::ReciprocityAB, DEff::ReciprocityAAB,
+                         DEff::ReciprocityABB, DEff::ReciprocityAABB}) {
+        if (model[e].slot >= 0) return true;
+    }
+    for (const DFam f : {DFam::MatchingReciprocityA, DFam::MismatchingReciprocityA, DFam::MatchingReciprocityB,
+                         DFam::MismatchingReciprocityB, DFam::MatchingReciprocityAB, DFam::MismatchingReciprocityAB,
+                         DFam::MutualSumA, DFam::MutualDifferenceA, DFam::MutualProductA, DFam::MutualSumB,
+                         DFam::MutualDifferenceB, DFam::MutualProductB, DFam::MsummAB, DFam::MdiffmAB}) {
+        const std::vector<int>& include = model[f].include;
+        if (std::find(include.begin(), include.end(), 1) != include.end()) return true;
+    }
+    return false;
+}
 
 void tie_index_insert(TieIndex& x, std::uint64_t key) {
     if (2 * (x.ties.size() + 1) > x.slots.size()) {

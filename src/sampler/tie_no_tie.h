@@ -29,6 +29,11 @@
 // cross move with no tie to draw from stays put), so their mixture samples the model's
 // distribution exactly too.
 //
+// In the same way, where a directed model has an effect of mutual ties, one step in eight
+// is a reverse-dyad move: a tie (i, j) of the index is drawn uniformly and the dyad (j, i)
+// of the same network is toggled, with the same acceptance E / E'. A mutual pair is
+// otherwise made only when the uniform draw hits the one reverse dyad among all D.
+//
 // The dyads a step may change are those of the dyad mode: both networks (mode 0), B only
 // (1), A only (2), or the permitted dyads of both (3). The ties it may take away are the
 // present ties among them. A TieIndex keeps them, for the step to draw one in O(1) and to
@@ -50,6 +55,7 @@ struct TieIndex {
     int shift = 64;                    // 64 - log2(slots.size())
     double dyads = 0.0;                // D, the dyads a step may change
     bool crossMoves = false;           // a share of the steps are cross-network moves
+    bool reverseMoves = false;         // a share of the steps are reverse-dyad moves
 };
 
 // A tie's key: network, then row and column (the smaller actor first when undirected).
@@ -65,6 +71,10 @@ inline SamplerDyad tie_of_key(std::uint64_t key) {
 inline bool tie_no_tie_cross_moves(std::size_t crossEffects, int dyadMode) {
     return crossEffects > 0 && (dyadMode == 0 || dyadMode == 3);
 }
+
+// Whether the step makes reverse-dyad moves: for a directed model with an effect of
+// mutual ties (reciprocity, or an attribute or covariate effect on mutual ties).
+bool tie_no_tie_reverse_moves(const Model& model);
 
 // Adds a key not in the index; grows the table (a rare allocation) at half full.
 void tie_index_insert(TieIndex& x, std::uint64_t key);

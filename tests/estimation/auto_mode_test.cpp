@@ -424,9 +424,11 @@ TEST_F(AutoModeTest, PilotOnEveryChainAndPhaseTwoFromANearStart) {
     EXPECT_EQ(fit(4), one);
     const nlohmann::json& automatic = one["estimation"]["automatic"];
     EXPECT_EQ(automatic["pilotChains"], kAutoChains);
-    // The fixture's ArcAB reads both networks: a share of the proposals are cross-network.
+    // The fixture's ArcAB reads both networks: a share of the proposals are cross-network,
     EXPECT_TRUE(automatic["tieNoTie"].get<bool>()) << automatic;
     EXPECT_TRUE(automatic["crossMoves"].get<bool>()) << automatic;
+    // and its ReciprocityA mutual ties: reverse-dyad moves too.
+    EXPECT_TRUE(automatic["reverseMoves"].get<bool>()) << automatic;
     ASSERT_TRUE(automatic["pilotDistance"].is_number()) << automatic;
     const int first = automatic["phase2FirstSubphase"].get<int>();
     EXPECT_EQ(first, estimation_auto_first_subphase(4, automatic["pilotDistance"].get<double>()));

@@ -232,6 +232,8 @@ TEST_F(CheckTest, SummaryShowsWhatTheRunWillDo) {
     EXPECT_NE(a.out.find("toggles become tie/no-tie proposals"), std::string::npos) << a.out;
     // ArcAB reads both networks, which are both free: cross-network moves.
     EXPECT_NE(a.out.find("cross-network moves: one proposal in eight"), std::string::npos) << a.out;
+    // ReciprocityA reads mutual ties: reverse-dyad moves.
+    EXPECT_NE(a.out.find("reverse-dyad moves: one proposal in eight"), std::string::npos) << a.out;
     EXPECT_EQ(a.out.find("exact draw"), std::string::npos) << a.out;
     // A model whose effects each read one pair of actors: exact draws of the pairs' states.
     InitOptions o;

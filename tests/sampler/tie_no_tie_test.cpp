@@ -83,6 +83,41 @@ TEST(UniformBelow, EveryValueEquallyOftenForRangesThatDoNotDivideTheDraws) {
     }
 }
 
+TEST(PartnerMoves, TakenForTheModelsThatNeedThem) {
+    struct Row {
+        const char* name;
+        NetworkKind kind;
+        int structural;  // an effect included, -1 none
+        int family;      // a family included for attribute 0, -1 none
+        bool reverse;
+    };
+    const Row rows[] = {
+        {"undirected edges and cross edges", NetworkKind::Undirected, idx(UEff::EdgeAB), -1, false},
+        {"directed arcs alone", NetworkKind::Directed, idx(DEff::ArcA), -1, false},
+        {"directed cross arcs", NetworkKind::Directed, idx(DEff::ArcAB), -1, false},
+        {"reciprocity in A", NetworkKind::Directed, idx(DEff::ReciprocityA), -1, true},
+        {"reciprocity in B", NetworkKind::Directed, idx(DEff::ReciprocityB), -1, true},
+        {"cross reciprocity", NetworkKind::Directed, idx(DEff::ReciprocityABB), -1, true},
+        {"matching reciprocity", NetworkKind::Directed, -1, idx(DFam::MatchingReciprocityA), true},
+        {"mutual sum", NetworkKind::Directed, -1, idx(DFam::MutualSumB), true},
+        {"sender", NetworkKind::Directed, -1, idx(DFam::SenderA), false},
+    };
+    for (const Row& r : rows) {
+        Model model = model_reset(r.kind);
+        if (r.structural >= 0) model.structural[static_cast<std::size_t>(r.structural)].slot = 0;
+        if (r.family >= 0) {
+            model.families[static_cast<std::size_t>(r.family)].include = {1};
+            model.families[static_cast<std::size_t>(r.family)].value = {0.0};
+        }
+        EXPECT_EQ(tie_no_tie_reverse_moves(model), r.reverse) << r.name;
+    }
+    EXPECT_TRUE(tie_no_tie_cross_moves(1, 0));
+    EXPECT_TRUE(tie_no_tie_cross_moves(2, 3));
+    EXPECT_FALSE(tie_no_tie_cross_moves(1, 1));
+    EXPECT_FALSE(tie_no_tie_cross_moves(1, 2));
+    EXPECT_FALSE(tie_no_tie_cross_moves(0, 0));
+}
+
 // ---- The exact distribution ------------------------------------------------------------
 
 struct ExactCase {
@@ -245,6 +280,10 @@ void run_exact_case(const ExactCase& c) {
                           change2, c.dyadMode, rng};
     TieIndex index = tie_index_make(s);
     s.ties = &index;
+    // The model's cross effect makes cross-network moves where both networks may change,
+    // and the directed model's reciprocity reverse-dyad moves in every mode.
+    EXPECT_EQ(index.crossMoves, c.dyadMode == 0 || c.dyadMode == 3);
+    EXPECT_EQ(index.reverseMoves, c.directed);
     const SamplerStep<Net> step = tie_no_tie_step_of<Net>();
     constexpr int kBatches = 50;
     constexpr int kPerBatch = 40000;
