@@ -41,8 +41,10 @@ constexpr double kStepsPerTau = 0.5;
 // statistics, sqrt(tau / (iterations x K x step)) standard errors, about 0.05 at the
 // others' steps of N1 / K (725 iterations at p = 6), where the estimates of ten seeds lay
 // up to 0.15 standard errors apart and three in ten first runs missed the 0.1 limit of
-// the check. Three times took phase 2 2.3 times as long, too long for large networks.
-constexpr double kLastSubphaseSteps = 2.0;
+// the check. Twice the steps left the ten seeds of the 500-actor directed fit 0.10 to 0.11
+// standard errors apart, three times 0.08 (and four times no closer), for a phase 2 about
+// 1.5 times as long; with the tie/no-tie step's partner moves the fits can afford it.
+constexpr double kLastSubphaseSteps = 3.0;
 
 // Phase 1's steps on each chain (at least 3p + 7 in all): D, the inverse of their
 // covariance, steers every update of phase 2, and the 3p + 7 steps of the file estimate

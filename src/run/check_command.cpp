@@ -539,7 +539,7 @@ void Checker::describe() {
                      "    every chain; the multiplication factor is not used\n";
                 o += "  phase 1: 8 steps a chain (at least 3p + 7 in all), for the matrix that steers phase 2\n";
                 o += "  phase 2: its last two subphases only, where the pilot finds the start near the solution\n"
-                     "    (the last alone nearer still); the last subphase at twice the steps of the others\n";
+                     "    (the last alone nearer still); the last subphase at three times the steps of the others\n";
             }
             o += strprintf("  phase 3: at least %d steps, more until the Monte Carlo error of every t-ratio is at most "
                            "%.2f (at most %d steps)\n",

@@ -445,11 +445,11 @@ TEST_F(AutoModeTest, PilotOnEveryChainAndPhaseTwoFromANearStart) {
     // Phase 1 takes 8 steps a chain, more than the 3p + 7 = 22 of the file.
     EXPECT_EQ(automatic["phase1Steps"], 8 * kAutoChains);
     EXPECT_NE(run1.find("* num of steps = 120\n"), std::string::npos) << run1;
-    // The last subphase takes twice the steps of the one before it.
+    // The last subphase takes three times the steps of the one before it.
     const double step = automatic["phase2ProposalsPerStep"].get<double>();
     EXPECT_EQ(automatic["phase2LastProposalsPerStep"].get<double>(),
-              std::ceil(2.0 * automatic["proposalsPerStep"].get<double>() / kAutoChains));
-    EXPECT_GE(automatic["phase2LastProposalsPerStep"].get<double>(), 2.0 * step - 1.0);
+              std::ceil(3.0 * automatic["proposalsPerStep"].get<double>() / kAutoChains));
+    EXPECT_GE(automatic["phase2LastProposalsPerStep"].get<double>(), 3.0 * step - 2.0);
 }
 
 // The noise keys match a direct computation on the trace file's phase-3 rows.
