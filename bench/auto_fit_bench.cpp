@@ -11,6 +11,7 @@
 //   d500     directed, 500 actors: ArcA, ReciprocityA, AT-T-A, ArcB, ReciprocityB, ArcAB
 //   d150, d250  the same model on 150 and 250 actors (where the two forms meet)
 //   u500     the model of u200 on 500 actors
+//   d2000    directed, 2,000 actors, the effects of d500 at a lower density
 //   i1000    directed and dyad-independent, 1,000 actors, as i2000
 //   i2000    directed and dyad-independent, 2,000 actors, mean degree 10: ArcA,
 //            ReciprocityA, ArcB, ArcAB; the estimates against the exact MLE
@@ -67,6 +68,8 @@ std::vector<Case> cases() {
                                      {"Matching EdgeB-group", 0.9}, {"EdgeAB", 3.5}};
     const std::vector<Effect> directed = {{"ArcA", -4.8}, {"ReciprocityA", 2.0}, {"AT-T-A", 0.3},
                                           {"ArcB", -4.7}, {"ReciprocityB", 1.5}, {"ArcAB", 2.0}};
+    const std::vector<Effect> bigDirected = {{"ArcA", -6.6}, {"ReciprocityA", 2.5}, {"AT-T-A", 0.3},
+                                             {"ArcB", -6.5}, {"ReciprocityB", 2.0}, {"ArcAB", 3.0}};
     const std::vector<Effect> independent = {{"ArcA", 0.0}, {"ReciprocityA", 0.0}, {"ArcB", 0.0}, {"ArcAB", 0.0}};
     return {
         {"u200", false, 200, 2.0, undirected, {{"AT-A", 1.284f}}, true, false, 40.0},
@@ -75,6 +78,7 @@ std::vector<Case> cases() {
         {"d150", true, 150, 5.0, directed, {{"AT-T-A", 2.0f}}, false, false, 40.0},
         {"d250", true, 250, 5.0, directed, {{"AT-T-A", 2.0f}}, false, false, 40.0},
         {"u500", false, 500, 2.0, undirected, {{"AT-A", 1.284f}}, true, false, 40.0},
+        {"d2000", true, 2000, 5.0, bigDirected, {{"AT-T-A", 2.0f}}, false, false, 20.0},
         {"i1000", true, 1000, 10.0, independent, {}, false, true, 0.0},
         {"i2000", true, 2000, 10.0, independent, {}, false, true, 0.0},
         {"i20000", true, 20000, 10.0, independent, {}, false, true, 0.0},
@@ -240,7 +244,7 @@ void simulate(const Case& c, const std::string& genConfig, const std::string& a,
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: auto_fit_bench u200|u500|u1500|d150|d250|d500|i1000|i2000|i20000 [SEEDS] [DIR]\n");
+        std::fprintf(stderr, "usage: auto_fit_bench u200|u500|u1500|d150|d250|d500|d2000|i1000|i2000|i20000 [SEEDS] [DIR]\n");
         return 2;
     }
     const std::string name = argv[1];
