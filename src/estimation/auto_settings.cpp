@@ -223,9 +223,11 @@ AutoChoice prepare(EstimationRun<Net>& run, bool valuesGiven) {
     // step, not once in D proposals).
     run.settings.tieNoTie = toggles<Net>(run.settings.samplerVariant);
     choice.tieNoTie = run.settings.tieNoTie;
-    choice.crossMoves = choice.tieNoTie &&
-                        tie_no_tie_cross_moves(static_cast<std::size_t>(s.stats.model.counts.nAB()), s.dyadMode);
-    choice.reverseMoves = choice.tieNoTie && tie_no_tie_reverse_moves(s.stats.model);
+    if (choice.tieNoTie) {
+        const TieIndex index = tie_index_make(s);
+        choice.crossMoves = index.crossMoves;
+        choice.reverseMoves = index.reverseMoves;
+    }
     Pilot found = pilot(s, run.settings.samplerVariant, run.settings.tieNoTie, run.chains, seed);
     if (choice.start == "pseudo-likelihood" && found.largestT > kPilotRunOff) {
         const ParamVector mple = run.params;

@@ -526,10 +526,14 @@ void Checker::describe() {
             } else {
                 o += "  proposals: toggles become tie/no-tie proposals (every other one takes a present tie away),\n"
                      "    which sample the same distribution; swaps stay as they are\n";
-                if (tie_no_tie_cross_moves(static_cast<std::size_t>(s_.model.counts.nAB()), number_of(c.dyadMode)) &&
+                if (tie_no_tie_cross_moves(static_cast<std::size_t>(s_.model.counts.nAB())) &&
                     c.samplerVariant != 1 && !(c.directed() && c.samplerVariant == 2)) {
-                    o += "  cross-network moves: one proposal in eight toggles, in the other network, the dyad of\n"
-                         "    a present tie (the model has effects of both networks together)\n";
+                    const int mode = number_of(c.dyadMode);
+                    o += mode == 1 || mode == 2
+                             ? "  cross-network moves: one proposal in eight toggles, in the free network, the dyad of\n"
+                               "    a tie of the fixed one (the model has effects of both networks together)\n"
+                             : "  cross-network moves: one proposal in eight toggles, in the other network, the dyad of\n"
+                               "    a present tie (the model has effects of both networks together)\n";
                 }
                 if (tie_no_tie_reverse_moves(s_.model) && c.samplerVariant != 1 && c.samplerVariant != 2) {
                     o += "  reverse-dyad moves: one proposal in eight toggles the reverse dyad of a present tie\n"

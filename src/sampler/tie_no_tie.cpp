@@ -77,7 +77,12 @@ TieIndex make(const SamplerContext<Net>& s) {
             if (allowed == nullptr || allowed->has(i, j)) x.ties.push_back(tie_key(inA, i, j));
         });
     }
-    x.crossMoves = tie_no_tie_cross_moves(s.cross.size(), s.dyadMode);
+    x.crossMoves = tie_no_tie_cross_moves(s.cross.size());
+    if (x.crossMoves && (s.dyadMode == 1 || s.dyadMode == 2)) {
+        const bool fixedA = s.dyadMode == 1;
+        for_each_tie(sampler_network(s, fixedA), [&](int i, int j) { x.fixedTies.push_back(tie_key(fixedA, i, j)); });
+        x.crossMoves = !x.fixedTies.empty();
+    }
     x.reverseMoves = tie_no_tie_reverse_moves(s.stats.model);
     int bits = 6;
     while ((std::size_t{1} << bits) < 4 * x.ties.size()) ++bits;
@@ -140,6 +145,35 @@ int partner_step(const SamplerContext<Net>& s, bool cross) {
     return 1;
 }
 
+// The cross-network move where one network is fixed: the dyad of one of its F ties, drawn
+// uniformly, toggled in the free network; F > 0 and the same before and after.
+template <typename Net>
+int fixed_cross_step(const SamplerContext<Net>& s) {
+    TieIndex& x = *s.ties;
+    const auto F = static_cast<std::uint32_t>(x.fixedTies.size());
+    const SamplerDyad from = tie_of_key(x.fixedTies[static_cast<std::size_t>(rng_uniform_below(s.rng, F))]);
+    const SamplerDyad d{!from.inA, from.i, from.j};
+    Net& g = sampler_network(s, d.inA);
+    if (!g.has(d.i, d.j)) {
+        const double t = sampler_tie_change(s, s.change, d.i, d.j, d.inA, true);
+        if (!rng_accept(s.rng, std::exp(t))) return 0;
+        sampler_apply_change(s, d.inA, s.change, 1.0);
+        sampler_add_tie(g, d.i, d.j);
+        tie_index_insert(x, key_of<Net>(d));
+        return 1;
+    }
+    sampler_take_tie(g, d.i, d.j);
+    const double t = sampler_tie_change(s, s.change, d.i, d.j, d.inA, false);
+    if (!rng_accept(s.rng, std::exp(-t))) {
+        sampler_restore_tie(g, d.i, d.j);
+        return 0;
+    }
+    sampler_apply_change(s, d.inA, s.change, -1.0);
+    sampler_settle_removal(g, d.i, d.j);
+    tie_index_erase(x, key_of<Net>(d));
+    return 1;
+}
+
 template <typename Net>
 int step(const SamplerContext<Net>& s) {
     TieIndex& x = *s.ties;
@@ -149,7 +183,10 @@ int step(const SamplerContext<Net>& s) {
     // cross move stays put.
     if (x.crossMoves || x.reverseMoves) {
         const int r = s.rng.next();
-        if (x.crossMoves && r < kRngRange / 8) return E > 0.0 ? partner_step(s, true) : 0;
+        if (x.crossMoves && r < kRngRange / 8) {
+            if (!x.fixedTies.empty()) return fixed_cross_step(s);
+            return E > 0.0 ? partner_step(s, true) : 0;
+        }
         if (x.reverseMoves && r >= kRngRange - kRngRange / 8) return E > 0.0 ? partner_step(s, false) : 0;
     }
     SamplerDyad d;

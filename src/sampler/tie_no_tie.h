@@ -24,7 +24,10 @@
 // its twin at every cross move. The move's tie stays where it is, so the reverse move
 // draws it again: q(x -> x') = 1/E and q(x' -> x) = 1/E', the ties before and after, and
 // the move is accepted with probability exp(+-change) x E / E'. In mode 3 a dyad not
-// permitted in the other network is a move that stays put. Both kinds of step are
+// permitted in the other network is a move that stays put. Where one network is fixed
+// (dyad modes 1 and 2), the cross move draws a tie of the fixed network, uniformly from its
+// F ties, and toggles its dyad in the free one: q = 1/F both ways, so the move is accepted
+// with the model's ratio alone. Both kinds of step are
 // reversible on their own and are chosen by a draw that does not depend on the state (a
 // cross move with no tie to draw from stays put), so their mixture samples the model's
 // distribution exactly too.
@@ -55,6 +58,9 @@ struct TieIndex {
     int shift = 64;                    // 64 - log2(slots.size())
     double dyads = 0.0;                // D, the dyads a step may change
     bool crossMoves = false;           // a share of the steps are cross-network moves
+    // Dyad modes 1 and 2: the keys of the fixed network's ties, where the cross-network
+    // moves draw from (they never change); else empty.
+    std::vector<std::uint64_t> fixedTies;
     bool reverseMoves = false;         // a share of the steps are reverse-dyad moves
 };
 
@@ -67,10 +73,8 @@ inline SamplerDyad tie_of_key(std::uint64_t key) {
 }
 
 // Whether the step makes cross-network moves: for a model with crossEffects effects of the
-// two networks together, under the dyad mode.
-inline bool tie_no_tie_cross_moves(std::size_t crossEffects, int dyadMode) {
-    return crossEffects > 0 && (dyadMode == 0 || dyadMode == 3);
-}
+// two networks together (in dyad modes 1 and 2, where the fixed network has ties).
+inline bool tie_no_tie_cross_moves(std::size_t crossEffects) { return crossEffects > 0; }
 
 // Whether the step makes reverse-dyad moves: for a directed model with an effect of
 // mutual ties (reciprocity, or an attribute or covariate effect on mutual ties).

@@ -111,11 +111,9 @@ TEST(PartnerMoves, TakenForTheModelsThatNeedThem) {
         }
         EXPECT_EQ(tie_no_tie_reverse_moves(model), r.reverse) << r.name;
     }
-    EXPECT_TRUE(tie_no_tie_cross_moves(1, 0));
-    EXPECT_TRUE(tie_no_tie_cross_moves(2, 3));
-    EXPECT_FALSE(tie_no_tie_cross_moves(1, 1));
-    EXPECT_FALSE(tie_no_tie_cross_moves(1, 2));
-    EXPECT_FALSE(tie_no_tie_cross_moves(0, 0));
+    EXPECT_TRUE(tie_no_tie_cross_moves(1));
+    EXPECT_TRUE(tie_no_tie_cross_moves(2));
+    EXPECT_FALSE(tie_no_tie_cross_moves(0));
 }
 
 // ---- The exact distribution ------------------------------------------------------------
@@ -280,9 +278,11 @@ void run_exact_case(const ExactCase& c) {
                           change2, c.dyadMode, rng};
     TieIndex index = tie_index_make(s);
     s.ties = &index;
-    // The model's cross effect makes cross-network moves where both networks may change,
-    // and the directed model's reciprocity reverse-dyad moves in every mode.
-    EXPECT_EQ(index.crossMoves, c.dyadMode == 0 || c.dyadMode == 3);
+    // The model's cross effect makes cross-network moves in every mode (from the fixed
+    // network's ties in modes 1 and 2), and the directed model's reciprocity reverse-dyad
+    // moves.
+    EXPECT_TRUE(index.crossMoves);
+    EXPECT_EQ(index.fixedTies.empty(), c.dyadMode != 1 && c.dyadMode != 2);
     EXPECT_EQ(index.reverseMoves, c.directed);
     const SamplerStep<Net> step = tie_no_tie_step_of<Net>();
     constexpr int kBatches = 50;
