@@ -115,27 +115,26 @@ inline std::uint64_t key_of(const SamplerDyad& d) {
     }
 }
 
-// A partner move: the dyad of a tie drawn from the index toggled in the other network
-// (cross), or its reverse dyad toggled in the same network; E > 0.
+// Toggles dyad d of a partner move, accepted with exp(+-change) times q(x' -> x) / q(x ->
+// x'): E / E' when the move's tie was drawn from the index (E ties before, E' after), 1
+// when it was drawn from the fixed network's ties.
 template <typename Net>
-int partner_step(const SamplerContext<Net>& s, bool cross) {
+int partner_toggle(const SamplerContext<Net>& s, const SamplerDyad& d, bool fromIndex) {
     TieIndex& x = *s.ties;
     const double E = static_cast<double>(x.ties.size());
-    const SamplerDyad from = tie_of_key(x.ties[static_cast<std::size_t>(rng_uniform_below(s.rng, static_cast<std::uint32_t>(E)))]);
-    const SamplerDyad d = cross ? SamplerDyad{!from.inA, from.i, from.j} : SamplerDyad{from.inA, from.j, from.i};
-    if (s.dyadMode == 3 && !sampler_permitted(s, d.inA)->has(d.i, d.j)) return 0;
     Net& g = sampler_network(s, d.inA);
     if (!g.has(d.i, d.j)) {
         const double t = sampler_tie_change(s, s.change, d.i, d.j, d.inA, true);
-        if (!rng_accept(s.rng, std::exp(t) * (E / (E + 1.0)))) return 0;
+        if (!rng_accept(s.rng, std::exp(t) * (fromIndex ? E / (E + 1.0) : 1.0))) return 0;
         sampler_apply_change(s, d.inA, s.change, 1.0);
         sampler_add_tie(g, d.i, d.j);
         tie_index_insert(x, key_of<Net>(d));
         return 1;
     }
+    // From the index, the move's own tie stays: E >= 2 here.
     sampler_take_tie(g, d.i, d.j);
     const double t = sampler_tie_change(s, s.change, d.i, d.j, d.inA, false);
-    if (!rng_accept(s.rng, std::exp(-t) * (E / (E - 1.0)))) {
+    if (!rng_accept(s.rng, std::exp(-t) * (fromIndex ? E / (E - 1.0) : 1.0))) {
         sampler_restore_tie(g, d.i, d.j);
         return 0;
     }
@@ -145,33 +144,26 @@ int partner_step(const SamplerContext<Net>& s, bool cross) {
     return 1;
 }
 
+// A partner move from the index: the dyad of a tie drawn uniformly, toggled in the other
+// network (cross), or its reverse dyad toggled in the same network; E > 0.
+template <typename Net>
+int partner_step(const SamplerContext<Net>& s, bool cross) {
+    const TieIndex& x = *s.ties;
+    const auto E = static_cast<std::uint32_t>(x.ties.size());
+    const SamplerDyad from = tie_of_key(x.ties[static_cast<std::size_t>(rng_uniform_below(s.rng, E))]);
+    const SamplerDyad d = cross ? SamplerDyad{!from.inA, from.i, from.j} : SamplerDyad{from.inA, from.j, from.i};
+    if (s.dyadMode == 3 && !sampler_permitted(s, d.inA)->has(d.i, d.j)) return 0;
+    return partner_toggle(s, d, true);
+}
+
 // The cross-network move where one network is fixed: the dyad of one of its F ties, drawn
 // uniformly, toggled in the free network; F > 0 and the same before and after.
 template <typename Net>
 int fixed_cross_step(const SamplerContext<Net>& s) {
-    TieIndex& x = *s.ties;
+    const TieIndex& x = *s.ties;
     const auto F = static_cast<std::uint32_t>(x.fixedTies.size());
     const SamplerDyad from = tie_of_key(x.fixedTies[static_cast<std::size_t>(rng_uniform_below(s.rng, F))]);
-    const SamplerDyad d{!from.inA, from.i, from.j};
-    Net& g = sampler_network(s, d.inA);
-    if (!g.has(d.i, d.j)) {
-        const double t = sampler_tie_change(s, s.change, d.i, d.j, d.inA, true);
-        if (!rng_accept(s.rng, std::exp(t))) return 0;
-        sampler_apply_change(s, d.inA, s.change, 1.0);
-        sampler_add_tie(g, d.i, d.j);
-        tie_index_insert(x, key_of<Net>(d));
-        return 1;
-    }
-    sampler_take_tie(g, d.i, d.j);
-    const double t = sampler_tie_change(s, s.change, d.i, d.j, d.inA, false);
-    if (!rng_accept(s.rng, std::exp(-t))) {
-        sampler_restore_tie(g, d.i, d.j);
-        return 0;
-    }
-    sampler_apply_change(s, d.inA, s.change, -1.0);
-    sampler_settle_removal(g, d.i, d.j);
-    tie_index_erase(x, key_of<Net>(d));
-    return 1;
+    return partner_toggle(s, SamplerDyad{!from.inA, from.i, from.j}, false);
 }
 
 template <typename Net>
@@ -179,8 +171,8 @@ int step(const SamplerContext<Net>& s) {
     TieIndex& x = *s.ties;
     const double E = static_cast<double>(x.ties.size());
     const double D = x.dyads;
-    // The share of cross moves may not depend on the state: with no tie to draw from, the
-    // cross move stays put.
+    // The shares of the partner moves may not depend on the state: with no tie to draw
+    // from, a partner move stays put.
     if (x.crossMoves || x.reverseMoves) {
         const int r = s.rng.next();
         if (x.crossMoves && r < kRngRange / 8) {
