@@ -36,13 +36,18 @@ struct SamplerDrawnDyad {
 };
 
 // The dyads of the coming toggle steps as the look-ahead drew them (sampler_draw_ahead),
-// for the actors and dyad mode they were drawn with: dyad[k] the one k + 1 steps ahead.
+// for the actors and dyad mode they were drawn with, in a ring: dyad[(first + k) % depth]
+// the one k + 1 steps ahead. (A ring and not an array shifted down at every step: the
+// shift copied each dyad with overlapping moves, and the next step's read of the copy
+// waited for them to reach the cache, since a read that spans two writes cannot take its
+// value from them.)
 struct SamplerLookAhead {
     static constexpr int kMaxDepth = 3;
     SamplerDrawnDyad dyad[kMaxDepth];
     int n = -1;
     int dyadMode = -1;
     int depth = 0;  // how many are drawn
+    int first = 0;  // the slot of the next step's dyad
 };
 
 template <typename Net>
@@ -142,26 +147,33 @@ template <int Depth, typename Net>
     };
     SamplerDyad d;
     Rng copy = s.rng;
-    int kept = 0;  // dyads drawn ahead before that stay valid
-    if (a.depth == Depth && a.n == s.A.n && a.dyadMode == s.dyadMode && a.dyad[0].from == s.rng.position()) {
-        d = SamplerDyad{a.dyad[0].inA, a.dyad[0].i, a.dyad[0].j};
-        s.rng.move_to(a.dyad[0].to);
-        // The steps after this one stand where the dyads after the first were drawn from.
-        for (int k = 0; k + 1 < Depth; ++k) a.dyad[k] = a.dyad[k + 1];
-        kept = Depth - 1;
-        copy.move_to(kept > 0 ? a.dyad[kept - 1].to : s.rng.position());
+    if (a.depth == Depth && a.n == s.A.n && a.dyadMode == s.dyadMode && a.dyad[a.first].from == s.rng.position()) {
+        const SamplerDrawnDyad& taken = a.dyad[a.first];
+        d = SamplerDyad{taken.inA, taken.i, taken.j};
+        s.rng.move_to(taken.to);
+        // The steps after this one stand where the dyads after it were drawn from; the
+        // one furthest ahead is drawn anew into the slot this step's dyad leaves.
+        const int last = (a.first + Depth - 1) % Depth;
+        copy.move_to(Depth > 1 ? a.dyad[last].to : s.rng.position());
+        copy.next();
+        draw(copy, a.dyad[a.first]);
+        a.first = (a.first + 1) % Depth;
     } else {
         d = sampler_draw_toggle(s);
         copy = s.rng;
-    }
-    for (int k = kept; k < Depth; ++k) {
-        copy.next();
-        draw(copy, a.dyad[k]);
+        for (int k = 0; k < Depth; ++k) {
+            copy.next();
+            draw(copy, a.dyad[k]);
+        }
+        a.first = 0;
     }
     a.n = s.A.n;
     a.dyadMode = s.dyadMode;
     a.depth = Depth;
-    for (int k = 0; k < Depth; ++k) ahead[k] = SamplerDyad{a.dyad[k].inA, a.dyad[k].i, a.dyad[k].j};
+    for (int k = 0; k < Depth; ++k) {
+        const SamplerDrawnDyad& next = a.dyad[(a.first + k) % Depth];
+        ahead[k] = SamplerDyad{next.inA, next.i, next.j};
+    }
     return d;
 }
 
