@@ -6,6 +6,14 @@
 
 namespace {
 
+// The cache lines of an actor's head (list_pool.h): two, 28 entries, which hold the lists
+// of all but a few per cent of the actors of a network of mean degree 10 (some 20 entries
+// directed, in and out, 10 undirected). With one line (12 entries) a fifth of the
+// undirected actors had their lists in the pool, and the undirected steps at 10,000 and
+// 100,000 actors were the slower for it.
+constexpr int kDigraphHeadLines = 2;
+constexpr int kGraphHeadLines = 2;
+
 void check_size(int n) {
     if (n < 0) throw RunError(strprintf("number of actors must not be negative (got %d)", n));
     if (n > PairCounts::kMaxActors)
@@ -55,7 +63,7 @@ SparseDigraph sparse_digraph_create(int n, SparseCounts counts, std::size_t expe
     SparseDigraph g;
     g.n = n;
     g.counts = counts;
-    g.lists = ListPool(n);
+    g.lists = ListPool(n, kDigraphHeadLines);
     g.mutualDegree.assign(static_cast<std::size_t>(n), 0);
     g.inDegreeDist.assign(static_cast<std::size_t>(n), 0);
     g.outDegreeDist.assign(static_cast<std::size_t>(n), 0);
@@ -164,7 +172,7 @@ SparseGraph sparse_graph_create(int n, SparseCounts counts, std::size_t expected
     SparseGraph g;
     g.n = n;
     g.counts = counts;
-    g.lists = ListPool(n);
+    g.lists = ListPool(n, kGraphHeadLines);
     g.degreeDist.assign(static_cast<std::size_t>(n), 0);
     if (n > 0) g.degreeDist[0] = n;
     if (counts == SparseCounts::Kept) {

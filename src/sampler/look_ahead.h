@@ -72,40 +72,33 @@ inline bool sampler_reads_other(const SamplerContext<Net>& s) {
     return sampler_draw_toggle(s);
 }
 
-// The lists of both actors of a dyad (their heads already in the cache), and for a
-// digraph their mutual degrees.
-[[gnu::always_inline]] inline void sampler_prefetch_lists(const SparseDigraph& g, const SamplerDyad& d) {
-    g.lists.prefetch_lists(d.i);
-    g.lists.prefetch_lists(d.j);
+// The heads of both actors of a dyad (list_pool.h: an actor's lists lie in its head's two
+// lines unless they have outgrown them), and for a digraph their mutual degrees.
+[[gnu::always_inline]] inline void sampler_prefetch_actors(const SparseDigraph& g, const SamplerDyad& d) {
+    g.lists.prefetch_head(d.i);
+    g.lists.prefetch_head(d.j);
     __builtin_prefetch(&g.mutualDegree[d.i]);
     __builtin_prefetch(&g.mutualDegree[d.j]);
 }
-[[gnu::always_inline]] inline void sampler_prefetch_lists(const SparseGraph& g, const SamplerDyad& d) {
-    g.lists.prefetch_lists(d.i);
-    g.lists.prefetch_lists(d.j);
-}
-template <typename Net>
-[[gnu::always_inline]] inline void sampler_prefetch_heads(const Net& g, const SamplerDyad& d) {
+[[gnu::always_inline]] inline void sampler_prefetch_actors(const SparseGraph& g, const SamplerDyad& d) {
     g.lists.prefetch_head(d.i);
     g.lists.prefetch_head(d.j);
 }
 
-// Sparse, from kSparseLookAheadActors on: the lists of the next proposal and the heads of
-// the one after it (a head must be in the cache before its lists can be found), in G and,
-// with cross effects, in H. O(1).
+// Sparse, from kSparseLookAheadActors on: the heads of the proposal after the next, in G
+// and, with cross effects, in H. The heads are found from the actors alone, so nothing is
+// read to ask for them; the lists of the few actors whose lists lie in the pool are not
+// asked for (asking for them, as the heads of the proposal after the next and the pool's
+// lines of the next, read a head at every step that had often not arrived yet, and was
+// 10 to 20% slower at 10,000 and 100,000 actors). O(1).
 template <typename Net>
 [[gnu::always_inline]] inline SamplerDyad sampler_draw_looking_ahead_sparse(const SamplerContext<Net>& s) {
     if (s.A.n < kSparseLookAheadActors) return sampler_draw_toggle(s);
     SamplerDyad ahead[2];
     const SamplerDyad d = sampler_draw_ahead<2>(s, ahead);
-    const SamplerDyad& next = ahead[0];
     const SamplerDyad& after = ahead[1];
-    sampler_prefetch_lists(sampler_network(s, next.inA), next);
-    sampler_prefetch_heads(sampler_network(s, after.inA), after);
-    if (sampler_reads_other(s)) {
-        sampler_prefetch_lists(sampler_network(s, !next.inA), next);
-        sampler_prefetch_heads(sampler_network(s, !after.inA), after);
-    }
+    sampler_prefetch_actors(sampler_network(s, after.inA), after);
+    if (sampler_reads_other(s)) sampler_prefetch_actors(sampler_network(s, !after.inA), after);
     return d;
 }
 

@@ -148,66 +148,112 @@ TEST(SortedLists, EitherCommonVisitsBothIntersectionsInOrder) {
 }
 
 TEST(ListPool, RandomInsertsAndErasesMatchSetsThroughMovesAndPacking) {
-    // Lists that grow to many times their first room (every growth moves a stretch; the
-    // unused room soon passes the room in use and the pool is packed), then shrink again.
-    const int n = 120;
-    std::mt19937 gen(17);
-    ListPool pool(n);
-    std::vector<int> firstSizes(n), secondSizes(n);
-    std::vector<std::set<int>> first(n), second(n);
-    for (int a = 0; a < n; ++a) {
-        firstSizes[a] = static_cast<int>(gen() % 3);
-        secondSizes[a] = static_cast<int>(gen() % 3);
-    }
-    pool.layout(firstSizes, secondSizes);
-    for (int a = 0; a < n; ++a) {
-        // Distinct increasing values for the laid-out entries.
-        for (int k = 0; k < firstSizes[a]; ++k) {
-            pool.first_data(a)[k] = 10 * k + 5;
-            first[a].insert(10 * k + 5);
-        }
-        for (int k = 0; k < secondSizes[a]; ++k) {
-            pool.second_data(a)[k] = 7 * k + 3;
-            second[a].insert(7 * k + 3);
-        }
-    }
-    auto check = [&](int step) {
+    // Lists laid out in the head or (beyond its room) in the pool, that grow to many times
+    // their first room (out of the head into the pool, then every growth moves a stretch;
+    // the unused room soon passes the room in use and the pool is packed), then shrink
+    // again (the packing brings lists that fit back into their heads); heads of one and of
+    // two lines, the last actor among the busiest.
+    for (const int lines : {1, 2}) {
+        SCOPED_TRACE(lines);
+        const int n = 120;
+        std::mt19937 gen(17);
+        ListPool pool(n, lines);
+        const int headRoom = pool.head_room();
+        ASSERT_EQ(headRoom, lines == 1 ? 12 : 28);
+        std::vector<int> firstSizes(n), secondSizes(n);
+        std::vector<std::set<int>> first(n), second(n);
         for (int a = 0; a < n; ++a) {
-            const auto f = pool.first(a), s = pool.second(a);
-            ASSERT_EQ(std::vector<int>(f.begin(), f.end()), std::vector<int>(first[a].begin(), first[a].end()))
-                << "first list of " << a << " at step " << step;
-            ASSERT_EQ(std::vector<int>(s.begin(), s.end()), std::vector<int>(second[a].begin(), second[a].end()))
-                << "second list of " << a << " at step " << step;
-            ASSERT_EQ(pool.first_size(a), static_cast<int>(first[a].size()));
-            ASSERT_EQ(pool.second_size(a), static_cast<int>(second[a].size()));
+            firstSizes[a] = static_cast<int>(gen() % 3);
+            secondSizes[a] = static_cast<int>(gen() % 3);
         }
-    };
-    std::uniform_int_distribution<int> actor(0, n - 1), value(0, 299);
-    for (int step = 0; step < 60000; ++step) {
-        const int a = actor(gen), x = value(gen);
-        const bool growing = step < 40000 ? gen() % 4 != 0 : gen() % 4 == 0;
-        if (gen() % 2 == 0) {
-            const bool had = first[a].count(x) != 0;
-            if (growing) {
-                ASSERT_EQ(pool.insert_first(a, x), !had);
-                first[a].insert(x);
-            } else {
-                ASSERT_EQ(pool.erase_first(a, x), had);
-                first[a].erase(x);
+        // Laid out beyond the head's room: into the pool from the start; exactly filling
+        // it: in the head.
+        firstSizes[n - 1] = headRoom;
+        secondSizes[n - 1] = 1;
+        firstSizes[n - 2] = headRoom - 3;
+        secondSizes[n - 2] = 3;
+        pool.layout(firstSizes, secondSizes);
+        EXPECT_FALSE(pool.in_head(n - 1));
+        EXPECT_TRUE(pool.in_head(n - 2));
+        EXPECT_TRUE(pool.in_head(0));
+        for (int a = 0; a < n; ++a) {
+            // Distinct increasing values for the laid-out entries.
+            for (int k = 0; k < firstSizes[a]; ++k) {
+                pool.first_data(a)[k] = 10 * k + 5;
+                first[a].insert(10 * k + 5);
             }
-        } else {
-            const bool had = second[a].count(x) != 0;
-            if (growing) {
-                ASSERT_EQ(pool.insert_second(a, x), !had);
-                second[a].insert(x);
-            } else {
-                ASSERT_EQ(pool.erase_second(a, x), had);
-                second[a].erase(x);
+            for (int k = 0; k < secondSizes[a]; ++k) {
+                pool.second_data(a)[k] = 7 * k + 3;
+                second[a].insert(7 * k + 3);
             }
         }
-        if (step % 4999 == 0) check(step);
+        auto check = [&](int step) {
+            for (int a = 0; a < n; ++a) {
+                const auto f = pool.first(a), s = pool.second(a);
+                ASSERT_EQ(std::vector<int>(f.begin(), f.end()), std::vector<int>(first[a].begin(), first[a].end()))
+                    << "first list of " << a << " at step " << step;
+                ASSERT_EQ(std::vector<int>(s.begin(), s.end()), std::vector<int>(second[a].begin(), second[a].end()))
+                    << "second list of " << a << " at step " << step;
+                ASSERT_EQ(pool.first_size(a), static_cast<int>(first[a].size()));
+                ASSERT_EQ(pool.second_size(a), static_cast<int>(second[a].size()));
+            }
+        };
+        auto in_heads = [&]() {
+            int count = 0;
+            for (int a = 0; a < n; ++a) count += pool.in_head(a);
+            return count;
+        };
+        // Most changes at the last actors, so that they outgrow any stretch many times.
+        std::uniform_int_distribution<int> actor(0, n - 1), busy(n - 4, n - 1), value(0, 299);
+        int fewestInHeads = n;
+        for (int step = 0; step < 60000; ++step) {
+            const int a = gen() % 8 == 0 ? busy(gen) : actor(gen), x = value(gen);
+            const bool growing = step < 40000 ? gen() % 4 != 0 : gen() % 4 == 0;
+            if (gen() % 2 == 0) {
+                const bool had = first[a].count(x) != 0;
+                if (growing) {
+                    ASSERT_EQ(pool.insert_first(a, x), !had);
+                    first[a].insert(x);
+                } else {
+                    ASSERT_EQ(pool.erase_first(a, x), had);
+                    first[a].erase(x);
+                }
+            } else {
+                const bool had = second[a].count(x) != 0;
+                if (growing) {
+                    ASSERT_EQ(pool.insert_second(a, x), !had);
+                    second[a].insert(x);
+                } else {
+                    ASSERT_EQ(pool.erase_second(a, x), had);
+                    second[a].erase(x);
+                }
+            }
+            if (step % 4999 == 0) check(step);
+            fewestInHeads = std::min(fewestInHeads, in_heads());
+        }
+        check(60000);
+        EXPECT_EQ(fewestInHeads, 0) << "every list grew out of its head";
     }
-    check(60000);
+}
+
+TEST(ListPool, ListsThatFitTheirHeadAgainReturnToItWhenThePoolIsPacked) {
+    // Actor 0 outgrows its head and shrinks again; actor 2 (the last) then grows far
+    // enough for its moves to leave more unused room than the pool may keep.
+    ListPool pool(3, 1);
+    for (int x = 0; x < 40; ++x) ASSERT_TRUE(pool.insert_first(0, x));
+    ASSERT_TRUE(pool.insert_second(0, 7));
+    EXPECT_FALSE(pool.in_head(0));
+    for (int x = 2; x < 40; ++x) ASSERT_TRUE(pool.erase_first(0, x));
+    EXPECT_FALSE(pool.in_head(0));  // the lists stay where they are until a packing
+    for (int x = 0; x < 20000; ++x) ASSERT_TRUE(pool.insert_second(2, x));
+    EXPECT_TRUE(pool.in_head(0));
+    EXPECT_TRUE(pool.in_head(1));
+    EXPECT_FALSE(pool.in_head(2));
+    EXPECT_TRUE(std::ranges::equal(pool.first(0), std::vector<int>{0, 1}));
+    EXPECT_TRUE(std::ranges::equal(pool.second(0), std::vector<int>{7}));
+    EXPECT_TRUE(pool.first(1).empty() && pool.second(1).empty());
+    ASSERT_EQ(pool.second_size(2), 20000);
+    for (int x = 0; x < 20000; ++x) ASSERT_EQ(pool.second(2)[x], x);
 }
 
 // ---- Recounts from scratch ------------------------------------------------------------
