@@ -27,13 +27,11 @@
 
 // From this many actors on, the 2-path matrices (3 x 2n^2 bytes) are well beyond the cache.
 inline constexpr int kDenseLookAheadActors = 1500;
-// From this many actors on, the sparse heads and lists of both networks are beyond the
-// second-level cache. (At 10,000 actors the look-ahead gains 1 to 3% against the two extra
-// dyad draws it cost before they were kept, model (b) with and without cross effects,
-// both kinds; asking for the heads three proposals ahead and the lists two ahead was 3 to
-// 7% slower than two and one at 10,000 and 100,000, and still 6 to 10% slower directed
-// once the dyads drawn ahead were kept.)
-inline constexpr int kSparseLookAheadActors = 5000;
+// From this many actors on, the sparse heads of both networks are asked for ahead. (Since
+// the heads hold the lists and nothing is read to ask for them, this pays from 2,000
+// actors on: 2 to 5% more proposals per second there than without; the earlier look-ahead,
+// which read the heads to find the lists, paid from 5,000 on.)
+inline constexpr int kSparseLookAheadActors = 1000;
 
 // Whether a proposal reads the other network: the model has cross-network effects.
 template <typename Net>
