@@ -45,6 +45,22 @@ inline void sampler_take_tie(SparseGraph& g, int i, int j) { sparse_graph_remove
 inline void sampler_restore_tie(SparseGraph& g, int i, int j) { sparse_graph_add_edge(g, i, j); }
 inline void sampler_settle_removal(SparseGraph&, int, int) {}
 
+// From this many actors on the acceptance test skips the exponential where its first draw
+// already rejects (rng_accept_exp), which pays where nearly every proposal is rejected. On
+// smaller networks, where a tenth or more of the proposals are accepted, the branch of that
+// first test goes either way and is mispredicted, and the exponential computed at once,
+// alongside the draw, is faster (model (b) with cross effects at 100 actors, dense: directed
+// 7% more proposals per second; at 500 actors the skip is 3 to 10% faster). The same draws
+// and results either way.
+inline constexpr int kAcceptSkipActors = 250;
+
+// The acceptance test of a proposal whose change sum is t: true with probability exp(t).
+template <typename Net>
+[[gnu::always_inline]] inline bool sampler_accept(const SamplerContext<Net>& s, double t) {
+    if (s.A.n < kAcceptSkipActors) return rng_accept(s.rng, std::exp(t));
+    return rng_accept_exp(s.rng, t);
+}
+
 // The change statistics of the tie i-j of A (inA) or B into `change`, for adding it to the
 // network without it (adding) or for removing it; returns the sum of parameter times change.
 template <typename Net>
@@ -65,14 +81,14 @@ template <typename Net>
     Net& g = sampler_network(s, d.inA);
     if (!g.has(d.i, d.j)) {
         const double t = sampler_tie_change(s, s.change, d.i, d.j, d.inA, true);
-        if (!rng_accept_exp(s.rng, t)) return 0;
+        if (!sampler_accept(s, t)) return 0;
         sampler_apply_change(s, d.inA, s.change, 1.0);
         sampler_add_tie(g, d.i, d.j);
         return 1;
     }
     sampler_take_tie(g, d.i, d.j);
     const double t = sampler_tie_change(s, s.change, d.i, d.j, d.inA, false);
-    if (!rng_accept_exp(s.rng, -t)) {
+    if (!sampler_accept(s, -t)) {
         sampler_restore_tie(g, d.i, d.j);
         return 0;
     }
@@ -91,7 +107,7 @@ template <typename Net>
     const double t1 = sampler_tie_change(s, s.change, a, b, inA, false);
     sampler_settle_removal(g, a, b);
     const double t2 = sampler_tie_change(s, s.change2, c, e, inA, true);
-    if (!rng_accept_exp(s.rng, t2 - t1)) {
+    if (!sampler_accept(s, t2 - t1)) {
         sampler_add_tie(g, a, b);
         return 0;
     }
