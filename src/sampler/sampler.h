@@ -147,17 +147,18 @@ template <int Depth, typename Net>
     };
     SamplerDyad d;
     Rng copy = s.rng;
-    if (a.depth == Depth && a.n == s.A.n && a.dyadMode == s.dyadMode && a.dyad[a.first].from == s.rng.position()) {
-        const SamplerDrawnDyad& taken = a.dyad[a.first];
+    // One dyad ahead needs no ring: its slot is always the first.
+    const int first = Depth == 1 ? 0 : a.first;
+    if (a.depth == Depth && a.n == s.A.n && a.dyadMode == s.dyadMode && a.dyad[first].from == s.rng.position()) {
+        const SamplerDrawnDyad& taken = a.dyad[first];
         d = SamplerDyad{taken.inA, taken.i, taken.j};
         s.rng.move_to(taken.to);
         // The steps after this one stand where the dyads after it were drawn from; the
         // one furthest ahead is drawn anew into the slot this step's dyad leaves.
-        const int last = (a.first + Depth - 1) % Depth;
-        copy.move_to(Depth > 1 ? a.dyad[last].to : s.rng.position());
+        copy.move_to(Depth > 1 ? a.dyad[(first + Depth - 1) % Depth].to : s.rng.position());
         copy.next();
-        draw(copy, a.dyad[a.first]);
-        a.first = (a.first + 1) % Depth;
+        draw(copy, a.dyad[first]);
+        a.first = Depth == 1 ? 0 : (first + 1) % Depth;
     } else {
         d = sampler_draw_toggle(s);
         copy = s.rng;
@@ -171,7 +172,7 @@ template <int Depth, typename Net>
     a.dyadMode = s.dyadMode;
     a.depth = Depth;
     for (int k = 0; k < Depth; ++k) {
-        const SamplerDrawnDyad& next = a.dyad[(a.first + k) % Depth];
+        const SamplerDrawnDyad& next = a.dyad[Depth == 1 ? 0 : (a.first + k) % Depth];
         ahead[k] = SamplerDyad{next.inA, next.i, next.j};
     }
     return d;
