@@ -6,7 +6,8 @@
 // ===========
 // Adjacency. Every actor keeps its neighbours as sorted lists of actor numbers: out- and
 // in-neighbours for a SparseDigraph, one list for a SparseGraph, all in one ListPool
-// (list_pool.h), an actor's lists side by side. A tie test is a search in the shorter of
+// (list_pool.h), an actor's lists side by side: in the actor's head of two cache lines
+// while they fit (28 entries), else in the pool after the heads. A tie test is a search in the shorter of
 // the two lists that could hold it; an add or remove is a search and a move of the tail of
 // one short list. Degrees are the list sizes; mutual degrees and the degree distributions
 // are kept as in the dense forms.
@@ -146,6 +147,31 @@
 // 6.89. At 100,000 actors a step now waits mostly on the heads of the look-ahead (the
 // read of a head that prefetch_lists makes, asked for one step earlier); asking for them
 // a step earlier still, or for fewer lines, was not measurably faster.
+// So the heads came to hold the lists: each actor's head is two whole cache lines, found
+// from its number alone, with its sizes and up to 28 entries (all but some 3% of the
+// directed actors at mean degree 10, nearly every undirected one); the look-ahead asks for
+// the heads of the proposal after the next in both networks without reading anything,
+// and the heads' block lies on huge pages (mapped afresh: at 100,000 actors the heads
+// alone had stayed in small pages, below the 2 MB from which huge pages were asked for).
+// A proposal reads two lines per actor and network where it read a head and one to four
+// list lines behind it. Memory at 100,000 actors: 13.3 MB per directed network (13.5
+// before), 12.8 MB undirected (7.7). The look-ahead's dyads are kept in a ring (shifting
+// them down at every step copied them with overlapping moves that the next read waited
+// on), and it starts at 1,000 actors; below 250 actors the acceptance test computes the
+// exponential at once (at their acceptance rates the skip's branch is mispredicted).
+// Model (b) with cross effects, one core, medians of nine runs of two builds side by
+// side on a machine loaded 5 to 10 (M proposals per second, before and after):
+//                                 n = 100    500    2,000  2,000 sp  10,000  100,000
+//   directed                       9.67  13.33     7.02      8.00    7.32     5.29
+//                                  9.76  13.04     6.48      8.34    7.63     6.69
+//   undirected                    12.55  19.04    13.06     10.85   10.44     6.91
+//                                 13.57  19.31    12.76     11.48   11.65     8.84
+// (100 to 2,000 the dense form, which these changes touch only in the acceptance test
+// and, directed from 1,500 on, the dyad kept ahead: its differences there are within the
+// runs' spread, a few per cent; "2,000 sp" the sparse form.) By part at 100,000 actors
+// directed (ns per proposal, the parts benchmark: draw and look-ahead; tie look-up;
+// change statistics; acceptance; whole step), before 112, 7, 75, 2, 180 in all; after
+// 59, 17, 92, 0, 153. At 10,000: before 55, 4, 96, 2, 140; after 39, 2, 99, 6, 132.
 // Against the dense sampler benchmarks at the same sizes (directed MeanDegree10: 79 and
 // 217 ns at 500 and 4,000; undirected ToggleScaling: 39 and 93 ns, the fastest of
 // repeated runs) the sparse step takes 1.03 times the dense time at 4,000 actors directed
