@@ -403,13 +403,17 @@ void cross_changes(ChangeWriter& into, const StatContext& ctx, const Net& A, con
         if (slot(UEff::Star2AB) >= 0) {
             out.put(offset + slot(UEff::Star2AB), static_cast<double>(degree(y, i) + degree(y, j) - 2 * yY));
         }
-        // New ties of y's neighbours of i and j as third arms, when y is the one-tie network.
-        const double pairsOfY = static_cast<double>(graph_pairs(degree(y, i) - yY) + graph_pairs(degree(y, j) - yY));
+        // New ties of y's neighbours of i and j as third arms, when y is the one-tie network
+        // (counted only where an effect reads it: a model of EdgeAB alone reads nothing of y
+        // but the tie).
+        auto pairsOfY = [&] {
+            return static_cast<double>(graph_pairs(degree(y, i) - yY) + graph_pairs(degree(y, j) - yY));
+        };
         if (slot(UEff::Star3AAB) >= 0) {
-            out.put(offset + slot(UEff::Star3AAB), onA ? mixed_three_star_change(A, B, i, j) : pairsOfY);
+            out.put(offset + slot(UEff::Star3AAB), onA ? mixed_three_star_change(A, B, i, j) : pairsOfY());
         }
         if (slot(UEff::Star3ABB) >= 0) {
-            out.put(offset + slot(UEff::Star3ABB), onA ? pairsOfY : mixed_three_star_change(B, A, i, j));
+            out.put(offset + slot(UEff::Star3ABB), onA ? pairsOfY() : mixed_three_star_change(B, A, i, j));
         }
         if (slot(UEff::TriangleAAB) >= 0) {
             out.put(offset + slot(UEff::TriangleAAB),

@@ -569,8 +569,12 @@ SparseDigraph sparse_digraph_random_pairs(Rng& rng, int n, float density);
 // Bytes held by the lists and tables (capacities, not sizes).
 std::size_t sparse_digraph_bytes(const SparseDigraph& g);
 
+// A tie test searches the list of i when it is short, without reading j's head, else the
+// shorter of the two lists that could hold the tie: a look-up in the other network of a
+// proposal (the change of ArcAB or EdgeAB) reads one actor's head.
 inline bool sparse_digraph_has_arc(const SparseDigraph& g, int i, int j) {
     const std::span<const int> a = g.lists.first(i);
+    if (a.size() <= kShortList) return short_has(a, j);
     const std::span<const int> b = g.lists.second(j);
     return a.size() <= b.size() ? sorted_contains(a, j) : sorted_contains(b, i);
 }
@@ -628,6 +632,7 @@ std::size_t sparse_graph_bytes(const SparseGraph& g);
 
 inline bool sparse_graph_has_edge(const SparseGraph& g, int i, int j) {
     const std::span<const int> a = g.lists.first(i);
+    if (a.size() <= kShortList) return short_has(a, j);
     const std::span<const int> b = g.lists.first(j);
     return a.size() <= b.size() ? sorted_contains(a, j) : sorted_contains(b, i);
 }

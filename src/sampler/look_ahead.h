@@ -22,6 +22,7 @@
 // waits on a cache miss in H at every proposal.
 #include "network/digraph.h"
 #include "network/graph.h"
+#include "network/network_form.h"
 #include "network/sparse_network.h"
 #include "sampler/sampler.h"
 
@@ -37,6 +38,19 @@ inline constexpr int kSparseLookAheadActors = 1000;
 template <typename Net>
 inline bool sampler_reads_other(const SamplerContext<Net>& s) {
     return s.stats.counts().nAB() > 0;
+}
+
+// Whether it reads there no more than the tie i-j, and so (sparse_digraph_has_arc,
+// sparse_graph_has_edge) i's head alone: the cross-network effects are ArcAB (EdgeAB)
+// alone. O(1).
+template <typename Net>
+inline bool sampler_reads_other_tie_only(const SamplerContext<Net>& s) {
+    if (s.stats.counts().nAB() != 1) return false;
+    if constexpr (kDirectedNet<Net>) {
+        return s.stats.model[DEff::ArcAB].slot != -1;
+    } else {
+        return s.stats.model[UEff::EdgeAB].slot != -1;
+    }
 }
 
 // Dense directed: the dyad's 2-path entry; from kDenseLookAheadActors on also, for the
@@ -84,7 +98,7 @@ inline bool sampler_reads_other(const SamplerContext<Net>& s) {
 }
 
 // Sparse, from kSparseLookAheadActors on: the heads of the proposal after the next, in G
-// and, with cross effects, in H. The heads are found from the actors alone, so nothing is
+// and, with cross effects, in H (i's alone where the effects read only the tie there). The heads are found from the actors alone, so nothing is
 // read to ask for them; the lists of the few actors whose lists lie in the pool are not
 // asked for (asking for them, as the heads of the proposal after the next and the pool's
 // lines of the next, read a head at every step that had often not arrived yet, and was
@@ -96,7 +110,14 @@ template <typename Net>
     const SamplerDyad d = sampler_draw_ahead<2>(s, ahead);
     const SamplerDyad& after = ahead[1];
     sampler_prefetch_actors(sampler_network(s, after.inA), after);
-    if (sampler_reads_other(s)) sampler_prefetch_actors(sampler_network(s, !after.inA), after);
+    if (sampler_reads_other(s)) {
+        const auto& h = sampler_network(s, !after.inA);
+        if (sampler_reads_other_tie_only(s)) {
+            h.lists.prefetch_head(after.i);
+        } else {
+            sampler_prefetch_actors(h, after);
+        }
+    }
     return d;
 }
 
