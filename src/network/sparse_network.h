@@ -158,20 +158,22 @@
 // before), 12.8 MB undirected (7.7). The look-ahead's dyads are kept in a ring (shifting
 // them down at every step copied them with overlapping moves that the next read waited
 // on), and it starts at 1,000 actors; below 250 actors the acceptance test computes the
-// exponential at once (at their acceptance rates the skip's branch is mispredicted).
+// exponential at once (at their acceptance rates the skip's branch is mispredicted). A tie
+// test searches i's list alone when it is short, so that the look-up of ArcAB (EdgeAB) in
+// the other network reads one head, and the look-ahead asks for that one only.
 // Model (b) with cross effects, one core, medians of nine runs of two builds side by
 // side on a machine loaded 5 to 10 (M proposals per second, before and after):
 //                                 n = 100    500    2,000  2,000 sp  10,000  100,000
-//   directed                       9.67  13.33     7.02      8.00    7.32     5.29
-//                                  9.76  13.04     6.48      8.34    7.63     6.69
-//   undirected                    12.55  19.04    13.06     10.85   10.44     6.91
-//                                 13.57  19.31    12.76     11.48   11.65     8.84
+//   directed                       9.62  13.78     7.05      8.58    7.40     5.39
+//                                  9.92  14.10     7.45      9.67    9.04     7.13
+//   undirected                    12.60  19.21    13.72     11.51   10.91     7.89
+//                                 13.28  19.66    13.79     13.47   13.66    10.37
 // (100 to 2,000 the dense form, which these changes touch only in the acceptance test
-// and, directed from 1,500 on, the dyad kept ahead: its differences there are within the
-// runs' spread, a few per cent; "2,000 sp" the sparse form.) By part at 100,000 actors
-// directed (ns per proposal, the parts benchmark: draw and look-ahead; tie look-up;
-// change statistics; acceptance; whole step), before 112, 7, 75, 2, 180 in all; after
-// 59, 17, 92, 0, 153. At 10,000: before 55, 4, 96, 2, 140; after 39, 2, 99, 6, 132.
+// and, directed from 1,500 on, the dyad kept ahead; "2,000 sp" the sparse form.) By part
+// at 100,000 actors directed (ns per proposal, the parts benchmark: draw and look-ahead;
+// tie look-up; change statistics; acceptance; the whole step, measured apart), before
+// 112, 7, 75, 2, 180; after 54, 17, 82, 4, 145. At 10,000: before 55, 4, 96, 2, 140;
+// after 37, 0, 88, 5, 126.
 // Against the dense sampler benchmarks at the same sizes (directed MeanDegree10: 79 and
 // 217 ns at 500 and 4,000; undirected ToggleScaling: 39 and 93 ns, the fastest of
 // repeated runs) the sparse step takes 1.03 times the dense time at 4,000 actors directed
