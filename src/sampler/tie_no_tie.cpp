@@ -115,26 +115,26 @@ inline std::uint64_t key_of(const SamplerDyad& d) {
     }
 }
 
-// Toggles dyad d of a partner move, accepted with exp(+-change) times q(x' -> x) / q(x ->
-// x'): E / E' when the move's tie was drawn from the index (E ties before, E' after), 1
-// when it was drawn from the fixed network's ties.
-template <typename Net>
-int partner_toggle(const SamplerContext<Net>& s, const SamplerDyad& d, bool fromIndex) {
+// Toggles dyad d, accepted with exp(+-change) times ratio(adds), the ratio of the proposal
+// probabilities q(x' -> x) / q(x -> x') of the addition (adds) or the removal; keeps the
+// index. 1 when accepted.
+template <typename Net, typename Ratio>
+[[gnu::always_inline]] inline int toggle_tested(const SamplerContext<Net>& s, const SamplerDyad& d, Ratio&& ratio) {
     TieIndex& x = *s.ties;
-    const double E = static_cast<double>(x.ties.size());
     Net& g = sampler_network(s, d.inA);
     if (!g.has(d.i, d.j)) {
+        const double r = ratio(true);
         const double t = sampler_tie_change(s, s.change, d.i, d.j, d.inA, true);
-        if (!rng_accept(s.rng, std::exp(t) * (fromIndex ? E / (E + 1.0) : 1.0))) return 0;
+        if (!rng_accept(s.rng, std::exp(t) * r)) return 0;
         sampler_apply_change(s, d.inA, s.change, 1.0);
         sampler_add_tie(g, d.i, d.j);
         tie_index_insert(x, key_of<Net>(d));
         return 1;
     }
-    // From the index, the move's own tie stays: E >= 2 here.
+    const double r = ratio(false);
     sampler_take_tie(g, d.i, d.j);
     const double t = sampler_tie_change(s, s.change, d.i, d.j, d.inA, false);
-    if (!rng_accept(s.rng, std::exp(-t) * (fromIndex ? E / (E - 1.0) : 1.0))) {
+    if (!rng_accept(s.rng, std::exp(-t) * r)) {
         sampler_restore_tie(g, d.i, d.j);
         return 0;
     }
@@ -142,6 +142,15 @@ int partner_toggle(const SamplerContext<Net>& s, const SamplerDyad& d, bool from
     sampler_settle_removal(g, d.i, d.j);
     tie_index_erase(x, key_of<Net>(d));
     return 1;
+}
+
+// A partner move's toggle: q(x' -> x) / q(x -> x') is E / E' when the move's tie was drawn
+// from the index (E ties before, E' after; its own tie stays, so E >= 2 at a removal), 1
+// when it was drawn from the fixed network's ties.
+template <typename Net>
+int partner_toggle(const SamplerContext<Net>& s, const SamplerDyad& d, bool fromIndex) {
+    const double E = static_cast<double>(s.ties->ties.size());
+    return toggle_tested(s, d, [&](bool adds) { return fromIndex ? E / (adds ? E + 1.0 : E - 1.0) : 1.0; });
 }
 
 // A partner move from the index: the dyad of a tie drawn uniformly, toggled in the other
@@ -187,29 +196,11 @@ int step(const SamplerContext<Net>& s) {
     } else {
         d = draw_dyad(s);
     }
-    Net& g = sampler_network(s, d.inA);
-    if (!g.has(d.i, d.j)) {
-        // q(x + e -> x) / q(x -> x + e) = (1/2 / (E + 1) + 1/2 / D) / (w(E) / D).
-        const double ratio = (0.5 * D / (E + 1.0) + 0.5) / (E > 0.0 ? 0.5 : 1.0);
-        const double t = sampler_tie_change(s, s.change, d.i, d.j, d.inA, true);
-        if (!rng_accept(s.rng, std::exp(t) * ratio)) return 0;
-        sampler_apply_change(s, d.inA, s.change, 1.0);
-        sampler_add_tie(g, d.i, d.j);
-        tie_index_insert(x, key_of<Net>(d));
-        return 1;
-    }
-    // q(x - e -> x) / q(x -> x - e) = (w(E - 1) / D) / (1/2 / E + 1/2 / D).
-    const double ratio = (E > 1.0 ? 0.5 : 1.0) / (0.5 * D / E + 0.5);
-    sampler_take_tie(g, d.i, d.j);
-    const double t = sampler_tie_change(s, s.change, d.i, d.j, d.inA, false);
-    if (!rng_accept(s.rng, std::exp(-t) * ratio)) {
-        sampler_restore_tie(g, d.i, d.j);
-        return 0;
-    }
-    sampler_apply_change(s, d.inA, s.change, -1.0);
-    sampler_settle_removal(g, d.i, d.j);
-    tie_index_erase(x, key_of<Net>(d));
-    return 1;
+    return toggle_tested(s, d, [&](bool adds) {
+        // q(x + e -> x) / q(x -> x + e) = (1/2 / (E + 1) + 1/2 / D) / (w(E) / D);
+        // q(x - e -> x) / q(x -> x - e) = (w(E - 1) / D) / (1/2 / E + 1/2 / D).
+        return adds ? (0.5 * D / (E + 1.0) + 0.5) / (E > 0.0 ? 0.5 : 1.0) : (E > 1.0 ? 0.5 : 1.0) / (0.5 * D / E + 0.5);
+    });
 }
 
 }  // namespace
